@@ -1,0 +1,89 @@
+// Base class of every behaviour attached to a scene object, with the engine's hooks.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/engine/Ref.h"
+#include "platform/engine/Routine.h"
+
+namespace engine {
+
+class Collider;
+class Engine;
+class SceneObject;
+class Transform;
+struct Time;
+
+class Component : public Trackable {
+ public:
+  Component() = default;
+  // A copy carries the configuration, never the engine's bookkeeping.
+  Component(const Component& o) : Trackable(o), enabled_(o.enabled_) {}
+  Component& operator=(const Component&) = delete;
+  ~Component() override = default;
+
+  // Hooks, all optional. onCreate runs once, the first time the object is active.
+  virtual void onCreate() {}
+  virtual void onStart() {}
+  virtual void onEnable() {}
+  virtual void onDisable() {}
+  virtual void onUpdate() {}
+  virtual void onLateUpdate() {}
+  virtual void onFixedUpdate() {}
+  virtual void onTriggerEnter(Collider&) {}
+  virtual void onDestroy() {}
+
+  SceneObject& object() const { return *object_; }
+  Transform& transform() const;
+  Engine& engine() const;
+  const Time& time() const;
+
+  bool enabled() const { return enabled_; }
+  void setEnabled(bool on);
+  bool isActiveAndEnabled() const;
+
+  template <class T>
+  T* get() const;
+  template <class T>
+  T* getInParent() const;
+  template <class T>
+  T* getInChildren(bool includeInactive = false) const;
+
+  // Timed routines; starting runs the routine at once up to its first wait.
+  void startRoutine(const std::string& name, Routine routine);
+  void startRoutine(Routine routine) { startRoutine("", std::move(routine)); }
+  void stopRoutine(const std::string& name);
+  void stopAllRoutines();
+
+  // Delayed calls of an operation, counted in scaled seconds.
+  template <class T>
+  void invoke(void (T::*op)(), float delay) {
+    scheduleCall([this, op] { (static_cast<T*>(this)->*op)(); }, delay, -1.0f);
+  }
+  template <class T>
+  void invokeRepeating(void (T::*op)(), float firstDelay, float period) {
+    scheduleCall([this, op] { (static_cast<T*>(this)->*op)(); }, firstDelay, period);
+  }
+  void scheduleCall(std::function<void()> call, float delay, float period);
+
+  // The registered type name, for log lines and diagnostics.
+  std::string typeName() const;
+
+ private:
+  friend class SceneObject;
+  friend class Engine;
+  SceneObject* object_ = nullptr;
+  bool enabled_ = true;
+  bool created_ = false;
+  bool started_ = false;
+  bool registered_ = false;
+  bool notifiedEnabled_ = false;  // onEnable ran and onDisable has not
+  void activate();
+  void deactivate();
+};
+
+}  // namespace engine
+
+// The look-up templates are defined beside SceneObject.
+#include "platform/engine/SceneObject.h"

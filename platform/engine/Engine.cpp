@@ -1,0 +1,423 @@
+// The frame loop: physics steps, starts, updates, routines, delayed calls, late updates, and the
+// end of frame where objects die, scenes switch and stored settings are saved.
+#include "platform/engine/Engine.h"
+
+#include <algorithm>
+#include <exception>
+
+namespace engine {
+
+namespace {
+constexpr double kTimeEpsilon = 1e-9;
+constexpr int kMaxPhysicsStepsPerFrame = 16;  // a long frame never stalls the loop in physics
+}  // namespace
+
+Engine::Engine(EngineOptions options)
+    : random_(options.seed), settings_(log_, std::move(options.settings)), links_(log_) {
+  log_.setEcho(options.echoLog);
+  scene_ = std::make_unique<Scene>(*this, "");
+  scene_->live_ = true;
+  survivors_ = std::make_unique<Scene>(*this, "DontDestroyOnLoad");
+  survivors_->live_ = true;
+}
+
+Engine::~Engine() {
+  routines_.clear();
+  calls_.clear();
+  components_.clear();
+  pendingStart_.clear();
+  build_.reset();
+  scene_.reset();
+  survivors_.reset();
+}
+
+// ---- objects -------------------------------------------------------------------------------
+
+Scene& Engine::newScene(const std::string& name) {
+  auto s = std::make_unique<Scene>(*this, name);
+  switchTo(std::move(s));
+  return *scene_;
+}
+
+static SceneObject& copyTree(Engine& engine, const SceneObject& src, SceneObject* parent, RemapTable& table) {
+  SceneObject& o = engine.createObject(src.name, parent);
+  o.tag = src.tag;
+  o.layer = src.layer;
+  o.setActive(src.activeSelf());
+  o.transform.setLocalPosition(src.transform.localPosition());
+  o.transform.setLocalRotation(src.transform.localRotation());
+  o.transform.setLocalScale(src.transform.localScale());
+  table[&src] = &o;
+  for (auto& c : src.components()) {
+    const TypeInfo* info = engine.registry().typeOf(*c);
+    if (!info || !info->clone) {
+      engine.log().info("Cannot copy a component of '" + src.name + "': its type is not registered");
+      continue;
+    }
+    Component& copy = o.addComponent(info->clone(*c));
+    table[c.get()] = &copy;
+  }
+  for (SceneObject* child : src.transform.children()) copyTree(engine, *child, &o, table);
+  return o;
+}
+
+static void remapTree(Engine& engine, SceneObject& o, const RemapTable& table) {
+  for (auto& c : o.components()) {
+    const TypeInfo* info = engine.registry().typeOf(*c);
+    if (!info) continue;
+    for (auto& f : info->fields)
+      if (f.remap) f.remap(*c, table);
+  }
+  for (SceneObject* child : o.transform.children()) remapTree(engine, *child, table);
+}
+
+SceneObject& Engine::instantiate(const SceneObject& original, SceneObject* parent) {
+  bool held = hooksHeld_;
+  hooksHeld_ = true;
+  RemapTable table;
+  SceneObject& copy = copyTree(*this, original, parent, table);
+  remapTree(*this, copy, table);
+  hooksHeld_ = held;
+  if (!hooksHeld_) copy.awaken();
+  return copy;
+}
+
+SceneObject& Engine::instantiate(const SceneObject& original, Vec3 position, Quat rotation) {
+  bool held = hooksHeld_;
+  hooksHeld_ = true;
+  SceneObject& copy = instantiate(original, nullptr);
+  copy.transform.setPosition(position);
+  copy.transform.setRotation(rotation);
+  hooksHeld_ = held;
+  if (!hooksHeld_) copy.awaken();
+  return copy;
+}
+
+void Engine::destroy(SceneObject& object) {
+  if (object.destroyQueued_ || object.isTemplate()) return;
+  object.destroyQueued_ = true;
+  destroyQueue_.push_back(&object);
+}
+
+void Engine::destroy(Component& component) {
+  if (std::find(componentDestroyQueue_.begin(), componentDestroyQueue_.end(), &component) ==
+      componentDestroyQueue_.end())
+    componentDestroyQueue_.push_back(&component);
+}
+
+SceneObject* Engine::find(const std::string& name) const {
+  for (const Scene* s : {scene_.get(), survivors_.get()})
+    for (auto& o : s->objects_)
+      if (o->activeInHierarchy_ && !o->destroyQueued_ && o->name == name) return o.get();
+  return nullptr;
+}
+
+std::vector<SceneObject*> Engine::findWithTag(const std::string& tag) const {
+  std::vector<SceneObject*> out;
+  for (const Scene* s : {scene_.get(), survivors_.get()})
+    for (auto& o : s->objects_)
+      if (o->activeInHierarchy_ && !o->destroyQueued_ && o->tag == tag) out.push_back(o.get());
+  return out;
+}
+
+std::vector<SceneObject*> Engine::allObjects() const {
+  std::vector<SceneObject*> out;
+  for (const Scene* s : {survivors_.get(), scene_.get()})
+    for (auto& o : s->objects_) out.push_back(o.get());
+  return out;
+}
+
+// ---- components ----------------------------------------------------------------------------
+
+void Engine::registerComponent(Component& c) {
+  if (c.registered_) return;
+  c.registered_ = true;
+  components_.push_back(&c);
+}
+
+void Engine::componentGone(Component& c) {
+  stopRoutines(c, nullptr);
+  dropCalls(c);
+  std::replace(components_.begin(), components_.end(), &c, static_cast<Component*>(nullptr));
+  pendingStart_.erase(std::remove(pendingStart_.begin(), pendingStart_.end(), &c), pendingStart_.end());
+  c.registered_ = false;
+}
+
+void Engine::runStarts() {
+  std::vector<Component*> pending;
+  pending.swap(pendingStart_);
+  for (std::size_t i = 0; i < pending.size(); ++i) {
+    Component* c = pending[i];
+    if (!c || c->started_ || !c->registered_) continue;
+    if (!c->enabled_ || !c->object_->activeInHierarchy_) continue;  // starts when it is next enabled
+    c->started_ = true;
+    c->onStart();
+  }
+}
+
+// ---- routines ------------------------------------------------------------------------------
+
+void Engine::addRoutine(Component& owner, const std::string& name, Routine routine) {
+  if (!routine.valid()) return;
+  if (!owner.object_->activeInHierarchy_) {
+    log_.info("Routine '" + name + "' not started: object '" + owner.object_->name + "' is inactive");
+    return;
+  }
+  routines_.push_back(std::make_unique<RoutineEntry>(RoutineEntry{&owner, name, std::move(routine)}));
+  runRoutine(*routines_.back());
+}
+
+void Engine::runRoutine(RoutineEntry& e) {
+  bool running = e.routine.resume();
+  if (e.routine.promise().error) {
+    try {
+      std::rethrow_exception(e.routine.promise().error);
+    } catch (const std::exception& ex) {
+      log_.info("Routine '" + e.name + "' on '" + e.owner->object_->name + "' failed: " + ex.what());
+    } catch (...) {
+      log_.info("Routine '" + e.name + "' on '" + e.owner->object_->name + "' failed");
+    }
+    running = false;
+  }
+  if (!running) {
+    e.alive = false;
+    return;
+  }
+  const auto& p = e.routine.promise();
+  e.suspendedFrame = time_.frameCount;
+  e.resumeAt = p.wait == WaitKind::Seconds ? time_.time + p.seconds : time_.time;
+}
+
+void Engine::stopRoutines(Component& owner, const std::string* name) {
+  for (auto& e : routines_)
+    if (e->alive && e->owner == &owner && (!name || e->name == *name)) e->alive = false;
+}
+
+void Engine::runRoutines() {
+  for (std::size_t i = 0, n = routines_.size(); i < n; ++i) {
+    RoutineEntry& e = *routines_[i];
+    if (!e.alive || e.suspendedFrame >= time_.frameCount) continue;
+    if (!e.owner->object_->activeInHierarchy_) {
+      e.alive = false;
+      continue;
+    }
+    if (e.routine.promise().wait == WaitKind::Seconds && time_.time + kTimeEpsilon < e.resumeAt) continue;
+    runRoutine(e);
+  }
+  std::erase_if(routines_, [](const std::unique_ptr<RoutineEntry>& e) { return !e->alive; });
+}
+
+// ---- delayed calls -------------------------------------------------------------------------
+
+void Engine::scheduleCall(Component& owner, std::function<void()> call, float delay, float period) {
+  calls_.push_back(CallEntry{&owner, std::move(call), time_.time + std::max(0.0f, delay), period});
+}
+
+void Engine::dropCalls(Component& owner) {
+  for (auto& c : calls_)
+    if (c.owner == &owner) c.alive = false;
+}
+
+void Engine::runCalls() {
+  for (std::size_t i = 0, n = calls_.size(); i < n; ++i) {
+    if (!calls_[i].alive || time_.time + kTimeEpsilon < calls_[i].due) continue;
+    if (!calls_[i].owner->object_->activeInHierarchy_) {
+      calls_[i].alive = false;  // due while its object is hidden: dropped
+      continue;
+    }
+    std::function<void()> call = calls_[i].call;  // the call may schedule more and move the list
+    if (calls_[i].period >= 0)
+      calls_[i].due += std::max(calls_[i].period, 1e-4f);
+    else
+      calls_[i].alive = false;
+    call();
+  }
+  std::erase_if(calls_, [](const CallEntry& c) { return !c.alive; });
+}
+
+// ---- the frame -----------------------------------------------------------------------------
+
+void Engine::step(float frameTime) {
+  frameTime = std::max(0.0f, frameTime);
+  ++time_.frameCount;
+  time_.unscaledDeltaTime = frameTime;
+  time_.unscaledTime += frameTime;
+  time_.deltaTime = frameTime * time_.timeScale;
+  time_.time += time_.deltaTime;
+  time_.smoothDeltaTime =
+      time_.frameCount == 1 ? time_.deltaTime : time_.smoothDeltaTime + (time_.deltaTime - time_.smoothDeltaTime) * 0.2f;
+
+  for (auto& s : services_) s->beginFrame(*this);
+
+  fixedAccumulator_ += time_.deltaTime;
+  for (int steps = 0; fixedAccumulator_ + kTimeEpsilon >= time_.fixedDeltaTime; ++steps) {
+    if (steps == kMaxPhysicsStepsPerFrame) {
+      fixedAccumulator_ = 0;
+      break;
+    }
+    fixedAccumulator_ -= time_.fixedDeltaTime;
+    for (std::size_t i = 0, n = components_.size(); i < n; ++i) {
+      Component* c = components_[i];
+      if (c && c->started_ && c->enabled_ && c->object_->activeInHierarchy_) c->onFixedUpdate();
+    }
+    for (auto& s : services_) s->physicsStep(*this, time_.fixedDeltaTime);
+  }
+
+  runStarts();
+  for (std::size_t i = 0, n = components_.size(); i < n; ++i) {
+    Component* c = components_[i];
+    if (c && c->started_ && c->enabled_ && c->object_->activeInHierarchy_) c->onUpdate();
+  }
+  for (auto& s : services_) s->afterUpdate(*this);
+  runRoutines();
+  runCalls();
+  for (std::size_t i = 0, n = components_.size(); i < n; ++i) {
+    Component* c = components_[i];
+    if (c && c->started_ && c->enabled_ && c->object_->activeInHierarchy_) c->onLateUpdate();
+  }
+  for (auto& s : services_) s->endFrame(*this);
+  finishFrame();
+}
+
+void Engine::destroyNow(SceneObject& o) {
+  for (SceneObject* child : std::vector<SceneObject*>(o.transform.children())) destroyNow(*child);
+  for (auto& c : o.components_) {
+    if (c->notifiedEnabled_) {
+      c->notifiedEnabled_ = false;
+      c->onDisable();
+    }
+    if (c->created_) c->onDestroy();
+    componentGone(*c);
+    c->markDestroyed();
+  }
+  o.markDestroyed();
+}
+
+static void collectTree(SceneObject& o, std::vector<SceneObject*>& out) {
+  out.push_back(&o);
+  for (SceneObject* c : o.transform.children()) collectTree(*c, out);
+}
+
+void Engine::finishFrame() {
+  while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
+    std::vector<Component*> comps;
+    comps.swap(componentDestroyQueue_);
+    for (Component* c : comps) {
+      if (!c->alive()) continue;
+      if (c->notifiedEnabled_) {
+        c->notifiedEnabled_ = false;
+        c->onDisable();
+      }
+      if (c->created_) c->onDestroy();
+      componentGone(*c);
+      c->markDestroyed();
+      auto& list = c->object_->components_;
+      list.erase(std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == c; }));
+    }
+    std::vector<SceneObject*> objs;
+    objs.swap(destroyQueue_);
+    for (SceneObject* o : objs) {
+      if (!o->alive()) continue;  // went with a destroyed parent
+      destroyNow(*o);
+      std::vector<SceneObject*> tree;
+      collectTree(*o, tree);
+      o->transform.setParent(nullptr, false);
+      for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
+        auto& list = (*it)->scene_->objects_;
+        list.erase(std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == *it; }));
+      }
+    }
+  }
+  std::erase(components_, nullptr);
+
+  if (build_) {
+    try {
+      float p = build_->step();
+      if (asyncLoad_) asyncLoad_->progress_ = std::max(asyncLoad_->progress_, std::clamp(p, 0.0f, 1.0f));
+      if (build_->done()) {
+        auto next = build_->take();
+        build_.reset();
+        if (asyncLoad_) {
+          asyncLoad_->progress_ = 1;
+          asyncLoad_->done_ = true;
+          asyncLoad_.reset();
+        }
+        switchTo(std::move(next));
+      }
+    } catch (const std::exception& ex) {
+      log_.info(std::string("Scene could not be loaded: ") + ex.what());
+      build_.reset();
+      asyncLoad_.reset();
+    }
+  } else if (pendingLoad_) {
+    std::string name = *pendingLoad_;
+    pendingLoad_.reset();
+    try {
+      auto build = source_->begin(*this, name);
+      while (!build->done()) build->step();
+      switchTo(build->take());
+    } catch (const std::exception& ex) {
+      log_.info("Scene '" + name + "' could not be loaded: " + ex.what());
+    }
+  }
+
+  settings_.flush();
+}
+
+void Engine::loadScene(const std::string& name) { requestLoad(name, false); }
+
+std::shared_ptr<const AsyncLoad> Engine::loadSceneAsync(const std::string& name) {
+  auto load = std::make_shared<AsyncLoad>();
+  requestLoad(name, true);
+  if (build_) asyncLoad_ = load;
+  return load;
+}
+
+void Engine::requestLoad(const std::string& name, bool async) {
+  std::string resolved = source_ ? source_->resolve(name) : std::string();
+  if (resolved.empty()) {
+    log_.info("Scene '" + name + "' couldn't be loaded because it is not in the build list");
+    return;
+  }
+  if (!async) {
+    pendingLoad_ = resolved;
+    return;
+  }
+  try {
+    build_ = source_->begin(*this, resolved);
+  } catch (const std::exception& ex) {
+    log_.info("Scene '" + resolved + "' could not be loaded: " + ex.what());
+    build_.reset();
+  }
+}
+
+void Engine::switchTo(std::unique_ptr<Scene> next) {
+  // Survivors move out of the old scene with their whole tree.
+  std::vector<SceneObject*> leaving;
+  auto& old = scene_->objects_;
+  for (auto& o : old) {
+    SceneObject* root = o.get();
+    while (root->parent()) root = root->parent();
+    if (root->survivesLoad_ && !root->destroyQueued_) {
+      o->scene_ = survivors_.get();
+      survivors_->objects_.push_back(std::move(o));
+    }
+  }
+  std::erase(old, nullptr);
+  for (SceneObject* r : scene_->roots()) destroyNow(*r);
+  std::erase_if(destroyQueue_, [&](SceneObject* o) { return &o->scene() == scene_.get(); });
+  std::erase_if(componentDestroyQueue_, [&](Component* c) { return &c->object_->scene() == scene_.get(); });
+  std::erase(components_, nullptr);
+
+  std::unique_ptr<Scene> retired = std::move(scene_);
+  scene_ = std::move(next);
+  retired.reset();
+  scene_->live_ = true;
+  for (auto& o : scene_->objects_)
+    for (auto& c : o->components_) registerComponent(*c);
+  time_.sceneLoadedAt = time_.time;
+  for (auto& s : services_) s->sceneChanged(*this);
+  for (SceneObject* r : scene_->roots()) r->awaken();
+}
+
+}  // namespace engine

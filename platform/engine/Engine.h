@@ -1,0 +1,222 @@
+// The engine: owns the running scene, steps one frame at a time and holds the platform services.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/engine/Log.h"
+#include "platform/engine/Random.h"
+#include "platform/engine/Registry.h"
+#include "platform/engine/Routine.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/Services.h"
+#include "platform/engine/Settings.h"
+#include "platform/engine/Time.h"
+
+namespace engine {
+
+// A subsystem that joins the frame at fixed points (physics, touch input, tweens, audio).
+class EngineService {
+ public:
+  virtual ~EngineService() = default;
+  virtual void beginFrame(Engine&) {}            // input snapshot
+  virtual void physicsStep(Engine&, float) {}    // after the fixed updates of one step
+  virtual void afterUpdate(Engine&) {}           // after every onUpdate, before routines
+  virtual void endFrame(Engine&) {}              // after onLateUpdate
+  virtual void sceneChanged(Engine&) {}          // a new scene is running
+};
+
+// A scene being built, a piece per frame, so a loading bar can show its progress.
+class SceneBuild {
+ public:
+  virtual ~SceneBuild() = default;
+  // Builds the next piece; returns the progress from 0 to 1.
+  virtual float step() = 0;
+  virtual bool done() const = 0;
+  virtual std::unique_ptr<Scene> take() = 0;
+};
+
+// Where scenes come from: the content's build list and scene files.
+class SceneSource {
+ public:
+  virtual ~SceneSource() = default;
+  // The scene's canonical name for a name or an alias; empty when it is unknown.
+  virtual std::string resolve(const std::string& name) const = 0;
+  virtual std::string firstScene() const = 0;
+  // Throws ContentError when the scene cannot be built.
+  virtual std::unique_ptr<SceneBuild> begin(Engine& engine, const std::string& name) = 0;
+};
+
+class AsyncLoad {
+ public:
+  float progress() const { return progress_; }
+  bool isDone() const { return done_; }
+
+ private:
+  friend class Engine;
+  float progress_ = 0;
+  bool done_ = false;
+};
+
+struct EngineOptions {
+  std::uint64_t seed = 1;
+  std::unique_ptr<SettingsBackend> settings;  // in memory when empty
+  bool echoLog = false;
+};
+
+class Engine {
+ public:
+  Engine() : Engine(EngineOptions{}) {}
+  explicit Engine(EngineOptions options);
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+  ~Engine();
+
+  // One frame of frameTime unscaled seconds.
+  void step(float frameTime);
+
+  Time& time() { return time_; }
+  const Time& time() const { return time_; }
+  Random& random() { return random_; }
+  Registry& registry() { return registry_; }
+  Log& log() { return log_; }
+  const Log& log() const { return log_; }
+  Settings& settings() { return settings_; }
+  Analytics& analytics() { return analytics_; }
+  Links& links() { return links_; }
+  AppInfo& app() { return app_; }
+  void quit() { quitRequested_ = true; }
+  bool quitRequested() const { return quitRequested_; }
+
+  Scene& scene() { return *scene_; }
+  // Replaces the running scene with an empty one of that name at once (tests, the bare app).
+  Scene& newScene(const std::string& name);
+  SceneObject& createObject(const std::string& name, SceneObject* parent = nullptr) {
+    return scene_->createObject(name, parent);
+  }
+  // A copy of the object and its children, references inside it pointing into the copy.
+  SceneObject& instantiate(const SceneObject& original, SceneObject* parent = nullptr);
+  SceneObject& instantiate(const SceneObject& original, Vec3 position, Quat rotation);
+  // Takes effect at the end of the frame.
+  void destroy(SceneObject& object);
+  void destroy(Component& component);
+
+  // Look-ups among active objects of the running scene and the survivors.
+  SceneObject* find(const std::string& name) const;
+  std::vector<SceneObject*> findWithTag(const std::string& tag) const;
+  template <class T>
+  std::vector<T*> findAll() const {
+    std::vector<T*> out;
+    for (Component* c : components_)
+      if (c && c->object_->activeInHierarchy_ && !c->object_->destroyQueued_)
+        if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+    return out;
+  }
+  template <class T>
+  T* findFirst() const {
+    for (Component* c : components_)
+      if (c && c->object_->activeInHierarchy_ && !c->object_->destroyQueued_)
+        if (auto* t = dynamic_cast<T*>(c)) return t;
+    return nullptr;
+  }
+  // Every object the engine runs: the scene's and the survivors', in creation order.
+  std::vector<SceneObject*> allObjects() const;
+
+  // Scenes by name, through the source only.
+  void setSceneSource(std::unique_ptr<SceneSource> source) { source_ = std::move(source); }
+  SceneSource* sceneSource() const { return source_.get(); }
+  // Switches at the end of this frame; an unknown name is logged and the scene stays.
+  void loadScene(const std::string& name);
+  std::shared_ptr<const AsyncLoad> loadSceneAsync(const std::string& name);
+
+  // Services, found by type.
+  template <class S>
+  S& addService(std::unique_ptr<S> service) {
+    S& ref = *service;
+    serviceByType_[std::type_index(typeid(S))] = service.get();
+    services_.push_back(std::move(service));
+    return ref;
+  }
+  template <class S>
+  S* service() const {
+    auto it = serviceByType_.find(std::type_index(typeid(S)));
+    return it == serviceByType_.end() ? nullptr : static_cast<S*>(it->second);
+  }
+
+  // Hooks run on new components; scene loaders hold them while they build.
+  void holdHooks(bool hold) { hooksHeld_ = hold; }
+  bool hooksHeld() const { return hooksHeld_; }
+
+ private:
+  friend class Component;
+  friend class SceneObject;
+  friend class Scene;
+
+  struct RoutineEntry {
+    Component* owner;
+    std::string name;
+    Routine routine;
+    double resumeAt = 0;
+    std::int64_t suspendedFrame = 0;
+    bool alive = true;
+  };
+  struct CallEntry {
+    Component* owner;
+    std::function<void()> call;
+    double due;
+    float period;  // below 0: once
+    bool alive = true;
+  };
+
+  void registerComponent(Component& c);
+  void componentGone(Component& c);
+  void runRoutine(RoutineEntry& e);
+  void addRoutine(Component& owner, const std::string& name, Routine routine);
+  void stopRoutines(Component& owner, const std::string* name);
+  void dropCalls(Component& owner);
+  void scheduleCall(Component& owner, std::function<void()> call, float delay, float period);
+  void fireOnDisable(SceneObject& o);
+  void runStarts();
+  void runRoutines();
+  void runCalls();
+  void finishFrame();
+  void destroyNow(SceneObject& o);
+  void switchTo(std::unique_ptr<Scene> next);
+  void requestLoad(const std::string& name, bool async);
+
+  Time time_;
+  Random random_;
+  Registry registry_;
+  Log log_;
+  Settings settings_;
+  Analytics analytics_;
+  Links links_;
+  AppInfo app_;
+  bool quitRequested_ = false;
+  bool hooksHeld_ = false;
+  double fixedAccumulator_ = 0;
+
+  std::unique_ptr<Scene> scene_;
+  std::unique_ptr<Scene> survivors_;  // objects kept across scene loads
+  std::vector<Component*> components_;  // live components in creation order
+  std::vector<Component*> pendingStart_;
+  std::vector<std::unique_ptr<RoutineEntry>> routines_;
+  std::vector<CallEntry> calls_;
+  std::vector<SceneObject*> destroyQueue_;
+  std::vector<Component*> componentDestroyQueue_;
+
+  std::unique_ptr<SceneSource> source_;
+  std::optional<std::string> pendingLoad_;
+  std::unique_ptr<SceneBuild> build_;
+  std::shared_ptr<AsyncLoad> asyncLoad_;
+
+  std::vector<std::unique_ptr<EngineService>> services_;
+  std::unordered_map<std::type_index, EngineService*> serviceByType_;
+};
+
+}  // namespace engine
