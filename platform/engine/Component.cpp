@@ -11,6 +11,8 @@ const Time& Component::time() const { return object_->engine().time(); }
 
 bool Component::isActiveAndEnabled() const { return enabled_ && object_ && object_->activeInHierarchy(); }
 
+void Component::refreshRunnable() { runnable_ = started_ && enabled_ && registered_ && object_->activeInHierarchy(); }
+
 void Component::activate() {
   if (!created_) {
     created_ = true;
@@ -34,6 +36,7 @@ void Component::deactivate() {
 void Component::setEnabled(bool on) {
   if (enabled_ == on) return;
   enabled_ = on;
+  refreshRunnable();
   if (!created_ || !object_->activeInHierarchy() || !object_->scene().live() || object_->isTemplate()) return;
   if (on) {
     activate();

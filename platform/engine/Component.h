@@ -1,6 +1,7 @@
 // Base class of every behaviour attached to a scene object, with the engine's hooks.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -28,9 +29,11 @@ class Component : public Trackable {
   virtual void onStart() {}
   virtual void onEnable() {}
   virtual void onDisable() {}
-  virtual void onUpdate() {}
-  virtual void onLateUpdate() {}
-  virtual void onFixedUpdate() {}
+  // The base versions note that the type does nothing there, so the frame loops pass it by from
+  // then on; an override never calls them.
+  virtual void onUpdate() { skips_ |= kSkipUpdate; }
+  virtual void onLateUpdate() { skips_ |= kSkipLate; }
+  virtual void onFixedUpdate() { skips_ |= kSkipFixed; }
   virtual void onTriggerEnter(Collider&) {}
   virtual void onDestroy() {}
 
@@ -79,6 +82,10 @@ class Component : public Trackable {
   bool started_ = false;
   bool registered_ = false;
   bool notifiedEnabled_ = false;  // onEnable ran and onDisable has not
+  bool runnable_ = false;         // started, enabled and its object active: the frame loops call it
+  std::uint8_t skips_ = 0;
+  static constexpr std::uint8_t kSkipUpdate = 1, kSkipLate = 2, kSkipFixed = 4;
+  void refreshRunnable();
   void activate();
   void deactivate();
 };

@@ -24,7 +24,7 @@ Engine::Engine(EngineOptions options)
 Engine::~Engine() {
   routines_.clear();
   calls_.clear();
-  components_.clear();
+  for (auto* list : {&components_, &updateList_, &lateList_, &fixedList_}) list->clear();
   pendingStart_.clear();
   build_.reset();
   scene_.reset();
@@ -132,15 +132,32 @@ std::vector<SceneObject*> Engine::allObjects() const {
 void Engine::registerComponent(Component& c) {
   if (c.registered_) return;
   c.registered_ = true;
-  components_.push_back(&c);
+  for (auto* list : {&components_, &updateList_, &lateList_, &fixedList_}) list->push_back(&c);
+}
+
+template <void (Component::*Hook)(), std::uint8_t Skip>
+void Engine::runHook(std::vector<Component*>& list) {
+  for (std::size_t i = 0, n = list.size(); i < n; ++i) {
+    Component* c = list[i];
+    if (!c || !c->runnable_) continue;
+    if (c->skips_ & Skip) {
+      list[i] = nullptr;
+      listsHaveGaps_ = true;
+      continue;
+    }
+    (c->*Hook)();
+  }
 }
 
 void Engine::componentGone(Component& c) {
   stopRoutines(c, nullptr);
   dropCalls(c);
-  std::replace(components_.begin(), components_.end(), &c, static_cast<Component*>(nullptr));
+  for (auto* list : {&components_, &updateList_, &lateList_, &fixedList_})
+    std::replace(list->begin(), list->end(), &c, static_cast<Component*>(nullptr));
+  listsHaveGaps_ = true;
   pendingStart_.erase(std::remove(pendingStart_.begin(), pendingStart_.end(), &c), pendingStart_.end());
   c.registered_ = false;
+  c.runnable_ = false;
 }
 
 void Engine::runStarts() {
@@ -151,6 +168,7 @@ void Engine::runStarts() {
     if (!c || c->started_ || !c->registered_) continue;
     if (!c->enabled_ || !c->object_->activeInHierarchy_) continue;  // starts when it is next enabled
     c->started_ = true;
+    c->refreshRunnable();
     c->onStart();
   }
 }
@@ -256,25 +274,16 @@ void Engine::step(float frameTime) {
       break;
     }
     fixedAccumulator_ -= time_.fixedDeltaTime;
-    for (std::size_t i = 0, n = components_.size(); i < n; ++i) {
-      Component* c = components_[i];
-      if (c && c->started_ && c->enabled_ && c->object_->activeInHierarchy_) c->onFixedUpdate();
-    }
+    runHook<&Component::onFixedUpdate, Component::kSkipFixed>(fixedList_);
     for (auto& s : services_) s->physicsStep(*this, time_.fixedDeltaTime);
   }
 
   runStarts();
-  for (std::size_t i = 0, n = components_.size(); i < n; ++i) {
-    Component* c = components_[i];
-    if (c && c->started_ && c->enabled_ && c->object_->activeInHierarchy_) c->onUpdate();
-  }
+  runHook<&Component::onUpdate, Component::kSkipUpdate>(updateList_);
   for (auto& s : services_) s->afterUpdate(*this);
   runRoutines();
   runCalls();
-  for (std::size_t i = 0, n = components_.size(); i < n; ++i) {
-    Component* c = components_[i];
-    if (c && c->started_ && c->enabled_ && c->object_->activeInHierarchy_) c->onLateUpdate();
-  }
+  runHook<&Component::onLateUpdate, Component::kSkipLate>(lateList_);
   for (auto& s : services_) s->endFrame(*this);
   finishFrame();
 }
@@ -328,7 +337,10 @@ void Engine::finishFrame() {
       }
     }
   }
-  std::erase(components_, nullptr);
+  if (listsHaveGaps_) {
+    for (auto* list : {&components_, &updateList_, &lateList_, &fixedList_}) std::erase(*list, nullptr);
+    listsHaveGaps_ = false;
+  }
 
   if (build_) {
     try {
@@ -407,7 +419,7 @@ void Engine::switchTo(std::unique_ptr<Scene> next) {
   for (SceneObject* r : scene_->roots()) destroyNow(*r);
   std::erase_if(destroyQueue_, [&](SceneObject* o) { return &o->scene() == scene_.get(); });
   std::erase_if(componentDestroyQueue_, [&](Component* c) { return &c->object_->scene() == scene_.get(); });
-  std::erase(components_, nullptr);
+  for (auto* list : {&components_, &updateList_, &lateList_, &fixedList_}) std::erase(*list, nullptr);
 
   std::unique_ptr<Scene> retired = std::move(scene_);
   scene_ = std::move(next);

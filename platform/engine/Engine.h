@@ -204,6 +204,11 @@ class Engine {
   std::unique_ptr<Scene> scene_;
   std::unique_ptr<Scene> survivors_;  // objects kept across scene loads
   std::vector<Component*> components_;  // live components in creation order
+  // The same, less those whose type does nothing in that hook.
+  std::vector<Component*> updateList_, lateList_, fixedList_;
+  bool listsHaveGaps_ = false;
+  template <void (Component::*Hook)(), std::uint8_t Skip>
+  void runHook(std::vector<Component*>& list);
   std::vector<Component*> pendingStart_;
   std::vector<std::unique_ptr<RoutineEntry>> routines_;
   std::vector<CallEntry> calls_;

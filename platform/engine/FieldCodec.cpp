@@ -103,8 +103,9 @@ void FieldCodec<Color>::read(Color& v, const json& j, FieldContext& c) {
   v = {n[0], n[1], n[2], n.size() == 4 ? n[3] : 1.0f};
 }
 std::string FieldCodec<Color>::text(const Color& v) {
-  return "RGBA(" + formatFloat(v.r) + ", " + formatFloat(v.g) + ", " + formatFloat(v.b) + ", " + formatFloat(v.a) +
-         ")";
+  std::string out = "RGBA(";
+  out.append(formatFloat(v.r)).append(", ").append(formatFloat(v.g)).append(", ");
+  return out.append(formatFloat(v.b)).append(", ").append(formatFloat(v.a)).append(")");
 }
 
 // Rotations are written as Euler angles in degrees.
@@ -142,9 +143,11 @@ void FieldCodec<AnimationCurve>::read(AnimationCurve& v, const json& j, FieldCon
 }
 std::string FieldCodec<AnimationCurve>::text(const AnimationCurve& v) {
   std::string out = "[";
-  for (std::size_t i = 0; i < v.keys.size(); ++i)
-    out += (i ? ", [" : "[") + formatFloat(v.keys[i].first) + ", " + formatFloat(v.keys[i].second) + "]";
-  return out + "]";
+  for (std::size_t i = 0; i < v.keys.size(); ++i) {
+    out.append(i ? ", [" : "[");
+    out.append(formatFloat(v.keys[i].first)).append(", ").append(formatFloat(v.keys[i].second)).append("]");
+  }
+  return out.append("]");
 }
 
 float AnimationCurve::evaluate(float t) const {

@@ -30,9 +30,10 @@ class FieldContext {
   // Ends the load with an error that names the file, the object path and the field.
   [[noreturn]] virtual void fail(const std::string& message) = 0;
   // "#id" or "#id:Type": assigned once every object of the file exists. componentType is null
-  // for a reference to an object.
+  // for a reference to an object. `assign` answers false when the target is not of the field's
+  // type; for "#id" alone the loader offers the object's components in order until one fits.
   virtual void resolveRef(const std::string& text, const std::type_info* componentType,
-                          std::function<void(Trackable*)> assign) = 0;
+                          std::function<bool(Trackable*)> assign) = 0;
   // A template by "#id" or by name among the scene's and the shared templates.
   virtual SceneObject* resolveTemplate(const std::string& text) = 0;
 };
@@ -112,7 +113,11 @@ struct FieldCodec<Ref<T>> {
       v = nullptr;
       return;
     }
-    c.resolveRef(text, isObject ? nullptr : &typeid(T), [&v](Trackable* t) { v = Ref<T>(dynamic_cast<T*>(t)); });
+    c.resolveRef(text, isObject ? nullptr : &typeid(T), [&v](Trackable* t) {
+      T* target = dynamic_cast<T*>(t);
+      v = Ref<T>(target);
+      return target != nullptr;
+    });
   }
   static std::string text(const Ref<T>& v) { return detail::refText(v.get(), isObject); }
   static void remap(Ref<T>& v, const RemapTable& table) {

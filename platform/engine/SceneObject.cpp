@@ -36,6 +36,7 @@ void SceneObject::refreshActive(bool parentActive) {
   bool now = parentActive && activeSelf_;
   if (now == activeInHierarchy_) return;
   activeInHierarchy_ = now;
+  for (auto& c : components_) c->refreshRunnable();
   if (runsHooks(*this)) {
     for (std::size_t i = 0; i < components_.size(); ++i) {
       if (activeInHierarchy_ != now) break;  // a hook changed the state again
