@@ -1,0 +1,96 @@
+// The flags of the game executable. Header-only so the tests parse exactly what the game parses.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/engine/CommandLine.h"
+
+namespace app {
+
+struct WindowSize {
+  int width = 0;
+  int height = 0;
+  friend bool operator==(const WindowSize&, const WindowSize&) = default;
+};
+
+struct GameOptions {
+  bool help = false;
+  bool version = false;
+  bool headless = false;
+  bool fullscreen = false;
+  std::optional<int> frames;  // run this many frames, then quit
+  std::uint64_t seed = 1;
+  std::optional<std::filesystem::path> dataDir;
+  std::optional<std::filesystem::path> script;
+  std::optional<std::filesystem::path> content;
+  std::optional<std::filesystem::path> screenshot;
+  std::optional<WindowSize> size;
+  friend bool operator==(const GameOptions&, const GameOptions&) = default;
+};
+
+struct OptionsOutcome {
+  GameOptions options;
+  std::optional<int> exitNow;  // set when the program should print `message` and stop with this code
+  std::string message;         // for stdout when the code is 0, else for stderr
+};
+
+inline engine::CommandLine::Accept acceptPath(std::optional<std::filesystem::path>& target) {
+  return [&target](const std::string& text) {
+    if (text.empty()) return false;
+    target = text;
+    return true;
+  };
+}
+
+inline engine::CommandLine::Accept acceptSize(std::optional<WindowSize>& target) {
+  return [&target](const std::string& text) {
+    auto x = text.find('x');
+    if (x == std::string::npos) return false;
+    WindowSize size;
+    if (!engine::acceptWhole<int>(size.width, 1)(text.substr(0, x)) ||
+        !engine::acceptWhole<int>(size.height, 1)(text.substr(x + 1)))
+      return false;
+    target = size;
+    return true;
+  };
+}
+
+inline OptionsOutcome parseOptions(const std::vector<std::string>& args) {
+  OptionsOutcome out;
+  GameOptions& o = out.options;
+  engine::CommandLine cl("game");
+  cl.flag("--help", "show this help and exit", o.help);
+  cl.flag("--version", "print the version and exit", o.version);
+  cl.flag("--headless", "run without a window, audio device or network", o.headless);
+  cl.option("--frames", "N", "a whole number from 0", "run N frames of 1/60 s, then quit (headless: 600)",
+            engine::acceptWhole<int>(o.frames));
+  cl.option("--data-dir", "DIR", "a directory", "keep stored settings and analytics in DIR",
+            acceptPath(o.dataDir));
+  cl.option("--seed", "N", "a whole number from 0", "seed the random source (default 1)",
+            engine::acceptWhole<std::uint64_t>(o.seed));
+  cl.option("--script", "FILE", "a file", "play the timed taps, holds, swipes and checks in FILE",
+            acceptPath(o.script));
+  cl.option("--content", "DIR", "a directory", "read the game's content from DIR", acceptPath(o.content));
+  cl.option("--screenshot", "FILE", "a file", "save the last frame as a PNG image in FILE",
+            acceptPath(o.screenshot));
+  cl.flag("--fullscreen", "fill the screen", o.fullscreen);
+  cl.option("--size", "WxH", "a size such as 1280x720", "the window's size in pixels", acceptSize(o.size));
+
+  if (auto error = cl.parse(args)) {
+    out.exitNow = 2;
+    out.message = *error;
+  } else if (o.help) {
+    out.exitNow = 0;
+    out.message = cl.help();
+  } else if (o.version) {
+    out.exitNow = 0;
+    out.message = std::string("game ") + GAME_VERSION;
+  }
+  return out;
+}
+
+}  // namespace app
