@@ -1,0 +1,90 @@
+// The frame snapshot of the on-screen controls and the names scripts use for them.
+#include "platform/touch/TouchControls.h"
+
+#include <cmath>
+#include <string>
+
+namespace touch {
+
+namespace {
+
+constexpr std::array<std::string_view, kControlCount> kNames = {
+    "fire",  "reload",  "jump", "crouch", "sprint",       "melee", "firemode",
+    "light", "grenade", "aim",  "scope",  "weaponswitch", "pause"};
+
+}  // namespace
+
+std::optional<Control> controlFromName(std::string_view name) {
+  for (std::size_t i = 0; i < kNames.size(); ++i)
+    if (kNames[i] == name) return static_cast<Control>(i);
+  return std::nullopt;
+}
+
+std::string_view controlName(Control control) { return kNames[static_cast<std::size_t>(control)]; }
+
+void TouchControls::setHeld(Control control, bool held) {
+  std::size_t i = index(control);
+  if (held && !rawHeld_[i]) downSeen_[i] = true;
+  if (!held && rawHeld_[i]) upSeen_[i] = true;
+  rawHeld_[i] = held;
+}
+
+void TouchControls::press(Control control) {
+  setHeld(control, true);
+  setHeld(control, false);
+}
+
+void TouchControls::setStick(engine::Vec2 stick) {
+  float length = std::sqrt(stick.x * stick.x + stick.y * stick.y);
+  // A NaN from a broken source would otherwise steer the player forever.
+  if (!std::isfinite(length))
+    stick = {};
+  else if (length > 1.0f)
+    stick = stick * (1.0f / length);
+  rawStick_ = stick;
+}
+
+void TouchControls::addLook(engine::Vec2 pixels) {
+  if (std::isfinite(pixels.x) && std::isfinite(pixels.y)) pendingLook_ = pendingLook_ + pixels;
+}
+
+void TouchControls::setPointer(bool down, engine::Vec2 position) {
+  if (down && !rawPointer_) pointerDownSeen_ = true;
+  if (!down && rawPointer_) pointerUpSeen_ = true;
+  rawPointer_ = down;
+  rawPointerPosition_ = position;
+}
+
+float TouchControls::axis(std::string_view name) const {
+  if (name == "Mouse X") return look_.x * lookScale_;
+  if (name == "Mouse Y") return look_.y * lookScale_;
+  return 0.0f;
+}
+
+void TouchControls::beginFrame(engine::Engine&) {
+  held_ = rawHeld_;
+  pressed_ = downSeen_;
+  released_ = upSeen_;
+  downSeen_ = {};
+  upSeen_ = {};
+  if (pressed_[index(Control::Scope)]) scopeOn_ = !scopeOn_;
+
+  stick_ = rawStick_;
+  look_ = pendingLook_;
+  pendingLook_ = {};
+
+  pointerHeld_ = rawPointer_;
+  pointerDown_ = pointerDownSeen_;
+  pointerUp_ = pointerUpSeen_;
+  pointerDownSeen_ = pointerUpSeen_ = false;
+  pointerPosition_ = rawPointerPosition_;
+}
+
+TouchControls& addTouchControls(engine::Engine& engine) {
+  if (auto* existing = engine.service<TouchControls>()) return *existing;
+  return engine.addService(std::make_unique<TouchControls>());
+}
+
+TouchControls* controls(const engine::Engine& engine) { return engine.service<TouchControls>(); }
+
+}  // namespace touch
