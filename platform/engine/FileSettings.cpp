@@ -220,12 +220,12 @@ std::optional<std::string> writeDurably(const fs::path& path, const std::string&
   return std::nullopt;
 }
 
-// Makes the renames inside a directory durable.
-std::optional<std::string> syncDirectory(const fs::path& dir) {
-  int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return errnoText("open directory");
+// Waits until a file's contents, or a directory's entries (flags O_DIRECTORY), are on the disk.
+std::optional<std::string> syncPath(const fs::path& path, int flags) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | flags);
+  if (fd < 0) return errnoText("open for fsync");
   std::optional<std::string> err;
-  if (::fsync(fd) != 0) err = errnoText("fsync directory");
+  if (::fsync(fd) != 0) err = errnoText("fsync");
   ::close(fd);
   return err;
 }
@@ -239,6 +239,7 @@ std::optional<std::string> refreshBackup(const fs::path& file, const fs::path& b
   if (::link(file.c_str(), next.c_str()) != 0) {
     fs::copy_file(file, next, ec);
     if (ec) return "copy: " + ec.message();
+    if (auto err = syncPath(next, 0)) return err;
   }
   if (::rename(next.c_str(), backup.c_str()) != 0) return errnoText("rename backup");
   return std::nullopt;
@@ -304,7 +305,7 @@ void FileSettingsBackend::save(const SettingsSnapshot& values, Log& log) {
   }
   if (::rename(tmp.c_str(), file().c_str()) != 0) return fail(errnoText("rename"));
   mainIsGood_ = true;
-  if (auto err = syncDirectory(dir_)) fail(*err);
+  if (auto err = syncPath(dir_, O_DIRECTORY)) fail(*err);
 }
 
 }  // namespace engine

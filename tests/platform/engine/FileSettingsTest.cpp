@@ -4,14 +4,13 @@
 #include <unistd.h>
 
 #include <csignal>
-#include <cstdlib>
 #include <fstream>
 #include <limits>
 #include <map>
-#include <optional>
 
 #include "platform/engine/FileSettings.h"
 #include "platform/engine/Log.h"
+#include "support/EnvVar.h"
 #include "support/TempDir.h"
 
 using namespace engine;
@@ -163,20 +162,6 @@ TEST(FileSettings, ASaveThatCannotWriteIsLoggedNotThrown) {
   EXPECT_TRUE(log.contains("Could not save the stored settings")) << testing::PrintToString(log.lines());
 }
 
-// Sets or clears an environment variable for one scope.
-class EnvVar {
- public:
-  EnvVar(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    value ? ::setenv(name, value, 1) : ::unsetenv(name);
-  }
-  ~EnvVar() { old_ ? ::setenv(name_, old_->c_str(), 1) : ::unsetenv(name_); }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
-
 TEST(FileSettings, DefaultDataDirFollowsTheXdgRules) {
   struct Case {
     const char* xdg;
@@ -188,10 +173,10 @@ TEST(FileSettings, DefaultDataDirFollowsTheXdgRules) {
       {"", "/home/ann/.local/share/shooter"},
       {"relative/data", "/home/ann/.local/share/shooter"},
   };
-  EnvVar home("HOME", "/home/ann");
+  harness::EnvVar home("HOME", "/home/ann");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.xdg ? c.xdg : "(unset)");
-    EnvVar xdg("XDG_DATA_HOME", c.xdg);
+    harness::EnvVar xdg("XDG_DATA_HOME", c.xdg);
     EXPECT_EQ(defaultDataDir("shooter"), fs::path(c.expected));
   }
 }
