@@ -13,8 +13,7 @@ constexpr int kMaxPhysicsStepsPerFrame = 16;  // a long frame never stalls the l
 }  // namespace
 
 Engine::Engine(EngineOptions options)
-    : random_(options.seed), settings_(log_, std::move(options.settings)), links_(log_) {
-  log_.setEcho(options.echoLog);
+    : random_(options.seed), log_(options.echoLog), settings_(log_, std::move(options.settings)), links_(log_) {
   scene_ = std::make_unique<Scene>(*this, "");
   scene_->live_ = true;
   survivors_ = std::make_unique<Scene>(*this, "DontDestroyOnLoad");

@@ -8,8 +8,8 @@ namespace engine {
 
 class Log {
  public:
+  explicit Log(bool echo = false) : echo_(echo) {}
   void info(const std::string& line);
-  void setEcho(bool echo) { echo_ = echo; }
   const std::vector<std::string>& lines() const { return lines_; }
   bool contains(const std::string& text) const;
 
