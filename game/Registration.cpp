@@ -3,9 +3,17 @@
 
 #include "platform/engine/EngineTypes.h"
 #include "platform/engine/Registry.h"
+#include "game/core/CoreTypes.h"
+#include "platform/kit/KitTypes.h"
+#include "platform/touch/TouchTypes.h"
 
 namespace game {
 
-void registerAll(engine::Registry& registry) { engine::registerEngine(registry); }
+void registerAll(engine::Registry& registry) {
+  engine::registerEngine(registry);
+  touch::registerTouch(registry);
+  kit::registerKit(registry);
+  registerCore(registry);
+}
 
 }  // namespace game

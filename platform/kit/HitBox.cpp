@@ -1,0 +1,18 @@
+// Body-part hit boxes of NPC characters.
+#include "platform/kit/HitBox.h"
+
+namespace kit {
+
+std::function<void(HitBox&)> HitBox::hitReport;
+
+void HitBox::applyDamage(float amount) {
+  if (hitReport) hitReport(*this);
+  NpcHealth* target = health ? health.get() : getInParent<NpcHealth>();
+  if (target) target->applyDamage(amount * damageMultiplier);
+}
+
+void HitBox::describe(engine::Describe<HitBox>& d) {
+  d.field("damageMultiplier", &HitBox::damageMultiplier).field("health", &HitBox::health);
+}
+
+}  // namespace kit

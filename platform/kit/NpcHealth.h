@@ -1,0 +1,36 @@
+// Hit points of a character of the NPC kit: takes damage, dies once, and reports the death.
+#pragma once
+
+#include <functional>
+
+#include "platform/engine/Engine.h"
+
+namespace kit {
+
+class NpcHealth : public engine::Component {
+ public:
+  float hitPoints = 100;
+  float maxHitPoints = 100;
+  bool isCompanion = false;  // a friendly character: its death is reported as such, never as a kill
+  bool counted = false;      // set by the game once this death has been counted
+  bool dead = false;
+  float removeBodyDelay = 5;  // seconds the body stays after death
+  engine::Ref<engine::SceneObject> miniMapMarker;
+
+  // What the game does when a character dies; installed at mission start, reset with the module.
+  static std::function<void(NpcHealth&)> deathReport;
+
+  // Damage from an attack; `byPlayer` tells the brain who to turn on.
+  void applyDamage(float amount, engine::Vec3 direction, engine::Vec3 attackerPosition,
+                   engine::SceneObject* attacker, bool byPlayer, bool explosion);
+  void applyDamage(float amount) { applyDamage(amount, {}, {}, nullptr, false, false); }
+  // Runs the death check now: when the hit points have run out, the character dies (once).
+  void deathCheck();
+
+  static void describe(engine::Describe<NpcHealth>& d);
+
+ private:
+  void removeBody();
+};
+
+}  // namespace kit
