@@ -1,0 +1,38 @@
+// An on-screen button that drives one control while a finger is on it; the presenter finds it
+// under a touch through the object's rect and calls touchDown / touchUp.
+#pragma once
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Registry.h"
+#include "platform/touch/TouchControls.h"
+
+// Scene files name the control ("fire", "scope", …); an unknown name fails the load.
+template <>
+struct engine::FieldCodec<touch::Control> {
+  static constexpr FieldKind kind = FieldKind::String;
+  static void read(touch::Control& v, const nlohmann::json& j, FieldContext& c);
+  static std::string text(const touch::Control& v) { return std::string(touch::controlName(v)); }
+};
+
+namespace touch {
+
+class TouchButton : public engine::Component {
+ public:
+  Control control = Control::Fire;
+
+  void touchDown();
+  void touchUp();
+  bool isDown() const { return down_; }
+  // Makes this the scope toggle of the mission: a tap flips the scope, which starts lowered.
+  void markAsScopeToggle();
+
+  // A button hidden under a finger lets go, so its control is never left held.
+  void onDisable() override { touchUp(); }
+
+  static void describe(engine::Describe<TouchButton>& d);
+
+ private:
+  bool down_ = false;
+};
+
+}  // namespace touch

@@ -1,0 +1,17 @@
+// Registers the touch-control component types and the controls' class-wide values.
+#include "platform/touch/TouchTypes.h"
+
+#include "platform/touch/LookArea.h"
+#include "platform/touch/MoveStick.h"
+#include "platform/touch/TouchButton.h"
+
+namespace touch {
+
+void registerTouch(engine::Registry& registry) {
+  registry.add<TouchButton>("TouchButton");
+  registry.add<MoveStick>("MoveStick");
+  registry.add<LookArea>("LookArea");
+  registry.addStaticsReset(&TouchControls::resetStatics);
+}
+
+}  // namespace touch

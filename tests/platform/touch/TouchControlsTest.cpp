@@ -1,0 +1,152 @@
+// Touch controls: one-frame press and release edges, held buttons, stick and look axes, the
+// process-wide scope toggle and the on-screen components that feed them.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+
+#include "platform/touch/LookArea.h"
+#include "platform/touch/MoveStick.h"
+#include "platform/touch/TouchButton.h"
+#include "platform/touch/TouchControls.h"
+#include "platform/touch/TouchTypes.h"
+#include "support/Harness.h"
+
+using namespace engine;
+using touch::Control;
+
+namespace {
+
+class Touch : public ::testing::Test {
+ protected:
+  void SetUp() override { touch::registerTouch(h.engine().registry()); }
+  struct Seen {
+    bool held, pressed, released;
+    bool operator==(const Seen&) const = default;
+  };
+  Seen seen(Control c) const { return {controls.held(c), controls.pressed(c), controls.released(c)}; }
+
+  harness::Harness h;
+  touch::TouchControls& controls = touch::addTouchControls(h.engine());
+};
+
+// Reads one field from scene-file JSON the way the loader does, failing with its message.
+struct ThrowingContext : FieldContext {
+  [[noreturn]] void fail(const std::string& message) override { throw std::runtime_error(message); }
+  void resolveRef(const std::string&, const std::type_info*, std::function<bool(Trackable*)>) override {}
+  SceneObject* resolveTemplate(const std::string&) override { return nullptr; }
+};
+
+}  // namespace
+
+TEST_F(Touch, PressesAndReleasesAreOneFrameEdgesOfTheSnapshot) {
+  controls.setHeld(Control::Fire, true);
+  EXPECT_EQ(seen(Control::Fire), (Seen{false, false, false}));  // nothing until the next frame
+  h.frames(1);
+  EXPECT_EQ(seen(Control::Fire), (Seen{true, true, false}));
+  controls.setHeld(Control::Fire, true);  // held again: no second press
+  h.frames(1);
+  EXPECT_EQ(seen(Control::Fire), (Seen{true, false, false}));
+  controls.setHeld(Control::Fire, false);
+  h.frames(1);
+  EXPECT_EQ(seen(Control::Fire), (Seen{false, false, true}));
+  h.frames(1);
+  EXPECT_EQ(seen(Control::Fire), (Seen{false, false, false}));
+
+  // Down and up between two frames still counts, once; other controls are untouched.
+  controls.press(Control::Reload);
+  controls.press(Control::Reload);
+  h.frames(1);
+  EXPECT_EQ(seen(Control::Reload), (Seen{false, true, true}));
+  EXPECT_EQ(seen(Control::Jump), (Seen{false, false, false}));
+  h.frames(1);
+  EXPECT_EQ(seen(Control::Reload), (Seen{false, false, false}));
+
+  controls.setPointer(true, {100, 200});
+  h.frames(1);
+  EXPECT_TRUE(controls.pointerDown());
+  EXPECT_EQ(controls.pointerPosition(), (Vec2{100, 200}));
+  controls.setPointer(false, {120, 200});
+  h.frames(1);
+  EXPECT_TRUE(controls.pointerUp());
+  EXPECT_FALSE(controls.pointerHeld());
+}
+
+TEST_F(Touch, StickAndLookAxes) {
+  controls.setStick({3, 4});
+  controls.addLook({10, -4});
+  controls.addLook({5, 0});
+  controls.addLook({NAN, 1});  // a broken reading is dropped, not smeared over the view
+  h.frames(1);
+  EXPECT_NEAR(controls.stick().x, 0.6f, 1e-6f);
+  EXPECT_NEAR(controls.stick().y, 0.8f, 1e-6f);
+  EXPECT_FLOAT_EQ(controls.axis("Mouse X"), 15 * touch::TouchControls::kDefaultLookScale);
+  EXPECT_FLOAT_EQ(controls.axis("Mouse Y"), -4 * touch::TouchControls::kDefaultLookScale);
+  EXPECT_EQ(controls.axis("Mouse Z"), 0.0f);
+  h.frames(1);
+  EXPECT_EQ(controls.axis("Mouse X"), 0.0f);  // a drag lasts one frame; the stick stays
+  EXPECT_NEAR(controls.stick().x, 0.6f, 1e-6f);
+  controls.setStick({NAN, 0});
+  h.frames(1);
+  EXPECT_EQ(controls.stick(), (Vec2{0, 0}));
+}
+
+TEST_F(Touch, ScopeFlagFollowsItsToggleAcrossScenes) {
+  SceneObject& panel = h.engine().createObject("Touch-Panel");
+  auto& scope = panel.add<touch::TouchButton>();
+  scope.markAsScopeToggle();
+  EXPECT_FALSE(touch::TouchControls::scopeOn());
+  const bool expected[] = {true, false, true};
+  for (bool on : expected) {
+    scope.touchDown();
+    scope.touchUp();
+    h.frames(1);
+    EXPECT_EQ(touch::TouchControls::scopeOn(), on);
+  }
+  h.frames(3);
+  EXPECT_TRUE(touch::TouchControls::scopeOn());
+  h.engine().newScene("Next");
+  EXPECT_TRUE(touch::TouchControls::scopeOn());  // one flag for the whole process
+  harness::Harness fresh;
+  touch::registerTouch(fresh.engine().registry());
+  EXPECT_FALSE(touch::TouchControls::scopeOn());
+}
+
+TEST_F(Touch, OnScreenComponentsFeedTheControlsAndLetGoWhenHidden) {
+  SceneObject& panel = h.engine().createObject("Touch-Panel");
+  auto& fire = panel.add<touch::TouchButton>();
+  auto& stick = panel.add<touch::MoveStick>();
+  auto& look = panel.add<touch::LookArea>();
+  look.sensitivity = 2;
+  fire.touchDown();
+  stick.touchAt({40, 0});
+  look.drag({3, 1});
+  h.frames(1);
+  EXPECT_TRUE(controls.held(Control::Fire));
+  EXPECT_NEAR(controls.stick().x, 0.5f, 1e-6f);
+  EXPECT_FLOAT_EQ(controls.axis("Mouse X"), 6 * touch::TouchControls::kDefaultLookScale);
+  panel.setActive(false);
+  h.frames(1);
+  EXPECT_EQ(seen(Control::Fire), (Seen{false, false, true}));
+  EXPECT_EQ(controls.stick(), (Vec2{0, 0}));
+}
+
+TEST_F(Touch, ControlsByName) {
+  for (std::size_t i = 0; i < touch::kControlCount; ++i) {
+    auto c = static_cast<Control>(i);
+    EXPECT_EQ(touch::controlFromName(touch::controlName(c)), c);
+  }
+  EXPECT_EQ(touch::controlFromName("firemode"), Control::FireMode);
+  EXPECT_EQ(touch::controlFromName("Fire"), std::nullopt);
+  EXPECT_EQ(touch::controlFromName(""), std::nullopt);
+
+  const FieldInfo* field = h.engine().registry().find("TouchButton")->field("control");
+  ASSERT_NE(field, nullptr);
+  touch::TouchButton button;
+  ThrowingContext context;
+  field->read(button, nlohmann::json("grenade"), context);
+  EXPECT_EQ(button.control, Control::Grenade);
+  EXPECT_THROW(field->read(button, nlohmann::json("bazooka"), context), std::runtime_error);
+  EXPECT_THROW(field->read(button, nlohmann::json(3), context), std::runtime_error);
+}
