@@ -147,7 +147,7 @@ bool TweenSystem::isTweening(const engine::SceneObject& object) const {
 
 std::size_t TweenSystem::running() const {
   return static_cast<std::size_t>(
-      std::count_if(tweens_.begin(), tweens_.end(), [](const Tween& t) { return t.alive && t.object; }));
+      std::count_if(tweens_.begin(), tweens_.end(), [](const Tween& t) { return t.alive; }));
 }
 
 TweenSystem& addTweens(engine::Engine& engine) {

@@ -24,6 +24,7 @@ class TweenSystem : public engine::EngineService {
   void stop(const engine::SceneObject& object);
   void stopAll();
   bool isTweening(const engine::SceneObject& object) const;
+  // Tweens not yet ended, stopped or dropped.
   std::size_t running() const;
 
   void afterUpdate(engine::Engine& engine) override;

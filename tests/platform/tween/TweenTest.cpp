@@ -70,20 +70,21 @@ TEST_F(Tweens, ReachExactTargetsOnTheGivenAxesOnly) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    object.transform.setLocalPosition({1, 2, 3});
-    object.transform.setLocalScale({1, 1, 1});
+    // 0.3 to 0.01 is a pair whose float interpolation at 1 misses the target.
+    object.transform.setLocalPosition({1, 0.3f, 3});
+    object.transform.setLocalScale({1, 0.3f, 1});
     // Local values land exactly; world ones pass through the parent's transform.
     float tolerance = c.isLocal ? 0.0f : 1e-4f;
     Vec3 before = c.read(object.transform);
-    c.start(object, {.y = 7.0f, .z = -4.0f, .time = 0.5f, .isLocal = c.isLocal});
+    c.start(object, {.y = 0.01f, .z = -4.0f, .time = 0.5f, .isLocal = c.isLocal});
     h.frames(2);
     Vec3 mid = c.read(object.transform);
     EXPECT_NEAR(mid.x, before.x, tolerance);
-    EXPECT_NEAR(mid.y, (before.y + 7.0f) / 2, 1e-4f);
+    EXPECT_NEAR(mid.y, (before.y + 0.01f) / 2, 1e-4f);
     h.frames(2);
     Vec3 end = c.read(object.transform);
     EXPECT_NEAR(end.x, before.x, tolerance);
-    EXPECT_NEAR(end.y, 7.0f, tolerance);
+    EXPECT_NEAR(end.y, 0.01f, tolerance);
     EXPECT_NEAR(end.z, -4.0f, tolerance);
     EXPECT_EQ(system().running(), 0u);
   }
@@ -236,9 +237,11 @@ TEST_F(Tweens, FollowScaledTimeUnlessToldOtherwiseAndWaitOutTheirDelay) {
   h.engine().time().timeScale = 0;
   tween::moveTo(object, {.x = 1.0f, .time = 1.0f, .isLocal = true});
   tween::moveTo(menu, {.x = 1.0f, .time = 1.0f, .delay = 0.5f, .isLocal = true, .ignoreTimeScale = true});
-  h.frames(8);
+  h.frames(2);
+  menu.transform.setLocalPosition({-1, 0, 0});  // moved during the delay: the tween starts from here
+  h.frames(6);
   EXPECT_EQ(object.transform.localPosition().x, 0.0f);
-  EXPECT_NEAR(menu.transform.localPosition().x, 0.5f, 1e-4f);
+  EXPECT_NEAR(menu.transform.localPosition().x, 0.0f, 1e-4f);
   h.engine().time().timeScale = 1;
   h.frames(4);
   EXPECT_NEAR(object.transform.localPosition().x, 0.5f, 1e-4f);

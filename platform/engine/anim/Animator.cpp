@@ -1,0 +1,111 @@
+// Animator parameters, states and the record of what the game set.
+#include "platform/engine/anim/Animator.h"
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+
+#include "platform/engine/Engine.h"
+
+namespace engine {
+
+void FieldCodec<AnimatorState>::read(AnimatorState& v, const nlohmann::json& j, FieldContext& c) {
+  if (!j.is_object()) c.fail("expected a state { \"name\": ..., \"length\": ..., \"loop\": ... }");
+  v = {};
+  for (const auto& [key, value] : j.items()) {
+    if (key == "name")
+      FieldCodec<std::string>::read(v.name, value, c);
+    else if (key == "length")
+      FieldCodec<float>::read(v.length, value, c);
+    else if (key == "loop")
+      FieldCodec<bool>::read(v.loop, value, c);
+    else
+      c.fail("a state has no field \"" + key + "\"");
+  }
+  if (v.name.empty()) c.fail("a state needs a name");
+  if (!(v.length > 0)) c.fail("state \"" + v.name + "\" needs a length above 0");
+}
+
+std::string FieldCodec<AnimatorState>::text(const AnimatorState& v) {
+  return v.name + " (" + formatFloat(v.length) + (v.loop ? " s, loop)" : " s)");
+}
+
+void Animator::describe(Describe<Animator>& d) {
+  d.field("states", &Animator::states)
+      .field("speed", &Animator::speed)
+      .field("applyRootMotion", &Animator::applyRootMotion)
+      .op("play", static_cast<void (Animator::*)(const std::string&)>(&Animator::play))
+      .op("setTrigger", &Animator::setTrigger)
+      .op("resetTrigger", &Animator::resetTrigger);
+}
+
+void Animator::record(const std::string& name, RecordKind kind, float value) {
+  if (run_.records.size() == kRecordLimit) run_.records.pop_front();
+  run_.records.push_back({name, kind, value, engine().time().frameCount});
+}
+
+void Animator::setBool(const std::string& name, bool value) {
+  run_.bools[name] = value;
+  record(name, RecordKind::Bool, value ? 1.0f : 0.0f);
+}
+
+void Animator::setFloat(const std::string& name, float value) {
+  run_.floats[name] = value;
+  record(name, RecordKind::Float, value);
+}
+
+void Animator::setInteger(const std::string& name, int value) {
+  run_.ints[name] = value;
+  record(name, RecordKind::Int, static_cast<float>(value));
+}
+
+void Animator::setTrigger(const std::string& name) {
+  run_.triggers.insert(name);
+  record(name, RecordKind::Trigger, 1.0f);
+}
+
+void Animator::resetTrigger(const std::string& name) {
+  run_.triggers.erase(name);
+  record(name, RecordKind::ResetTrigger, 0.0f);
+}
+
+template <class Map>
+static auto valueIn(const Map& map, const std::string& name) {
+  auto it = map.find(name);
+  return it == map.end() ? typename Map::mapped_type{} : it->second;
+}
+
+bool Animator::getBool(const std::string& name) const { return valueIn(run_.bools, name); }
+float Animator::getFloat(const std::string& name) const { return valueIn(run_.floats, name); }
+int Animator::getInteger(const std::string& name) const { return valueIn(run_.ints, name); }
+bool Animator::getTrigger(const std::string& name) const { return run_.triggers.contains(name); }
+
+const AnimatorState* Animator::find(const std::string& name) const {
+  for (const auto& s : states)
+    if (s.name == name) return &s;
+  return nullptr;
+}
+
+void Animator::play(const std::string& state, float normalizedTime) {
+  const AnimatorState* s = find(state);
+  if (!s) {
+    if (run_.unknownStates.insert(state).second)
+      engine().log().info("Animator on " + object().name + " has no state \"" + state + "\"");
+    return;
+  }
+  run_.state = s->name;
+  run_.normalizedTime = s->loop ? std::max(0.0f, normalizedTime) : clamp01(normalizedTime);
+  record(state, RecordKind::Play, normalizedTime);
+}
+
+void Animator::onCreate() {
+  if (run_.state.empty() && !states.empty()) run_.state = states.front().name;
+}
+
+void Animator::onLateUpdate() {
+  const AnimatorState* s = find(run_.state);
+  if (!s) return;
+  float t = run_.normalizedTime + time().deltaTime * speed / s->length;
+  run_.normalizedTime = s->loop ? std::max(0.0f, t) : clamp01(t);
+}
+
+}  // namespace engine

@@ -1,0 +1,100 @@
+// An animated object's named states and parameters. The game drives it by play() and by parameters;
+// there are no transitions between states, so a state changes only when something plays another.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Registry.h"
+
+namespace engine {
+
+// Written { "name": "Fire", "length": 0.4, "loop": false }; loop is true when left out.
+struct AnimatorState {
+  std::string name;
+  float length = 1;  // seconds at speed 1
+  bool loop = true;
+};
+
+template <>
+struct FieldCodec<AnimatorState> {
+  static constexpr FieldKind kind = FieldKind::String;  // known by its name
+  static void read(AnimatorState& v, const nlohmann::json& j, FieldContext& c);
+  static std::string text(const AnimatorState& v);
+};
+
+class Animator : public Component {
+ public:
+  enum class RecordKind { Bool, Float, Int, Trigger, ResetTrigger, Play };
+  // One set, trigger or play, as tests read them back.
+  struct Record {
+    std::string name;
+    RecordKind kind;
+    float value;  // the value set; 1 for a trigger; the start time for a play
+    std::int64_t frame;
+  };
+  // The oldest records are dropped past this many, so an animator set every frame stays small.
+  static constexpr std::size_t kRecordLimit = 4096;
+
+  std::vector<AnimatorState> states;  // it starts in the first
+  float speed = 1;
+  bool applyRootMotion = false;
+
+  static void describe(Describe<Animator>& d);
+
+  void setBool(const std::string& name, bool value);
+  void setFloat(const std::string& name, float value);
+  void setInteger(const std::string& name, int value);
+  // A trigger stays set until it is reset: nothing consumes it.
+  void setTrigger(const std::string& name);
+  void resetTrigger(const std::string& name);
+  // Parameters never set read as false or 0.
+  bool getBool(const std::string& name) const;
+  float getFloat(const std::string& name) const;
+  int getInteger(const std::string& name) const;
+  bool getTrigger(const std::string& name) const;
+
+  // Enters the state at a normalised time; an unknown state is logged once and nothing changes.
+  void play(const std::string& state) { play(state, 0.0f); }
+  void play(const std::string& state, float normalizedTime);
+
+  // Empty while no state is configured.
+  const std::string& currentState() const { return run_.state; }
+  bool isInState(const std::string& state) const { return run_.state == state; }
+  // Progress through the current state in lengths: a looping state counts its loops in the whole
+  // part, a clamped one stops at 1.
+  float normalizedTime() const { return run_.normalizedTime; }
+  const std::deque<Record>& records() const { return run_.records; }
+
+  void onCreate() override;
+  // After every update, so a state played in this frame has advanced by the frame when it ends.
+  void onLateUpdate() override;
+
+ private:
+  // Play-time state; a copy of the animator starts afresh in its first state.
+  struct Run {
+    Run() = default;
+    Run(const Run&) : Run() {}
+    Run& operator=(const Run&) = delete;
+    std::string state;
+    float normalizedTime = 0;
+    std::unordered_map<std::string, bool> bools;
+    std::unordered_map<std::string, float> floats;
+    std::unordered_map<std::string, int> ints;
+    std::unordered_set<std::string> triggers;
+    std::deque<Record> records;
+    std::unordered_set<std::string> unknownStates;  // logged already
+  };
+
+  const AnimatorState* find(const std::string& name) const;
+  void record(const std::string& name, RecordKind kind, float value);
+
+  Run run_;
+};
+
+}  // namespace engine

@@ -1,0 +1,24 @@
+// A view into the scene for the presenter to draw from; the main one is on the object tagged "MainCamera".
+#pragma once
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Math.h"
+#include "platform/engine/Registry.h"
+
+namespace engine {
+
+class Camera : public Component {
+ public:
+  float fieldOfView = 60;  // vertical, in degrees
+  float nearClipPlane = 0.3f;
+  float farClipPlane = 1000;
+  Color clearColor{0.19f, 0.3f, 0.47f, 1};
+
+  static void describe(Describe<Camera>& d);
+
+  // The first enabled camera, in creation order, on an active object tagged "MainCamera"; null when
+  // there is none.
+  static Camera* main(const Engine& engine);
+};
+
+}  // namespace engine

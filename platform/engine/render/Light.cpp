@@ -1,0 +1,14 @@
+// Light fields.
+#include "platform/engine/render/Light.h"
+
+namespace engine {
+
+void Light::describe(Describe<Light>& d) {
+  d.field("type", &Light::type)
+      .field("intensity", &Light::intensity)
+      .field("range", &Light::range)
+      .field("spotAngle", &Light::spotAngle)
+      .field("color", &Light::color);
+}
+
+}  // namespace engine

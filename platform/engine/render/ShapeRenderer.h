@@ -1,0 +1,35 @@
+// A simple shaded shape the presenter draws at its object's transform, with its materials.
+#pragma once
+
+#include <vector>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Registry.h"
+#include "platform/engine/render/Material.h"
+#include "platform/engine/render/NamedEnumCodec.h"
+
+namespace engine {
+
+// Written "box", "sphere", "capsule", "cylinder", "plane" or "quad"; each is one unit across.
+enum class Shape { Box, Sphere, Capsule, Cylinder, Plane, Quad };
+inline constexpr std::array<std::string_view, 6> kShapeNames = {"box",      "sphere", "capsule",
+                                                                "cylinder", "plane",  "quad"};
+template <>
+struct FieldCodec<Shape> : NamedEnumCodec<Shape, kShapeNames> {};
+
+class ShapeRenderer : public Component {
+ public:
+  Shape shape = Shape::Box;
+  Color color;
+  std::vector<Material> materials;
+
+  static void describe(Describe<ShapeRenderer>& d);
+
+  // The first material; one is added when there is none, so effects can always colour it.
+  Material& material();
+  // What the presenter fills the shape with: the first material's "_Color" (else `color`), times its
+  // "_TintColor" when it has one.
+  Color drawColor() const;
+};
+
+}  // namespace engine
