@@ -9,6 +9,13 @@
 #include "platform/engine/render/Light.h"
 #include "platform/engine/render/ParticleSystem.h"
 #include "platform/engine/render/ShapeRenderer.h"
+#include "platform/engine/ui/Button.h"
+#include "platform/engine/ui/Canvas.h"
+#include "platform/engine/ui/Image.h"
+#include "platform/engine/ui/InputField.h"
+#include "platform/engine/ui/RectTransform.h"
+#include "platform/engine/ui/Slider.h"
+#include "platform/engine/ui/Text.h"
 
 namespace engine {
 
@@ -20,6 +27,13 @@ void registerEngine(Registry& registry) {
   registry.add<Light>("Light");
   registry.add<ParticleSystem>("ParticleSystem");
   registry.add<NavAgent>("NavAgent");
+  registry.add<Canvas>("Canvas");
+  registry.add<RectTransform>("RectTransform");
+  registry.add<Text>("Text");
+  registry.add<Image>("Image");
+  registry.add<Button>("Button");
+  registry.add<Slider>("Slider");
+  registry.add<InputField>("InputField");
 }
 
 }  // namespace engine
