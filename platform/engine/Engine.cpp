@@ -264,7 +264,7 @@ void Engine::step(float frameTime) {
   time_.smoothDeltaTime =
       time_.frameCount == 1 ? time_.deltaTime : time_.smoothDeltaTime + (time_.deltaTime - time_.smoothDeltaTime) * 0.2f;
 
-  for (auto& s : services_) s->beginFrame(*this);
+  for (std::size_t i = 0; i < services_.size(); ++i) services_[i]->beginFrame(*this);
 
   fixedAccumulator_ += time_.deltaTime;
   for (int steps = 0; fixedAccumulator_ + kTimeEpsilon >= time_.fixedDeltaTime; ++steps) {
@@ -274,16 +274,16 @@ void Engine::step(float frameTime) {
     }
     fixedAccumulator_ -= time_.fixedDeltaTime;
     runHook<&Component::onFixedUpdate, Component::kSkipFixed>(fixedList_);
-    for (auto& s : services_) s->physicsStep(*this, time_.fixedDeltaTime);
+    for (std::size_t i = 0; i < services_.size(); ++i) services_[i]->physicsStep(*this, time_.fixedDeltaTime);
   }
 
   runStarts();
   runHook<&Component::onUpdate, Component::kSkipUpdate>(updateList_);
-  for (auto& s : services_) s->afterUpdate(*this);
+  for (std::size_t i = 0; i < services_.size(); ++i) services_[i]->afterUpdate(*this);
   runRoutines();
   runCalls();
   runHook<&Component::onLateUpdate, Component::kSkipLate>(lateList_);
-  for (auto& s : services_) s->endFrame(*this);
+  for (std::size_t i = 0; i < services_.size(); ++i) services_[i]->endFrame(*this);
   finishFrame();
 }
 
@@ -427,7 +427,7 @@ void Engine::switchTo(std::unique_ptr<Scene> next) {
   for (auto& o : scene_->objects_)
     for (auto& c : o->components_) registerComponent(*c);
   time_.sceneLoadedAt = time_.time;
-  for (auto& s : services_) s->sceneChanged(*this);
+  for (std::size_t i = 0; i < services_.size(); ++i) services_[i]->sceneChanged(*this);
   for (SceneObject* r : scene_->roots()) r->awaken();
 }
 
