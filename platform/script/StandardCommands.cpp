@@ -1,0 +1,391 @@
+// The script language's own commands: scenes, time, taps and swipes, typing, touch controls,
+// stored settings, operations and checks.
+#include <algorithm>
+#include <climits>
+
+#include "platform/engine/ui/Button.h"
+#include "platform/engine/ui/InputField.h"
+#include "platform/engine/ui/Text.h"
+#include "platform/engine/ui/UiScreen.h"
+#include "platform/script/FieldPath.h"
+#include "platform/script/ScriptRunner.h"
+#include "platform/touch/TouchControls.h"
+
+namespace script {
+
+namespace {
+
+using engine::Engine;
+using engine::SceneObject;
+using engine::Vec2;
+
+constexpr float kMaxSeconds = 3600;  // keeps frame counts well inside an int
+
+std::string inQuotes(const std::string& s) { return "\"" + s + "\""; }
+
+bool anyContains(const std::vector<std::string>& list, const std::string& text) {
+  return std::any_of(list.begin(), list.end(),
+                     [&](const std::string& s) { return s.find(text) != std::string::npos; });
+}
+
+float secondsArg(const Args& a, std::size_t i) { return a.number(i, 0, kMaxSeconds); }
+
+Vec2 screenPoint(const Engine& e, float fx, float fy) {
+  Vec2 size = engine::UiScreen::sizeOf(e);
+  return {fx * size.x, fy * size.y};
+}
+
+touch::Control controlArg(const Args& a, std::size_t i) {
+  auto c = touch::controlFromName(a.word(i));
+  if (!c)
+    throw ScriptError("no touch control named " + inQuotes(a.word(i)) +
+                      "; they are fire reload jump crouch sprint melee firemode light grenade aim scope");
+  return *c;
+}
+
+touch::TouchControls& controls(ScriptRunner& r) { return touch::addTouchControls(r.engine()); }
+
+// Taps and swipes reach the UI and the raw touch point alike, as a finger on the screen does.
+void pointer(ScriptRunner& r, bool down, Vec2 p) { controls(r).setPointer(down, p); }
+
+std::string lastLogLine(const Engine& e) {
+  return e.log().lines().empty() ? std::string() : " (last log line: " + e.log().lines().back() + ")";
+}
+
+Step load(const Args& a, ScriptRunner&) {
+  std::string name = a.rest(0);
+  return [name](ScriptRunner& r) {
+    Engine& e = r.engine();
+    std::string resolved = e.sceneSource() ? e.sceneSource()->resolve(name) : std::string();
+    if (resolved.empty())
+      throw CheckFailed("expected a scene " + inQuotes(name) + " in the build list, got none");
+    e.loadScene(name);
+    r.frames(1);
+    if (e.scene().name() != resolved)
+      throw CheckFailed("expected scene " + inQuotes(resolved) + " loaded, got " +
+                        inQuotes(e.scene().name()) + lastLogLine(e));
+  };
+}
+
+Step frames(const Args& a, ScriptRunner&) {
+  a.count(1);
+  int n = a.whole(0, 0);
+  return [n](ScriptRunner& r) { r.frames(n); };
+}
+
+Step wait(const Args& a, ScriptRunner& runner) {
+  if (a.size() == 2 && a.word(0) == "frames") return frames(Args({Word{a.word(1)}}), runner);
+  a.count(1);
+  float s = secondsArg(a, 0);
+  return [s](ScriptRunner& r) { r.seconds(s); };
+}
+
+Step tap(const Args& a, ScriptRunner&) {
+  std::string name = a.rest(0);
+  return [name](ScriptRunner& r) {
+    SceneObject& o = r.object(name);
+    if (!o.activeInHierarchy())
+      throw CheckFailed("expected an active object " + inQuotes(name) + ", got an inactive one");
+    auto* button = o.get<engine::Button>();
+    if (!button) throw CheckFailed("expected a Button on " + inQuotes(name) + ", got none");
+    if (!button->interactable || !button->enabled())
+      throw CheckFailed("expected " + inQuotes(name) + " interactable, got a button that is not");
+    // As a finger's tap would, it first ends the edit of a focused input field.
+    engine::InputField::endEditsExcept(r.engine(), nullptr);
+    button->press();
+  };
+}
+
+Step tapAt(const Args& a, ScriptRunner&) {
+  a.count(2);
+  float x = a.number(0, 0, 1), y = a.number(1, 0, 1);
+  return [x, y](ScriptRunner& r) {
+    Vec2 p = screenPoint(r.engine(), x, y);
+    pointer(r, true, p);
+    pointer(r, false, p);
+    engine::UiScreen::of(r.engine()).tap(p);
+  };
+}
+
+// The press and the release get a frame each; the drag moves evenly over the frames between.
+Step swipe(const Args& a, ScriptRunner&) {
+  a.count(5);
+  float x1 = a.number(0, 0, 1), y1 = a.number(1, 0, 1), x2 = a.number(2, 0, 1), y2 = a.number(3, 0, 1);
+  float s = secondsArg(a, 4);
+  return [=](ScriptRunner& r) {
+    auto& ui = engine::UiScreen::of(r.engine());
+    Vec2 from = screenPoint(r.engine(), x1, y1), to = screenPoint(r.engine(), x2, y2);
+    int n = std::max(1, static_cast<int>(std::lround(s / ScriptRunner::kFrameTime)));
+    pointer(r, true, from);
+    ui.pointerDown(engine::UiScreen::kTapPointer, from);
+    r.frames(1);
+    for (int i = 1; i <= n; ++i) {
+      float t = static_cast<float>(i) / static_cast<float>(n);
+      Vec2 p = from + (to - from) * t;
+      pointer(r, true, p);
+      ui.pointerDrag(engine::UiScreen::kTapPointer, p);
+      r.frames(1);
+    }
+    pointer(r, false, to);
+    ui.pointerUp(engine::UiScreen::kTapPointer, to);
+    r.frames(1);
+  };
+}
+
+Step type(const Args& a, ScriptRunner&) {
+  std::string text = a.rest(0);
+  return [text](ScriptRunner& r) {
+    if (!engine::UiScreen::of(r.engine()).typeText(text))
+      throw CheckFailed("expected a focused input field, got none");
+  };
+}
+
+Step hold(const Args& a, ScriptRunner&) {
+  a.count(2);
+  touch::Control c = controlArg(a, 0);
+  float s = secondsArg(a, 1);
+  return [c, s](ScriptRunner& r) {
+    controls(r).setHeld(c, true);
+    r.seconds(s);
+    controls(r).setHeld(c, false);
+  };
+}
+
+Step press(const Args& a, ScriptRunner&) {
+  a.count(1);
+  touch::Control c = controlArg(a, 0);
+  return [c](ScriptRunner& r) {
+    controls(r).setHeld(c, true);
+    r.frames(1);
+    controls(r).setHeld(c, false);
+  };
+}
+
+Step stick(const Args& a, ScriptRunner&) {
+  a.count(3);
+  Vec2 v{a.number(0, -1, 1), a.number(1, -1, 1)};
+  float s = secondsArg(a, 2);
+  return [v, s](ScriptRunner& r) {
+    controls(r).setStick(v);
+    r.seconds(s);
+    controls(r).setStick({});
+  };
+}
+
+Step look(const Args& a, ScriptRunner&) {
+  a.count(2);
+  Vec2 d{a.number(0), a.number(1)};
+  return [d](ScriptRunner& r) {
+    controls(r).addLook(d);
+    r.frames(1);
+  };
+}
+
+Step setInt(const Args& a, ScriptRunner&) {
+  a.count(2);
+  std::string key = a.word(0);
+  int v = a.whole(1, INT_MIN);
+  return [key, v](ScriptRunner& r) { r.engine().settings().setInt(key, v); };
+}
+
+Step setString(const Args& a, ScriptRunner&) {
+  std::string key = a.word(0), v = a.rest(1);
+  return [key, v](ScriptRunner& r) { r.engine().settings().setString(key, v); };
+}
+
+Step call(const Args& a, ScriptRunner& runner) {
+  std::string name = a.word(0), path = a.word(1);
+  auto dot = path.find('.');
+  if (dot == std::string::npos || path.find('.', dot + 1) != std::string::npos)
+    throw ScriptError("expected TYPE.OP, got " + inQuotes(path));
+  const engine::TypeInfo* type = runner.engine().registry().find(path.substr(0, dot));
+  if (!type) throw ScriptError("no component type named " + inQuotes(path.substr(0, dot)));
+  const engine::OpInfo* op = type->op(path.substr(dot + 1));
+  if (!op) throw ScriptError(type->name + " has no operation " + inQuotes(path.substr(dot + 1)));
+  engine::OpArg arg;
+  std::string argObject;
+  switch (op->arg) {
+    case engine::ArgKind::None:
+      a.count(2);
+      break;
+    case engine::ArgKind::Int:
+      a.count(3);
+      arg = a.whole(2, INT_MIN);
+      break;
+    case engine::ArgKind::Float:
+      a.count(3);
+      arg = a.number(2);
+      break;
+    case engine::ArgKind::String:
+      arg = a.rest(2);
+      break;
+    case engine::ArgKind::Object:
+      argObject = a.rest(2);
+      break;
+  }
+  return [=](ScriptRunner& r) {
+    SceneObject& o = r.object(name, *type);
+    engine::Component* c = componentOf(o, *type, r.engine().registry());
+    if (!c) throw CheckFailed("expected a " + type->name + " on " + inQuotes(o.name) + ", got none");
+    op->call(*c, argObject.empty() ? arg : engine::OpArg(engine::Ref<SceneObject>(&r.object(argObject))));
+  };
+}
+
+Step expectScene(const Args& a, ScriptRunner&) {
+  std::string name = a.rest(0);
+  return [name](ScriptRunner& r) {
+    const std::string& now = r.engine().scene().name();
+    if (now != name) throw CheckFailed("expected scene " + inQuotes(name) + ", got " + inQuotes(now));
+  };
+}
+
+Step expectInt(const Args& a, ScriptRunner&) {
+  a.count(2);
+  std::string key = a.word(0);
+  int v = a.whole(1, INT_MIN);
+  return [key, v](ScriptRunner& r) {
+    int now = r.engine().settings().getInt(key);
+    if (now != v)
+      throw CheckFailed("expected " + inQuotes(key) + " = " + std::to_string(v) + ", got " +
+                        std::to_string(now));
+  };
+}
+
+Step expectString(const Args& a, ScriptRunner&) {
+  std::string key = a.word(0), v = a.rest(1);
+  return [key, v](ScriptRunner& r) {
+    std::string now = r.engine().settings().getString(key);
+    if (now != v)
+      throw CheckFailed("expected " + inQuotes(key) + " = " + inQuotes(v) + ", got " + inQuotes(now));
+  };
+}
+
+Step expectField(const Args& a, ScriptRunner& runner) {
+  std::string name = a.word(0);
+  FieldPath path = FieldPath::parse(a.word(1), runner.engine().registry());
+  std::string v = a.rest(2);
+  return [=](ScriptRunner& r) {
+    SceneObject& o = r.object(name, path.firstType());
+    std::string now = path.valueText(path.follow(o, r.engine().registry()));
+    if (!sameValue(v, now))
+      throw CheckFailed("expected " + path.text() + " of " + inQuotes(o.name) + " = " + v + ", got " + now);
+  };
+}
+
+// The object at the end of a reference path, or a failure naming the path.
+SceneObject& referenced(ScriptRunner& r, const std::string& name, const FieldPath& path) {
+  SceneObject& o = r.object(name, path.firstType());
+  engine::Component& holder = path.follow(o, r.engine().registry());
+  SceneObject* target = path.target(holder);
+  if (!target)
+    throw CheckFailed("expected " + path.text() + " of " + inQuotes(o.name) + " to refer to an object, got " +
+                      path.last().field->text(holder));
+  return *target;
+}
+
+Step expectLabel(const Args& a, ScriptRunner& runner) {
+  std::string name = a.word(0);
+  FieldPath path = FieldPath::parse(a.word(1), runner.engine().registry());
+  path.requireReference();
+  std::string v = a.rest(2);
+  return [=](ScriptRunner& r) {
+    SceneObject& target = referenced(r, name, path);
+    auto* label = target.get<engine::Text>();
+    if (!label) throw CheckFailed("expected a Text on " + inQuotes(target.name) + ", got none");
+    if (label->text != v)
+      throw CheckFailed("expected label " + inQuotes(v) + ", got " + inQuotes(label->text));
+  };
+}
+
+Command expectVisibility(bool shown) {
+  return [shown](const Args& a, ScriptRunner& runner) -> Step {
+    a.count(2);
+    std::string name = a.word(0);
+    FieldPath path = FieldPath::parse(a.word(1), runner.engine().registry());
+    path.requireReference();
+    return [=](ScriptRunner& r) {
+      SceneObject& target = referenced(r, name, path);
+      if (target.activeInHierarchy() != shown)
+        throw CheckFailed("expected " + inQuotes(target.name) +
+                          (shown ? " shown, got hidden" : " hidden, got shown"));
+    };
+  };
+}
+
+// expect log / event / link: something recorded so far contains the text.
+Command expectRecorded(const char* what, const std::vector<std::string>& (*list)(Engine&)) {
+  return [what, list](const Args& a, ScriptRunner&) -> Step {
+    std::string text = a.rest(0);
+    return [=](ScriptRunner& r) {
+      if (!anyContains(list(r.engine()), text))
+        throw CheckFailed(std::string("expected ") + what + " containing " + inQuotes(text) + ", got none");
+    };
+  };
+}
+
+Step expectTimescale(const Args& a, ScriptRunner&) {
+  a.count(1);
+  std::string v = a.word(0);
+  a.number(0);
+  return [v](ScriptRunner& r) {
+    std::string now = engine::formatFloat(r.engine().time().timeScale);
+    if (!sameValue(v, now)) throw CheckFailed("expected time scale " + v + ", got " + now);
+  };
+}
+
+Step screenshot(const Args& a, ScriptRunner&) {
+  std::string file = a.rest(0);
+  return [file](ScriptRunner& r) {
+    if (!r.setup().screenshot)
+      throw CheckFailed("expected a screenshot in " + inQuotes(file) +
+                        ", got none: screenshots need the game window and this run is headless");
+    std::string error = r.setup().screenshot(file);
+    if (!error.empty()) throw CheckFailed("expected a screenshot in " + inQuotes(file) + ", got " + error);
+  };
+}
+
+CommandTable makeStandard() {
+  CommandTable t;
+  t.add("load", load);
+  t.add("wait", wait);
+  t.add("frames", frames);
+  t.add("tap", tap);
+  t.add("tapAt", tapAt);
+  t.add("swipe", swipe);
+  t.add("type", type);
+  t.add("hold", hold);
+  t.add("press", press);
+  t.add("stick", stick);
+  t.add("look", look);
+  t.add("set", setInt);
+  t.add("setString", setString);
+  t.add("call", call);
+  t.add("expect scene", expectScene);
+  t.add("expect int", expectInt);
+  t.add("expect string", expectString);
+  t.add("expect field", expectField);
+  t.add("expect label", expectLabel);
+  t.add("expect shown", expectVisibility(true));
+  t.add("expect hidden", expectVisibility(false));
+  t.add("expect log", expectRecorded("a log line", [](Engine& e) -> const std::vector<std::string>& {
+          return e.log().lines();
+        }));
+  t.add("expect event",
+        expectRecorded("an analytics event",
+                       [](Engine& e) -> const std::vector<std::string>& { return e.analytics().events(); }));
+  t.add("expect link", expectRecorded("an opened link", [](Engine& e) -> const std::vector<std::string>& {
+          return e.links().opened();
+        }));
+  t.add("expect timescale", expectTimescale);
+  t.add("screenshot", screenshot);
+  return t;
+}
+
+}  // namespace
+
+const CommandTable& CommandTable::standard() {
+  static const CommandTable table = makeStandard();
+  return table;
+}
+
+}  // namespace script
