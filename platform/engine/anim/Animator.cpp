@@ -97,13 +97,16 @@ void Animator::play(const std::string& state, float normalizedTime) {
   record(state, RecordKind::Play, normalizedTime);
 }
 
-void Animator::onCreate() {
-  if (run_.state.empty() && !states.empty()) run_.state = states.front().name;
+const std::string& Animator::currentState() const {
+  static const std::string none;
+  if (!run_.state.empty()) return run_.state;
+  return states.empty() ? none : states.front().name;
 }
 
 void Animator::onLateUpdate() {
-  const AnimatorState* s = find(run_.state);
+  const AnimatorState* s = find(currentState());
   if (!s) return;
+  run_.state = s->name;
   float t = run_.normalizedTime + time().deltaTime * speed / s->length;
   run_.normalizedTime = s->loop ? std::max(0.0f, t) : clamp01(t);
 }

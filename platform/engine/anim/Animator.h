@@ -63,15 +63,14 @@ class Animator : public Component {
   void play(const std::string& state) { play(state, 0.0f); }
   void play(const std::string& state, float normalizedTime);
 
-  // Empty while no state is configured.
-  const std::string& currentState() const { return run_.state; }
-  bool isInState(const std::string& state) const { return run_.state == state; }
+  // The first state until another is played; empty while no state is configured.
+  const std::string& currentState() const;
+  bool isInState(const std::string& state) const { return currentState() == state; }
   // Progress through the current state in lengths: a looping state counts its loops in the whole
   // part, a clamped one stops at 1.
   float normalizedTime() const { return run_.normalizedTime; }
   const std::deque<Record>& records() const { return run_.records; }
 
-  void onCreate() override;
   // After every update, so a state played in this frame has advanced by the frame when it ends.
   void onLateUpdate() override;
 
