@@ -4,6 +4,7 @@
 #include "platform/engine/EngineTypes.h"
 #include "platform/engine/Registry.h"
 #include "game/core/CoreTypes.h"
+#include "game/ads/RegisterAds.h"
 #include "platform/kit/KitTypes.h"
 #include "platform/touch/TouchTypes.h"
 
@@ -14,6 +15,7 @@ void registerAll(engine::Registry& registry) {
   touch::registerTouch(registry);
   kit::registerKit(registry);
   registerCore(registry);
+  registerAds(registry);
 }
 
 }  // namespace game

@@ -22,10 +22,10 @@ struct PatternStep {
 };
 
 struct KindBehaviour {
-  int frames = 1;  // frames from the request to its answer
+  int frames = 1;                                   // frames from the request to its answer
   std::vector<PatternStep> pattern{PatternStep{}};  // the loads' outcomes in turn, over and over
-  bool click = false;  // a shown ad is clicked
-  ViewOutcome outcome = ViewOutcome::Finished;  // how the viewer leaves a rewarded ad
+  bool click = false;                               // a shown ad is clicked
+  ViewOutcome outcome = ViewOutcome::Finished;      // how the viewer leaves a rewarded ad
 };
 
 class AdBehaviour {
@@ -42,7 +42,7 @@ class AdBehaviour {
   // Loads asked of that network and kind so far.
   int loadsRequested(Network network, AdKind kind) const { return slot(network, kind).loads; }
 
-  float showSeconds = 3;  // unscaled seconds a full-screen ad stays up before it closes itself
+  float showSeconds = 3;            // unscaled seconds a full-screen ad stays up before it closes itself
   bool placementsSupported = true;  // the placement network runs on this device
   std::string rewardedPlacement = "rewardedVideo";  // the placement network's rewarded placement
 

@@ -23,7 +23,8 @@ class AdEventQueue {
   // handler set after the post still hears it, and copied first, since a handler may destroy the
   // sender and its slots with it.
   template <class Events, class Slot, class... Args>
-  void postEvent(const engine::Trackable& sender, int frames, Events& events, Slot Events::*slot, Args... args) {
+  void postEvent(const engine::Trackable& sender, int frames, Events& events, Slot Events::*slot,
+                 Args... args) {
     post(sender, frames, [&events, slot, args...] {
       if (Slot handler = events.*slot) handler(args...);
     });

@@ -32,7 +32,8 @@ void AdOverlay::closeTop() {
 
 void AdOverlay::closeDue() {
   std::vector<ShownAd> due, staying;
-  for (ShownAd& ad : shown_) (ad.closesAt <= time_.unscaledTime + 1e-9 ? due : staying).push_back(std::move(ad));
+  for (ShownAd& ad : shown_)
+    (ad.closesAt <= time_.unscaledTime + 1e-9 ? due : staying).push_back(std::move(ad));
   shown_ = std::move(staying);
   for (ShownAd& ad : due) close(std::move(ad));
 }

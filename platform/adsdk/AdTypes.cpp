@@ -7,7 +7,8 @@ namespace adsdk {
 
 namespace {
 
-constexpr std::array<std::string_view, kNetworkCount> kNetworkNames{"admob", "chartboost", "facebook", "engineads"};
+constexpr std::array<std::string_view, kNetworkCount> kNetworkNames{"admob", "chartboost", "facebook",
+                                                                    "engineads"};
 constexpr std::array<std::string_view, kAdKindCount> kKindNames{"banner", "interstitial", "rewarded"};
 constexpr std::array<std::string_view, 3> kOutcomeNames{"failed", "skipped", "finished"};
 
@@ -24,6 +25,8 @@ std::string_view networkName(Network network) { return kNetworkNames[static_cast
 std::string_view kindName(AdKind kind) { return kKindNames[static_cast<std::size_t>(kind)]; }
 std::optional<Network> networkNamed(std::string_view name) { return named<Network>(kNetworkNames, name); }
 std::optional<AdKind> kindNamed(std::string_view name) { return named<AdKind>(kKindNames, name); }
-std::optional<ViewOutcome> viewOutcomeNamed(std::string_view name) { return named<ViewOutcome>(kOutcomeNames, name); }
+std::optional<ViewOutcome> viewOutcomeNamed(std::string_view name) {
+  return named<ViewOutcome>(kOutcomeNames, name);
+}
 
 }  // namespace adsdk

@@ -15,16 +15,19 @@ void CacheClient::cache(AdKind kind, const std::string& location) {
   LoadOutcome outcome = networks_.behaviour().nextLoad(Network::Chartboost, kind);
   int frames = networks_.behaviour().of(Network::Chartboost, kind).frames;
   // A failed cache leaves nothing behind; the next show attempt finds nothing and asks again.
-  if (outcome.fill) networks_.queue().post(*this, frames, [this, kind, location] { cached_.insert({kind, location}); });
+  if (outcome.fill)
+    networks_.queue().post(*this, frames, [this, kind, location] { cached_.insert({kind, location}); });
 }
 
 void CacheClient::show(AdKind kind, const std::string& location) {
   if (cached_.erase({kind, location}) == 0) return;
-  networks_.overlay().open(*this, Network::Chartboost, kind, networks_.behaviour().showSeconds, [this, kind, location] {
-    if (kind == AdKind::Rewarded &&
-        networks_.behaviour().of(Network::Chartboost, kind).outcome == ViewOutcome::Finished)
-      networks_.queue().postEvent(*this, 0, events, &CacheEvents::completedRewardedVideo, location, kReward);
-  });
+  networks_.overlay().open(
+      *this, Network::Chartboost, kind, networks_.behaviour().showSeconds, [this, kind, location] {
+        if (kind == AdKind::Rewarded &&
+            networks_.behaviour().of(Network::Chartboost, kind).outcome == ViewOutcome::Finished)
+          networks_.queue().postEvent(*this, 0, events, &CacheEvents::completedRewardedVideo, location,
+                                      kReward);
+      });
 }
 
 }  // namespace adsdk
