@@ -3,6 +3,7 @@
 
 #include "platform/engine/EngineTypes.h"
 #include "platform/engine/Registry.h"
+#include "game/ambient/AmbientTypes.h"
 #include "game/core/CoreTypes.h"
 #include "game/ads/RegisterAds.h"
 #include "platform/kit/KitTypes.h"
@@ -15,6 +16,7 @@ void registerAll(engine::Registry& registry) {
   touch::registerTouch(registry);
   kit::registerKit(registry);
   registerCore(registry);
+  registerAmbient(registry);
   registerAds(registry);
 }
 

@@ -1,0 +1,17 @@
+// Log lines for references a component needs and does not have.
+#include "game/ambient/RefCheck.h"
+
+#include <algorithm>
+
+#include "platform/engine/Engine.h"
+
+namespace game {
+
+void RefCheck::missing(const engine::Component& owner, const char* field) {
+  if (std::find(told_.begin(), told_.end(), field) != told_.end()) return;
+  told_.emplace_back(field);
+  owner.engine().log().info(owner.typeName() + " on '" + owner.object().name + "': " + field +
+                            " is not set; skipping");
+}
+
+}  // namespace game
