@@ -1,13 +1,15 @@
-// content/ads.json: the shipped file drives a rewarded video through the service's registered
-// operation; sequences read by name or number; malformed files name the file and the entry.
+// content/ads.json: with the shipped file a script shows a rewarded video through the service's
+// registered operation; sequences read by name or number; malformed files name the file and the entry.
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <sstream>
 
 #include "game/ads/AdContent.h"
 #include "game/ads/AdManager.h"
 #include "game/ads/RegisterAds.h"
 #include "platform/engine/AppConfig.h"
+#include "platform/script/ScriptRunner.h"
 #include "support/Harness.h"
 #include "support/TempDir.h"
 
@@ -15,22 +17,25 @@ using namespace game;
 
 namespace {
 
-TEST(AdContent, ShippedContentShowsTheRewardedSequenceThroughItsOperation) {
+TEST(AdContent, AScriptShowsTheShippedRewardedSequence) {
   harness::Harness h;
-  engine::Registry& registry = h.engine().registry();
-  registerAds(registry);
-  adsdk::AdNetworks& net = addAdServices(h.engine(), engine::defaultContentDir());
-  engine::SceneObject& object = h.engine().createObject("AdManager");
-  ASSERT_GE(object.add<AdManager>().adSequences.size(), 4u);
-  h.advance(3);
-
-  const engine::OpInfo* op = registry.find("AdManager")->op("ShowSequence");
-  ASSERT_NE(op, nullptr);
-  EXPECT_EQ(op->arg, engine::ArgKind::Int);
+  registerAds(h.engine().registry());
+  addAdServices(h.engine(), engine::defaultContentDir());
+  ASSERT_GE(h.engine().createObject("AdManager").add<AdManager>().adSequences.size(), 4u);
+  std::ostringstream err;
+  ASSERT_EQ(script::runScript(h.engine(), "wait 3", err), 0) << err.str();  // the Facebook ads have loaded
   std::size_t mark = h.log().size();
-  EXPECT_EQ(registry.send(object, "ShowSequence", 3), 1);
-  h.advance(net.behaviour().showSeconds + 0.1);
+  EXPECT_EQ(script::runScript(h.engine(), R"(
+      call AdManager AdManager.ShowSequence 3
+      expect log FACEBOOKREWARDEDVIDEO
+      wait 3.1
+      expect log Rewarded video ad did close.
+    )",
+                              err),
+            0)
+      << err.str();
   std::vector<std::string> lines(h.log().begin() + static_cast<std::ptrdiff_t>(mark), h.log().end());
+  // The rotation's lines, then the show and the close.
   std::vector<std::string> expected{"1",
                                     "FACEBOOKREWARDEDVIDEO",
                                     "Ad on screen: facebook rewarded",

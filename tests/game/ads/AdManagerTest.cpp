@@ -27,6 +27,12 @@ class AdService : public ::testing::Test {
     s.adSequences = std::move(sequences);
     return make(std::move(s), name);
   }
+  // Ends the running service, so a case of a table starts without one.
+  void restart() {
+    for (AdManager* ads : h.engine().findAll<AdManager>()) h.engine().destroy(ads->object());
+    h.frames(1);
+    registerAds(h.engine().registry());
+  }
   void behave(Network network, AdKind kind, adsdk::KindBehaviour b) {
     net.behaviour().set(network, kind, std::move(b));
   }
@@ -81,8 +87,7 @@ TEST_F(AdService, SequencesRotateOnePerRequestAndFallBackOnce) {
   behave(Network::Chartboost, AdKind::Interstitial, kNeverFills);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    h.engine().newScene("Test");
-    registerAds(h.engine().registry());
+    restart();
     AdManager& ads = make({c.sequence});
     ads.initializeChartboost();
     ads.initializeEngineAds();
@@ -173,8 +178,7 @@ TEST_F(AdService, AShownAdmobInterstitialIsRequestedAgainWhenClosed) {
 TEST_F(AdService, FacebookRewardedVideoIsOnlyUsedWhenSwitchedOn) {
   for (bool used : {false, true}) {
     SCOPED_TRACE(used);
-    h.engine().newScene("Test");
-    registerAds(h.engine().registry());
+    restart();
     AdSettings s;
     s.isRewardedUsed = used;
     s.adSequences = {{.adSequence = {N::FACEBOOKREWARDEDVIDEO},
@@ -301,8 +305,7 @@ TEST_F(AdService, TheBannerIsRequestedOnlyForAKnownSize) {
   };
   for (Case c : {Case{BannerSize::Leaderboard, true}, Case{static_cast<BannerSize>(7), false}}) {
     SCOPED_TRACE(static_cast<int>(c.size));
-    h.engine().newScene("Test");
-    registerAds(h.engine().registry());
+    restart();
     AdSettings s;
     s.admobBanner = true;
     s.admobBannerSize = c.size;
