@@ -4,7 +4,10 @@
 #include "platform/engine/EngineTypes.h"
 #include "platform/engine/Registry.h"
 #include "game/ambient/AmbientTypes.h"
+#include "game/commando/CommandoExtras.h"
+#include "game/commando/CommandoTypes.h"
 #include "game/core/CoreTypes.h"
+#include "game/frontend/FrontendTypes.h"
 #include "game/ads/RegisterAds.h"
 #include "platform/kit/KitTypes.h"
 #include "platform/touch/TouchTypes.h"
@@ -16,7 +19,10 @@ void registerAll(engine::Registry& registry) {
   touch::registerTouch(registry);
   kit::registerKit(registry);
   registerCore(registry);
+  registerCommando(registry);
+  registerFrontend(registry);
   registerAmbient(registry);
+  registerCommandoExtras(registry);
   registerAds(registry);
 }
 

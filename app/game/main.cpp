@@ -2,20 +2,22 @@
 // runs the frames.
 #include <cstdio>
 #include <exception>
+#include <iostream>
 #include <string>
 #include <vector>
 
 #include "app/game/Options.h"
+#include "game/Setup.h"
 #include "platform/desktop/SystemOpener.h"
 #include "platform/engine/AnalyticsFile.h"
 #include "platform/engine/AppConfig.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/FileSettings.h"
+#include "platform/script/ScriptRunner.h"
 
 namespace {
 
 constexpr int kHeadlessFrames = 600;
-constexpr float kFrameTime = 1.0f / 60;
 
 int run(const app::GameOptions& options) {
   std::filesystem::path content = options.content.value_or(engine::defaultContentDir());
@@ -27,8 +29,7 @@ int run(const app::GameOptions& options) {
   setup.settings = std::make_unique<engine::FileSettingsBackend>(dataDir);
   setup.echoLog = true;
   engine::Engine engine(std::move(setup));
-  engine.app() = info;
-  engine.links().setStoreScheme(info.storeScheme);
+  game::setUpEngine(engine, content, info);
 
   if (options.headless) {
     engine.analytics().setSink(engine::analyticsFileSink(dataDir, engine.time(), engine.log()));
@@ -36,14 +37,19 @@ int run(const app::GameOptions& options) {
     engine.links().setOpener(desktop::openWithSystem);
     engine.log().info("The game window is not available yet; running without one");
   }
-  if (options.script || options.screenshot || options.size || options.fullscreen)
-    engine.log().info("--script, --screenshot, --size and --fullscreen are not available yet; ignored");
+  if (options.screenshot || options.size || options.fullscreen)
+    engine.log().info("--screenshot, --size and --fullscreen are not available yet; ignored");
 
-  engine.newScene("Empty");
-  int frames = options.frames.value_or(kHeadlessFrames);
-  for (int i = 0; i < frames && !engine.quitRequested(); ++i) engine.step(kFrameTime);
+  game::startFirstScene(engine);
+  int code = 0;
+  if (options.script) {
+    code = script::runScriptFile(engine, options.script->string(), std::cerr);
+  } else {
+    int frames = options.frames.value_or(kHeadlessFrames);
+    for (int i = 1; i < frames && !engine.quitRequested(); ++i) engine.step(script::ScriptRunner::kFrameTime);
+  }
   engine.settings().flush();
-  return 0;
+  return code;
 }
 
 }  // namespace

@@ -1,0 +1,18 @@
+// Sets an engine up as the game runs it: every type registered, every service added, the content's
+// identity read and its scenes ready to load.
+#pragma once
+
+#include <filesystem>
+
+#include "platform/engine/Engine.h"
+
+namespace game {
+
+// Throws (std::runtime_error or ContentError) when the content cannot be read.
+void setUpEngine(engine::Engine& engine, const std::filesystem::path& contentDir, const engine::AppInfo& app);
+void setUpEngine(engine::Engine& engine, const std::filesystem::path& contentDir);
+
+// Loads the first scene of the build list and runs the frame in which it arrives.
+void startFirstScene(engine::Engine& engine);
+
+}  // namespace game

@@ -1,0 +1,331 @@
+// The mission controller: set-up, the frame's head-up display and clock, reports and buttons.
+#include "game/commando/GameController.h"
+
+#include <array>
+
+#include "game/core/GameManager.h"
+#include "game/core/Keys.h"
+#include "game/core/SoundManager.h"
+#include "game/core/Volume.h"
+#include "platform/engine/audio/AudioSource.h"
+#include "platform/kit/HitBox.h"
+#include "platform/kit/NpcHealth.h"
+#include "platform/kit/PlayerController.h"
+#include "platform/kit/WaveSpawner.h"
+#include "platform/kit/WeaponInventory.h"
+
+namespace game {
+
+namespace {
+constexpr int kLastLevel = 19;
+constexpr float kStartTimer = 2000;
+
+kit::PlayerController* playerOf(const GameController::ObjectRef& player) {
+  return player ? player->get<kit::PlayerController>() : nullptr;
+}
+
+std::string twoDigits(int v) { return (v <= 9 ? "0" : "") + std::to_string(v); }
+
+void setText(const GameController::TextRef& label, const std::string& text) {
+  if (label) label->text = text;
+}
+}  // namespace
+
+int GameController::killsNeeded(int level) {
+  if (level < 0 || level > kLastLevel) return 0;
+  return level == 0 ? 5 : level + 7;
+}
+
+engine::SceneObject* GameController::at(const std::vector<ObjectRef>& list, int index) {
+  return index >= 0 && static_cast<std::size_t>(index) < list.size()
+             ? list[static_cast<std::size_t>(index)].get()
+             : nullptr;
+}
+
+void GameController::show(const ObjectRef& o, bool shown) {
+  if (o) o->setActive(shown);
+}
+
+void GameController::showAt(const std::vector<ObjectRef>& list, int index, bool shown) {
+  if (engine::SceneObject* o = at(list, index)) o->setActive(shown);
+}
+
+// ---- set-up ----------------------------------------------------------------------------------
+
+void GameController::onCreate() {
+  if (Env && MapSpawn) {
+    engine::SceneObject* env = Env.get();
+    engine().instantiate(*env, MapSpawn->transform.position(), env->transform.rotation());
+  }
+  if (SoundManager* sound = SoundManager::instance.get()) sound->StopBgMusic();
+  GameManager::Instance().KilledEnemiesCount = 0;
+  GameManager::Instance().HeadShotCount = 0;
+
+  int level = engine().settings().getInt(keys::Level);
+  engine().log().info("Level No . : " + std::to_string(level));
+  engine().analytics().event("Gameplay_Screen_For Level " + std::to_string(level));
+  if (level >= 0 && level <= kLastLevel) {
+    // A level whose group or spawn point the map doesn't have shows none and moves nobody.
+    showAt(Levels, level, true);
+    if (engine::SceneObject* spawn = at(Spawnpoints, level); spawn && FpsPlyer)
+      FpsPlyer->transform.setPosition(spawn->transform.position());
+    timer = kStartTimer;
+    TotalLevelEnemies = killsNeeded(level);
+  }
+  setText(Currentmission, std::to_string(static_cast<long long>(level) + 1));
+  installReports();
+  invoke(&GameController::playGoodLuckSound, 1.0f);
+}
+
+void GameController::playGoodLuckSound() {
+  if (auto* source = get<engine::AudioSource>()) source->setEnabled(true);
+  if (!CompanionAi) return;
+  if (engine::SceneObject* spawn = at(Spawnpoints, engine().settings().getInt(keys::Level)))
+    CompanionAi->transform.setPosition(spawn->transform.position() + engine::Vec3{3, 0, 0});
+  CompanionAi->setActive(true);
+}
+
+void GameController::installReports() {
+  engine::Ref<GameController> self(this);
+  kit::NpcHealth::deathReport = [self](kit::NpcHealth& npc) {
+    if (self) self->onNpcDeath(npc);
+  };
+  kit::HitBox::hitReport = [self](kit::HitBox& box) {
+    if (!self || !box.isHead()) return;
+    self->PlayheadShotSound();
+    ++GameManager::Instance().HeadShotCount;
+  };
+  kit::PlayerController::deathReport = [self](kit::PlayerController& player) {
+    if (self && !player.sniperMode) self->levelFail();
+  };
+  kit::PlayerController::lookReport = [self](kit::PlayerController& player) {
+    if (!self || player.forwardHitTag != "Metal" || player.metalOnce) return;
+    self->PlayWhatIsThat();
+    player.setMetalOnce();
+  };
+}
+
+void GameController::onDestroy() {
+  kit::NpcHealth::deathReport = nullptr;
+  kit::HitBox::hitReport = nullptr;
+  kit::PlayerController::deathReport = nullptr;
+  kit::PlayerController::lookReport = nullptr;
+}
+
+void GameController::onNpcDeath(kit::NpcHealth& npc) {
+  if (npc.isCompanion) {
+    ShowCompanionisdead();
+    return;
+  }
+  if (npc.counted) return;
+  ShowEnemykillEffect();
+  Show500Coins();
+  int kills = ++GameManager::Instance().KilledEnemiesCount;
+  if (kills % 2 == 0)
+    if (engine::SceneObject* waves = engine().find("Wave Manager"))
+      if (auto* spawner = waves->get<kit::WaveSpawner>()) spawner->SpawnNextWave();
+  npc.counted = true;
+  if (!GameManager::Instance().IsSniperMode && npc.miniMapMarker) npc.miniMapMarker->setActive(false);
+}
+
+// ---- every frame -----------------------------------------------------------------------------
+
+void GameController::onUpdate() {
+  auto& state = GameManager::Instance();
+  setText(TotalEnemies, std::to_string(TotalLevelEnemies));
+  setText(DeadEnemiesCount, std::to_string(state.KilledEnemiesCount));
+  setText(Coins, std::to_string(engine().settings().getInt(keys::GameCurrency)));
+  showAmmo();
+  if (HEALTHbAR)
+    if (auto* player = playerOf(FpsPlyer))
+      HEALTHbAR->fillAmount = static_cast<float>(static_cast<int>(player->hitPoints)) / 100.0f;
+  if (state.KilledEnemiesCount >= TotalLevelEnemies && !isFinishedLevel) {
+    isFinishedLevel = true;
+    startRoutine("LevelSuccess", LevelSuccess());
+  }
+  runClock();
+  LevelMaker();
+}
+
+void GameController::showAmmo() {
+  if (!CurrentWeapon || !fpsWeapon || !fpsWeapon->activeInHierarchy()) return;
+  engine::SceneObject* holder = engine().find("FPS Weapons");
+  auto* inventory = holder ? holder->get<kit::WeaponInventory>() : nullptr;
+  if (!inventory) return;
+  CurrentWeapon = inventory->weapon(inventory->startingSlot);
+  if (!CurrentWeapon || !AmmoTexting) return;
+  const engine::TypeInfo* type = engine().registry().find("WeaponBehavior");
+  const engine::FieldInfo* field = type ? type->field("bulletsLeft") : nullptr;
+  for (auto& c : CurrentWeapon->components())
+    if (field && engine().registry().typeOf(*c) == type) AmmoTexting->text = field->text(*c);
+}
+
+void GameController::runClock() {
+  if (!isFinishedLevel) {
+    if (timer > 0) {
+      timer -= engine().time().deltaTime;
+      int t = static_cast<int>(timer);
+      min = t / 60;
+      sec = t % 60;
+      minsString = twoDigits(min);
+      secString = twoDigits(sec);
+      if (timer < 10) clockRed_ = true;
+      if (auto* label = time ? time->get<engine::Text>() : nullptr) {
+        label->text = minsString + " : " + secString;
+        if (clockRed_) label->color = {1, 0, 0, 1};
+      }
+    } else {
+      isFinishedLevel = true;
+      startRoutine("LevelFailed", LevelFailed());
+    }
+  }
+  if (engine().settings().getInt(keys::ForhealthFunc) == 1) {
+    GiveReward();
+    engine().settings().setInt(keys::ForhealthFunc, 0);
+  }
+}
+
+void GameController::LevelMaker() {
+  auto& s = engine().settings();
+  if (s.getInt(keys::HeadShots) >= s.getInt(keys::levelNumber)) {
+    s.addInt(keys::PlayerLevel, 1);
+    s.addInt(keys::levelNumber, 5);
+  }
+}
+
+// ---- reports and banners ---------------------------------------------------------------------
+
+void GameController::ShowEnemykillEffect() {
+  showAt(Killeffects, engine().random().rangeInt(0, 4), true);
+  invoke(&GameController::HidekillEffects, 1.0f);
+}
+
+void GameController::HidekillEffects() {
+  for (auto& e : Killeffects) show(e, false);
+}
+
+void GameController::Show500Coins() {
+  show(Coins500, true);
+  invoke(&GameController::Hide500Coin, 1.0f);
+}
+
+void GameController::Hide500Coin() {
+  show(Coins500, false);
+  engine().settings().addInt(keys::GameCurrency, 500);
+}
+
+void GameController::ShowCompanionisdead() {
+  show(CompanionDeatheffect, true);
+  invoke(&GameController::Hideeffect, 5.0f);
+}
+
+void GameController::Hideeffect() { show(CompanionDeatheffect, false); }
+
+void GameController::PlayheadShotSound() {
+  show(HeadshotImage, true);
+  invoke(&GameController::headShotTextEnablefasle, 1.0f);
+}
+
+void GameController::headShotTextEnablefasle() { show(HeadshotImage, false); }
+
+void GameController::ShowLowAmmo() {
+  show(LowAmmo, true);
+  invoke(&GameController::HideLowAmmo, 1.0f);
+}
+
+void GameController::HideLowAmmo() { show(LowAmmo, false); }
+
+void GameController::PlayWhatIsThat() {
+  if (auto* source = get<engine::AudioSource>()) source->playOneShot(WhatisThat, 1.0f);
+}
+
+void GameController::levelFail() {
+  // A level already won or lost stays as it ended.
+  if (isFinishedLevel) return;
+  isFinishedLevel = true;
+  startRoutine("LevelFailed", LevelFailed());
+}
+
+// ---- buttons ---------------------------------------------------------------------------------
+
+void GameController::PauseGame() {
+  show(MiniMap, false);
+  show(CrosshairCanvs, false);
+  show(PauseScreen, true);
+  engine().time().timeScale = 0;
+}
+
+void GameController::ResumeGame() {
+  engine().time().timeScale = 1;
+  show(PauseScreen, false);
+  show(MiniMap, true);
+  show(CrosshairCanvs, true);
+}
+
+void GameController::SoundOn() {
+  showAt(SoundOnOFF, 0, false);
+  showAt(SoundOnOFF, 1, true);
+  setMasterVolume(engine(), 1);
+}
+
+void GameController::SoundOff() {
+  showAt(SoundOnOFF, 0, true);
+  showAt(SoundOnOFF, 1, false);
+  setMasterVolume(engine(), 0);
+}
+
+void GameController::MusicOn() {
+  showAt(MusicOnOff, 0, false);
+  showAt(MusicOnOff, 1, true);
+  if (SoundManager* sound = SoundManager::instance.get()) sound->PlayBgSound();
+}
+
+void GameController::MusicOff() {
+  showAt(MusicOnOff, 0, true);
+  showAt(MusicOnOff, 1, false);
+  if (SoundManager* sound = SoundManager::instance.get()) sound->StopBgMusic();
+}
+
+void GameController::selectSlot(int slot) {
+  engine::SceneObject* holder = engine().find("FPS Weapons");
+  if (auto* inventory = holder ? holder->get<kit::WeaponInventory>() : nullptr) inventory->selectWeapon(slot);
+}
+
+void GameController::GiveKnife() { selectSlot(1); }
+void GameController::GivePistol() { selectSlot(2); }
+void GameController::SelectDefaultWeapon() { selectSlot(engine().settings().getInt(keys::SelectedGunIndex)); }
+void GameController::ShowRewardedVideo() { GameManager::Instance().IsForHealth = true; }
+
+void GameController::GiveReward() {
+  show(WatchVideoButton, false);
+  if (auto* player = playerOf(FpsPlyer)) player->hitPoints = 100;
+}
+
+void GameController::load(const std::string& scene) {
+  engine().time().timeScale = 1;
+  engine().loadScene(scene);
+}
+
+void GameController::replay() { load(engine().scene().name()); }
+void GameController::moveToHome() { load("MainMenu"); }
+void GameController::moveToSelection() { load("MainMenu"); }
+void GameController::moveToNextLevel() { load("LevelSelection"); }
+void GameController::ModeSelection() { load("ModeSelection"); }
+void GameController::Goback() { load("LEVEL"); }
+
+void GameController::RateUs() {
+  if (SoundManager* sound = SoundManager::instance.get()) sound->OnButtonPressedSound();
+  engine().links().open(engine().app().link("store") + engine().app().identifier);
+}
+
+void GameController::MoreGames() {
+  if (SoundManager* sound = SoundManager::instance.get()) sound->PlayMainmenuClick();
+  engine().links().open(engine().app().link("developer1"));
+}
+
+void GameController::Prvacypolicy() {
+  if (SoundManager* sound = SoundManager::instance.get()) sound->PlayMainmenuClick();
+  engine().links().open(engine().app().link("privacy1"));
+}
+
+}  // namespace game
