@@ -14,4 +14,9 @@ void RefCheck::missing(const engine::Component& owner, const char* field) {
                             " is not set; skipping");
 }
 
+void RefCheck::setActive(const engine::Component& owner, const engine::Ref<engine::SceneObject>& ref,
+                         const char* field, bool active) {
+  if ((*this)(owner, ref, field)) ref->setActive(active);
+}
+
 }  // namespace game

@@ -23,6 +23,9 @@ class RefCheck {
     missing(owner, field);
     return false;
   }
+  // Shows or hides the object the field refers to, when there is one.
+  void setActive(const engine::Component& owner, const engine::Ref<engine::SceneObject>& ref,
+                 const char* field, bool active);
 
  private:
   void missing(const engine::Component& owner, const char* field);
