@@ -1,0 +1,10 @@
+// Registration of the front-end screens.
+#pragma once
+
+namespace engine {
+class Registry;
+}
+
+namespace game {
+void registerFrontend(engine::Registry& registry);
+}  // namespace game
