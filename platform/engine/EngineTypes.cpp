@@ -5,6 +5,10 @@
 #include "platform/engine/anim/Animator.h"
 #include "platform/engine/audio/AudioSource.h"
 #include "platform/engine/nav/NavAgent.h"
+#include "platform/engine/physics/BoxCollider.h"
+#include "platform/engine/physics/CapsuleCollider.h"
+#include "platform/engine/physics/Rigidbody.h"
+#include "platform/engine/physics/SphereCollider.h"
 #include "platform/engine/render/Camera.h"
 #include "platform/engine/render/Light.h"
 #include "platform/engine/render/ParticleSystem.h"
@@ -27,6 +31,10 @@ void registerEngine(Registry& registry) {
   registry.add<Light>("Light");
   registry.add<ParticleSystem>("ParticleSystem");
   registry.add<NavAgent>("NavAgent");
+  registry.add<BoxCollider>("BoxCollider");
+  registry.add<SphereCollider>("SphereCollider");
+  registry.add<CapsuleCollider>("CapsuleCollider");
+  registry.add<Rigidbody>("Rigidbody");
   registry.add<Canvas>("Canvas");
   registry.add<RectTransform>("RectTransform");
   registry.add<Text>("Text");

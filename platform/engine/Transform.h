@@ -58,10 +58,16 @@ class Transform {
 
   // Rises on every change of this transform or of one of its parents' (physics follows it).
   std::uint64_t version() const;
+  // Rises on every change of any transform: the physics world re-reads transforms only after one.
+  static std::uint64_t changeCount() { return changeCount_; }
 
  private:
   friend class SceneObject;
-  void touch() { ++version_; }
+  void touch() {
+    ++version_;
+    ++changeCount_;
+  }
+  inline static std::uint64_t changeCount_ = 0;
 
   SceneObject* owner_;
   SceneObject* parent_ = nullptr;

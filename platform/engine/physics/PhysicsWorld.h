@@ -1,0 +1,58 @@
+// The running scene's physics: colliders and rigid bodies on Bullet, stepped with the fixed
+// updates, casts against them, trigger contacts and pairs of colliders that ignore each other.
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/FieldCodec.h"
+#include "platform/engine/Math.h"
+#include "platform/engine/physics/RaycastHit.h"
+
+namespace engine {
+
+class Collider;
+class Component;
+class Rigidbody;
+
+class PhysicsWorld : public EngineService {
+ public:
+  explicit PhysicsWorld(Engine& engine);
+  ~PhysicsWorld() override;
+  PhysicsWorld(const PhysicsWorld&) = delete;
+  PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+  void physicsStep(Engine&, float dt) override;
+  void sceneChanged(Engine&) override;
+
+  // The closest hit along the cast among colliders on the mask's layers; trigger volumes count.
+  // A cast that starts inside a collider does not hit that collider.
+  std::optional<RaycastHit> raycast(Vec3 origin, Vec3 direction, float maxDistance, LayerMask mask);
+  std::optional<RaycastHit> sphereCast(Vec3 origin, float radius, Vec3 direction, float maxDistance,
+                                       LayerMask mask);
+  std::optional<RaycastHit> linecast(Vec3 from, Vec3 to, LayerMask mask);
+
+  // No contact and no trigger between the two while both stay enabled. Disabling either forgets it.
+  void ignoreCollision(Collider& a, Collider& b, bool ignore = true);
+
+ private:
+  friend class Collider;
+  friend class Rigidbody;
+  friend struct BulletAccess;
+  struct Impl;
+
+  // The world of the component's engine; logs once when the engine has none.
+  static PhysicsWorld* of(Component& c);
+  void add(Collider& c);
+  void remove(Collider& c);
+  void add(Rigidbody& b);
+  void remove(Rigidbody& b);
+
+  std::unique_ptr<Impl> impl_;
+};
+
+// Adds the physics service to the engine; the app and the tests call it once, before any scene.
+PhysicsWorld& addPhysics(Engine& engine);
+
+}  // namespace engine
