@@ -3,16 +3,14 @@
 
 #include <sstream>
 
-#include "game/Registration.h"
-#include "platform/engine/content/ContentSceneSource.h"
+#include "game/Setup.h"
 #include "platform/script/ScriptRunner.h"
 
 namespace scenario {
 
 ScenarioHarness::ScenarioHarness(const std::filesystem::path& content) {
-  game::registerAll(engine().registry());
-  engine::startContent(engine(), content);
-  engine().step(script::ScriptRunner::kFrameTime);  // the first scene loads at the end of this frame
+  game::setUpEngine(engine(), content);
+  game::startFirstScene(engine());
 }
 
 int ScenarioHarness::run(const std::string& script) {
