@@ -1,4 +1,4 @@
-// The scenario harness: the game's registration, the content's scenes and the script runner.
+// The scenario harness: the game's own engine set-up on a content folder, and the script runner.
 #include "scenarios/ScenarioHarness.h"
 
 #include <sstream>

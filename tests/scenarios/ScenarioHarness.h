@@ -10,7 +10,8 @@ namespace scenario {
 
 class ScenarioHarness {
  public:
-  // Every type of the game, scenes from `content`, and the first scene of its build list running.
+  // The engine set up as the game sets it up, on `content`, with the first scene of its build list
+  // running.
   explicit ScenarioHarness(const std::filesystem::path& content = std::filesystem::path(GAME_SOURCE_DIR) /
                                                                   "content");
 

@@ -9,6 +9,8 @@
 TEST(SceneFileScript, TapsAndSwipesReachWhatTheSceneFileBinds) {
   harness::TempDir content;
   std::filesystem::create_directories(content / "scenes");
+  for (const char* shared : {"app.json", "sounds.json", "ads.json"})
+    std::filesystem::copy_file(std::filesystem::path(GAME_SOURCE_DIR) / "content" / shared, content / shared);
   std::ofstream(content / "scenes/index.json")
       << R"({ "build": ["Menu"], "scenes": { "Menu": "scenes/Menu.json" } })";
   std::ofstream(content / "scenes/Menu.json") << R"({ "scene": "Menu", "objects": [
