@@ -1,0 +1,38 @@
+// Small wiring of the commando maps: the friendly companion, an NPC squad, a climbable edge.
+#pragma once
+
+#include "game/ambient/RefCheck.h"
+#include "platform/engine/Engine.h"
+
+namespace engine {
+class BoxCollider;
+class Collider;
+}  // namespace engine
+
+namespace game {
+
+// Marks the companion, so that its death is reported as the companion's and never as a kill.
+class CompanionScript : public engine::Component {
+ public:
+  engine::Ref<engine::SceneObject> Companion;
+
+  void onCreate() override;
+  static void describe(engine::Describe<CompanionScript>& d);
+
+ private:
+  RefCheck check_;
+};
+
+// Switches a climbing trigger on when anything reaches the edge below it.
+class EdgeClimbTriggerActivate : public engine::Component {
+ public:
+  engine::Ref<engine::BoxCollider> triggerToActivate;
+
+  void onTriggerEnter(engine::Collider& other) override;
+  static void describe(engine::Describe<EdgeClimbTriggerActivate>& d);
+
+ private:
+  RefCheck check_;
+};
+
+}  // namespace game
