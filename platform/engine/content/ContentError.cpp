@@ -19,13 +19,11 @@ static std::string describe(const ContentPlace& p, const std::string& message) {
 }
 
 ContentError::ContentError(const ContentPlace& place, const std::string& message)
-    : std::runtime_error(describe(place, message)), place_(place), message_(message) {}
+    : std::runtime_error(describe(place, message)) {}
 
 ContentError::ContentError(const std::string& file, std::size_t line, std::size_t column,
                            const std::string& message)
     : std::runtime_error(file + ": line " + std::to_string(line) + ", column " + std::to_string(column) +
-                         ": " + message),
-      place_{file, {}, {}, {}},
-      message_(message) {}
+                         ": " + message) {}
 
 }  // namespace engine

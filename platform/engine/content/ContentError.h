@@ -19,13 +19,6 @@ class ContentError : public std::runtime_error {
   ContentError(const ContentPlace& place, const std::string& message);
   // Malformed JSON: the place is a line and column of the file.
   ContentError(const std::string& file, std::size_t line, std::size_t column, const std::string& message);
-
-  const ContentPlace& place() const { return place_; }
-  const std::string& message() const { return message_; }
-
- private:
-  ContentPlace place_;
-  std::string message_;
 };
 
 }  // namespace engine

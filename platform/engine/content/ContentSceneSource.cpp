@@ -16,9 +16,4 @@ std::unique_ptr<SceneBuild> ContentSceneSource::begin(Engine& engine, const std:
   return std::make_unique<SceneBuilder>(engine, dir_, scene, index_.files.at(scene));
 }
 
-void startContent(Engine& engine, const std::filesystem::path& contentDir) {
-  engine.setSceneSource(std::make_unique<ContentSceneSource>(contentDir));
-  engine.loadScene(engine.sceneSource()->firstScene());
-}
-
 }  // namespace engine

@@ -20,15 +20,9 @@ class ContentSceneSource final : public SceneSource {
   std::string firstScene() const override { return index_.build.front(); }
   std::unique_ptr<SceneBuild> begin(Engine& engine, const std::string& name) override;
 
-  const SceneIndex& index() const { return index_; }
-  const std::filesystem::path& contentDir() const { return dir_; }
-
  private:
   std::filesystem::path dir_;
   SceneIndex index_;
 };
-
-// Takes the engine's scenes from the content folder and loads the first one at the end of the frame.
-void startContent(Engine& engine, const std::filesystem::path& contentDir);
 
 }  // namespace engine

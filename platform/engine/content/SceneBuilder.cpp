@@ -116,7 +116,7 @@ struct PendingRef {
 };
 
 std::string joinPath(const std::string& parent, const std::string& name) {
-  return parent.empty() ? name : parent + "/" + name;
+  return parent.empty() ? name : name.empty() ? parent : parent + "/" + name;
 }
 
 const std::string* stringAt(const json& obj, const char* key) {
@@ -737,9 +737,26 @@ void SceneBuilder::Impl::applyOverrides(Node& n, const Layer& layer) {
 // ---- references and templates --------------------------------------------------------------
 
 void SceneBuilder::Impl::resolve(const PendingRef& r) {
-  const std::size_t* node = r.scope->find(r.id);
+  // "#id/Child/Grandchild" reaches below the object by child names, into a template's copy too.
+  auto slash = r.id.find('/');
+  const std::size_t* node = r.scope->find(r.id.substr(0, slash));
   if (!node) throw ContentError(r.place, "dangling reference '" + r.text + "'");
   SceneObject* target = nodes_[*node].object;
+  for (auto at = slash; at != std::string::npos && target;) {
+    auto next = r.id.find('/', at + 1);
+    std::string childName = r.id.substr(at + 1, next == std::string::npos ? std::string::npos : next - at - 1);
+    SceneObject* parent = target;
+    target = nullptr;
+    for (SceneObject* c : parent->transform.children())
+      if (c->name == childName) {
+        target = c;
+        break;
+      }
+    if (!target)
+      throw ContentError(r.place, "dangling reference '" + r.text + "': '" + parent->name + "' has no child '" +
+                                      childName + "'");
+    at = next;
+  }
   auto typeName = [&]() -> std::string {
     const TypeInfo* t = registry_.find(std::type_index(*r.fieldType));
     return t ? "'" + t->name + "'" : "the field's type";

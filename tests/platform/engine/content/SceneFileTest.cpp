@@ -109,6 +109,11 @@ std::vector<Broken> brokenFiles() {
        "scenes/Test.json: object 'Player/Cam', component 'Mover', field 'speed': expected a number, got "
        "string",
        kRig},
+      {"override of a component the template's root lacks",
+       R"({"objects": [{"use": "templates/rig.json#Rig", "name": "Player", "overrides": {"Mover.speed": 2}}]})",
+       "scenes/Test.json: object 'Player', component 'Mover', field 'speed': the object has no 'Mover' "
+       "component",
+       kRig},
       {"error inside a placed template",
        R"({"objects": [{"use": "templates/rig.json#Rig", "name": "Player"}]})",
        "templates/rig.json: object 'Rig/Cam', component 'Mover', field 'sped': unknown field",
@@ -222,7 +227,7 @@ TEST_F(ContentFixture, ReferencesSurviveTemplatesPlacementsAndOverrides) {
     "objects": [
       {"name": "Hud", "id": "hud"},
       {"use": "templates/rig.json#Rig", "name": "P1", "id": "p1", "position": [1, 0, 0]},
-      {"use": "Rig", "name": "P2", "overrides": {"Cam/Mover.speed": 9, "Link.target": "#hud"}},
+      {"use": "Rig", "name": "P2", "overrides": {"Cam/Mover.speed": 9, "Link.target": "#hud", "Link.mover": null}},
       {"use": "templates/rig.json#Elite", "name": "Boss", "overrides": {"Cam/Mover.label": "boss"}},
       {"name": "Spawner", "components": [{"type": "Link", "fields": {"target": "#p1", "spawn": "#bullet"}}]},
       {"name": "Spawner2", "components": [{"type": "Link", "fields": {"spawn": "Rig"}}]},
@@ -239,13 +244,14 @@ TEST_F(ContentFixture, ReferencesSurviveTemplatesPlacementsAndOverrides) {
   EXPECT_EQ(p1->transform.localPosition(), (Vec3{1, 0, 0}));
   EXPECT_EQ(p1->get<Link>()->target.get(), cam1);
   EXPECT_EQ(p1->get<Link>()->mover.get(), cam1->get<Mover>());
-  EXPECT_EQ(p2->get<Link>()->target.get(), hud);  // the override wins over the template's reference
-  EXPECT_EQ(p2->get<Link>()->mover.get(), cam2->get<Mover>());  // each placement points into itself
+  EXPECT_EQ(p2->get<Link>()->target.get(), hud);  // overrides win over the template's references
+  EXPECT_FALSE(p2->get<Link>()->mover);
   EXPECT_EQ(cam1->get<Mover>()->speed, 3);
   EXPECT_EQ(cam2->get<Mover>()->speed, 9);
   Mover* bossCam = boss->findChild("Cam")->get<Mover>();
-  EXPECT_EQ(bossCam->speed, 5);       // the inner placement's override
-  EXPECT_EQ(bossCam->label, "boss");  // the outer one's, last
+  EXPECT_EQ(boss->get<Link>()->mover.get(), bossCam);  // each copy points into itself
+  EXPECT_EQ(bossCam->speed, 5);                        // the inner placement's override
+  EXPECT_EQ(bossCam->label, "boss");                   // the outer one's, last
   EXPECT_EQ(e.find("Spawner")->get<Link>()->target.get(), p1);
 
   EXPECT_EQ(e.find("Placed")->get<Link>()->target.get(),

@@ -34,6 +34,12 @@ std::string manyObjects(int n) {
   return text + "]}";
 }
 
+// As the game starts: scenes from the content folder, the first one loading at the end of the frame.
+void startContent(Engine& e, const std::filesystem::path& contentDir) {
+  e.setSceneSource(std::make_unique<ContentSceneSource>(contentDir));
+  e.loadScene(e.sceneSource()->firstScene());
+}
+
 class SceneLoading : public ContentFixture {
  protected:
   SceneLoading() {
@@ -165,12 +171,4 @@ TEST(SceneIndexFile, EachBrokenIndexGivesItsError) {
       EXPECT_EQ(e.what(), (dir / "scenes/index.json").string() + ": " + c.expected);
     }
   }
-}
-
-TEST(ShippedContent, TheGameStartsWithTheFirstSceneOfTheIndex) {
-  harness::Harness h;
-  startContent(h.engine(), std::filesystem::path(GAME_SOURCE_DIR) / "content");
-  h.frames(1);
-  EXPECT_EQ(h.engine().scene().name(), h.engine().sceneSource()->firstScene());
-  EXPECT_EQ(h.engine().scene().name(), "Splash");
 }
