@@ -2,6 +2,7 @@
 #include "scenarios/ScenarioHarness.h"
 
 #include <sstream>
+#include <stdexcept>
 
 #include "game/Setup.h"
 #include "platform/script/ScriptRunner.h"
@@ -11,6 +12,13 @@ namespace scenario {
 ScenarioHarness::ScenarioHarness(const std::filesystem::path& content) {
   game::setUpEngine(engine(), content);
   game::startFirstScene(engine());
+  // A scenario on a scene that never came says why at once, not at its first check.
+  const std::string& first = engine().sceneSource()->firstScene();
+  if (engine().scene().name() != first) {
+    const auto& log = engine().log().lines();
+    throw std::runtime_error("the first scene \"" + first + "\" did not load" +
+                             (log.empty() ? "" : ": " + log.back()));
+  }
 }
 
 int ScenarioHarness::run(const std::string& script) {
