@@ -14,7 +14,8 @@
 
 namespace game {
 
-void setUpEngine(engine::Engine& engine, const std::filesystem::path& contentDir, const engine::AppInfo& app) {
+void setUpEngine(engine::Engine& engine, const std::filesystem::path& contentDir,
+                 const engine::AppInfo& app) {
   registerAll(engine.registry());
   engine.app() = app;
   engine.links().setStoreScheme(app.storeScheme);

@@ -27,7 +27,9 @@ void CoinsManager::updateCash() {
 // The labels are refreshed only by coinsUpdate and updateCash.
 void CoinsManager::rewardCoins() { coins = engine().settings().addInt(keys::playerCoins, coinReward); }
 
-void CoinsManager::rewardCash(int cashReward) { cash = engine().settings().addInt(keys::playerCash, cashReward); }
+void CoinsManager::rewardCash(int cashReward) {
+  cash = engine().settings().addInt(keys::playerCash, cashReward);
+}
 
 void CoinsManager::describe(engine::Describe<CoinsManager>& d) {
   d.field("coins", &CoinsManager::coins)

@@ -44,7 +44,8 @@ struct Map {
                         &gc->VictoryEffect, &gc->HeadshotImage, &gc->SuccessScreen, &gc->LevelFail,
                         &gc->PauseScreen, &gc->FailedReasonText, &gc->WatchVideoButton})
       *field = &make("Hidden", false);
-    for (auto* field : {&gc->MiniMap, &gc->CrosshairCanvs, &gc->ControllerPanel, &gc->fpsWeapon, &gc->InstanceObjects})
+    for (auto* field :
+         {&gc->MiniMap, &gc->CrosshairCanvs, &gc->ControllerPanel, &gc->fpsWeapon, &gc->InstanceObjects})
       *field = &make("Shown");
     for (int i = 0; i < 4; ++i) gc->Killeffects.emplace_back(&make("Kill", false));
     gc->time = &make("Clock");
@@ -114,8 +115,9 @@ TEST(GameController, LevelWithoutAGroupOrPastTheListMovesNobody) {
     Map m(level);
     EXPECT_EQ(m.player->transform().position(), engine::Vec3{}) << level;
     for (auto& g : m.gc->Levels) EXPECT_FALSE(g->activeSelf()) << level;
-    m.h.advance(1.5);  // the companion's move finds no spawn point
-    EXPECT_EQ(m.gc->timer < 1001, level > 19) << level;
+    m.h.advance(1.5);                      // the companion's move finds no spawn point
+    bool clockStood = m.gc->timer < 1001;  // a level past the list is won at once
+    EXPECT_EQ(clockStood, level > 19) << level;
   }
 }
 
@@ -259,5 +261,6 @@ TEST(GameController, NavigationRestoresTimeAndLoadsByName) {
   EXPECT_EQ(m.h.engine().time().timeScale, 1.0f);
   EXPECT_TRUE(m.h.logged("Scene 'LEVEL'"));  // no scenes in this fixture: the name is only logged
   m.gc->RateUs();
-  EXPECT_EQ(m.h.engine().links().opened().back(), m.h.engine().app().link("store") + m.h.engine().app().identifier);
+  EXPECT_EQ(m.h.engine().links().opened().back(),
+            m.h.engine().app().link("store") + m.h.engine().app().identifier);
 }
