@@ -1,1 +1,0 @@
-// Keeps the library non-empty while the folder has no sources of its own.
