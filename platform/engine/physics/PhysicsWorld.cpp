@@ -101,14 +101,14 @@ std::unique_ptr<btCollisionShape> makeShape(const ColliderShape& s) {
   return nullptr;
 }
 
-// The closest hit among colliders on the mask's layers, read from the object's layer as it is now.
+// The closest hit among colliders on the mask's layers (each collider's layer as last read).
 template <class Base>
 struct MaskedClosest : Base {
   using Base::Base;
   LayerMask mask;
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     const ColliderEntry* e = entryOf(proxy);
-    return e && mask.contains(e->object->layer);
+    return e && mask.contains(e->layer);
   }
 };
 using RayHits = MaskedClosest<btCollisionWorld::ClosestRayResultCallback>;
@@ -378,7 +378,8 @@ struct PhysicsWorld::Impl {
 
   // ---- each step and each cast ---------------------------------------------------------------
 
-  void syncCollider(ColliderEntry& e) {
+  // Before a step Bullet renews the boxes of whatever moves itself; resting colliders need it here.
+  void syncCollider(ColliderEntry& e, bool beforeStep) {
     Transform& t = e.object->transform;
     std::uint64_t v = t.version();
     bool moved = v != e.version;
@@ -397,7 +398,7 @@ struct PhysicsWorld::Impl {
     if (!reshaped && !retriggered) {
       if (moved && !e.primary) {
         placeOwn(e);
-        world->updateSingleAabb(&e.own);
+        if (!beforeStep || !e.body) world->updateSingleAabb(&e.own);
       }
       return;
     }
@@ -418,7 +419,7 @@ struct PhysicsWorld::Impl {
     }
   }
 
-  void syncBody(BodyEntry& b) {
+  void syncBody(BodyEntry& b, bool beforeStep) {
     Rigidbody& r = *b.rb;
     if (r.isKinematic != b.kinematic || r.useGravity != b.gravity || r.mass != b.mass) {
       extractBody(b);
@@ -427,17 +428,17 @@ struct PhysicsWorld::Impl {
     } else if (r.object().transform.version() != b.version) {
       placeBody(b, !b.kinematic);
       if (!b.kinematic) b.body->activate(true);
-      world->updateSingleAabb(b.body.get());
+      if (!beforeStep) world->updateSingleAabb(b.body.get());
     }
   }
 
-  void sync() {
+  void sync(bool beforeStep = false) {
     for (std::size_t i = 0; i < pendingColliders.size(); ++i) join(*pendingColliders[i]);
     pendingColliders.clear();
     for (std::size_t i = 0; i < pendingBodies.size(); ++i) join(*pendingBodies[i]);
     pendingBodies.clear();
-    for (auto& e : colliders) syncCollider(*e);
-    for (auto& b : bodies) syncBody(*b);
+    for (auto& e : colliders) syncCollider(*e, beforeStep);
+    for (auto& b : bodies) syncBody(*b, beforeStep);
     syncedChanges = Transform::changeCount();
   }
   void syncForQuery() {
@@ -632,7 +633,7 @@ void PhysicsWorld::remove(Rigidbody& b) { impl_->leave(*b.run_.entry); }
 
 void PhysicsWorld::physicsStep(Engine&, float dt) {
   Impl& m = *impl_;
-  m.sync();
+  m.sync(true);
   m.applyPending();
   m.world->stepSimulation(dt, 0);
   m.writeBack();

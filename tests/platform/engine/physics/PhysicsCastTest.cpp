@@ -152,8 +152,9 @@ TEST_F(Casts, SeeCollidersWhereTheyAreNow) {
   EXPECT_EQ(struckAlongZ({0, 0, 8}), "Water");
 }
 
-TEST_F(Casts, ReadAChangedLayerAtOnce) {
+TEST_F(Casts, ReadAChangedLayerByTheNextStep) {
   h.engine().find("Target")->layer = 1;
+  h.frames(1);
   EXPECT_EQ(struckAlongZ({}, only(13)), "");
   EXPECT_EQ(struckAlongZ({}, only(1)), "Target");
 }
