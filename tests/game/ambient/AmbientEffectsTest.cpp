@@ -59,17 +59,9 @@ TEST_F(AmbientEffects, LightnigObjFlickersOnTheOverlappingRepeatAndChain) {
   auto& image = sign.add<Image>();
   sign.add<lightnigObj>();
   // Lit at 0.01 s, dark at 0.41, lit again at 0.81 by the chain, dark at 1.21, and so on.
-  const struct {
-    double at;
-    bool lit;
-  } timeline[] = {{0.2, true}, {0.5, false}, {0.9, true}, {1.3, false}, {1.7, true}};
-  double now = 0;
-  for (const auto& moment : timeline) {
-    h.advance(moment.at - now);
-    now = moment.at;
-    SCOPED_TRACE(now);
-    EXPECT_EQ(image.enabled(), moment.lit);
-  }
+  expectTimeline({{0.2, true}, {0.5, false}, {0.9, true}, {1.3, false}, {1.7, true}},
+                 [&] { return image.enabled(); });
+  double now = 1.7;
   int changes = 0;
   for (bool was = image.enabled(); now < 20; now += 0.05) {
     h.frames(1);

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+
 #include "game/Registration.h"
 #include "platform/engine/audio/AudioSystem.h"
 #include "platform/touch/TouchControls.h"
@@ -22,6 +24,23 @@ class AmbientFixture : public ::testing::Test {
 
   engine::SceneObject& make(const std::string& name, engine::SceneObject* parent = nullptr) {
     return h.engine().createObject(name, parent);
+  }
+
+  // A moment of a timeline and whether a flag holds then.
+  struct Moment {
+    double at;
+    bool holds;
+  };
+  // Steps to each moment in turn, from the start, and checks the flag there.
+  template <class Flag>
+  void expectTimeline(std::initializer_list<Moment> timeline, Flag flag) {
+    double now = 0;
+    for (const Moment& m : timeline) {
+      h.advance(m.at - now);
+      now = m.at;
+      SCOPED_TRACE(now);
+      EXPECT_EQ(flag(), m.holds);
+    }
   }
 
   harness::Harness h;  // 0.125 s frames by default: exact in binary, so durations end on a frame

@@ -207,15 +207,7 @@ TEST_F(AmbientMotion, PathsLoopTheirLegsInTheParentsCoordinatesAtTheirOwnHeight)
 TEST_F(AmbientMotion, ItweenEffectTurnsThenRestsOverAndOver) {
   SceneObject& o = make("Ornament");
   o.add<ItweenEffect>();
-  const struct {
-    double until;
-    bool turned;  // well away from its rest pose at that moment
-  } timeline[] = {{0.375, true}, {1.125, false}, {1.875, true}, {2.625, false}, {3.375, true}};
-  double now = 0;
-  for (const auto& moment : timeline) {
-    h.advance(moment.until - now);
-    now = moment.until;
-    SCOPED_TRACE(now);
-    EXPECT_EQ(offBy(o.transform.rotation(), {}) > 90.0f, moment.turned);
-  }
+  // Well away from its rest pose, or at it.
+  expectTimeline({{0.375, true}, {1.125, false}, {1.875, true}, {2.625, false}, {3.375, true}},
+                 [&] { return offBy(o.transform.rotation(), {}) > 90.0f; });
 }
