@@ -491,6 +491,23 @@ struct PhysicsWorld::Impl {
       r.run_.velocity = toVec(body.getLinearVelocity());
       r.run_.angularVelocity = toVec(body.getAngularVelocity());
     }
+    // What the moved bodies carry along (their other colliders, bodies further down their trees)
+    // goes with them now, so the next cast needn't read the whole world again.
+    for (auto& b : bodies) {
+      bool written = !b->kinematic && b->body->isActive();
+      if (!written) {
+        if (b->rb->object().transform.version() == b->version) continue;
+        placeBody(*b, !b->kinematic);
+        world->updateSingleAabb(b->body.get());
+      }
+      for (ColliderEntry* p : b->parts)
+        if (!p->primary) {
+          p->version = p->object->transform.version();
+          placeOwn(*p);
+          world->updateSingleAabb(&p->own);
+        }
+    }
+    syncedChanges = Transform::changeCount();
   }
 
   // New overlaps of a trigger with another collider, in the order they joined the world.

@@ -103,3 +103,17 @@ TEST_F(Bodies, KinematicOnesFollowTheirTransformAndPushOthers) {
   EXPECT_GT(place(b).x, 1.9f);                         // ahead of it,
   EXPECT_NEAR(b.velocity().x, 5, 0.1f);                // carried at its speed
 }
+
+TEST_F(Bodies, CarryTheirOtherCollidersAlong) {
+  Rigidbody& b = ball(true);
+  SceneObject& arm = object("Arm", {2, 0, 0}, 0, &b.object());
+  arm.add<BoxCollider>();
+  h.advance(0.5);
+  float y = place(b).y;
+  ASSERT_LT(y, -1);
+  auto hit = physics.raycast({2, 10, 0}, {0, -1, 0}, 100, physics_test::kAll);
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(&hit->collider->object(), &arm);
+  EXPECT_EQ(hit->rigidbody, &b);
+  EXPECT_NEAR(hit->point.y, y + 0.5f, 1e-3f);
+}
