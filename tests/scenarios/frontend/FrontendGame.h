@@ -1,0 +1,59 @@
+// The front end as the game runs it: an engine set up like the app's, the first scene running, and
+// short helpers for scripts, screens, sounds and a content copy with stand-in maps.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/Harness.h"
+#include "support/TempDir.h"
+
+namespace frontendtest {
+
+namespace fs = std::filesystem;
+
+inline const fs::path kShipped = fs::path(GAME_SOURCE_DIR) / "content";
+
+// The shipped content with small stand-ins for the two commando maps, so the front end's last step
+// can be seen landing whatever state the real maps are in. Each has `objects` plain objects, so a
+// background load of it takes several frames.
+class ContentWithMaps {
+ public:
+  explicit ContentWithMaps(int objects = 1200);
+  const fs::path& path() const { return dir_.path(); }
+
+ private:
+  harness::TempDir dir_;
+};
+
+class FrontendGame {
+ public:
+  explicit FrontendGame(const fs::path& content = kShipped);
+
+  engine::Engine& engine() { return h_.engine(); }
+  engine::Settings& settings() { return h_.settings(); }
+
+  // The script runner's exit code; the failing line is in errors().
+  int run(const std::string& script);
+  const std::string& errors() const { return errors_; }
+  // Loads a scene by name and runs the frame it arrives in.
+  void open(const std::string& scene);
+
+  // The running screen's component.
+  template <class T>
+  T& screen() {
+    T* t = engine().findFirst<T>();
+    if (!t) throw std::runtime_error("no such screen component in " + engine().scene().name());
+    return *t;
+  }
+  // The one-shot clips the sound service has played, oldest first.
+  std::vector<std::string> sounds();
+  void frames(int n) { h_.frames(n); }
+
+ private:
+  harness::Harness h_;
+  std::string errors_;
+};
+
+}  // namespace frontendtest
