@@ -16,9 +16,10 @@ constexpr int kPickupGunSlot = 14;
 // Both glowing pickups turn slowly where they lie.
 void spin(engine::Component& pickup) { pickup.transform().rotate({0, 0, 100 * pickup.time().deltaTime}); }
 
-}  // namespace
-
+// Pickups recognise the player by the tag of what walks in.
 bool isPlayer(const engine::Collider& other) { return other.object().compareTag("Player"); }
+
+}  // namespace
 
 // ---- GiveGernade ---------------------------------------------------------------------------------
 

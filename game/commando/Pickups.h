@@ -10,9 +10,6 @@ class Collider;
 
 namespace game {
 
-// Pickups recognise the player by the tag of what walks in.
-bool isPlayer(const engine::Collider& other);
-
 // Sets the grenade count to three (it does not add) on every visit; it stays where it is.
 class GiveGernade : public engine::Component {
  public:
