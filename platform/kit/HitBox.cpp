@@ -5,10 +5,13 @@ namespace kit {
 
 std::function<void(HitBox&)> HitBox::hitReport;
 
-void HitBox::applyDamage(float amount) {
+void HitBox::applyDamage(float amount, engine::Vec3 direction, engine::Vec3 attackerPosition,
+                         engine::SceneObject* attacker, bool byPlayer, bool explosion) {
   if (hitReport) hitReport(*this);
   NpcHealth* target = health ? health.get() : getInParent<NpcHealth>();
-  if (target) target->applyDamage(amount * damageMultiplier);
+  if (target)
+    target->applyDamage(amount * damageMultiplier, direction, attackerPosition, attacker, byPlayer,
+                        explosion);
 }
 
 void HitBox::describe(engine::Describe<HitBox>& d) {

@@ -5,7 +5,13 @@
 
 #include "platform/engine/Engine.h"
 
+namespace engine {
+class Rigidbody;
+}
+
 namespace kit {
+
+class NpcBrain;
 
 class NpcHealth : public engine::Component {
  public:
@@ -16,16 +22,22 @@ class NpcHealth : public engine::Component {
   bool dead = false;
   float removeBodyDelay = 5;  // seconds the body stays after death
   engine::Ref<engine::SceneObject> miniMapMarker;
+  engine::Ref<NpcBrain>
+      brain;  // turned on the attacker when hurt, switched off at death; empty: on this object
 
   // What the game does when a character dies; installed at mission start, reset with the module.
   static std::function<void(NpcHealth&)> deathReport;
 
-  // Damage from an attack; `byPlayer` tells the brain who to turn on.
+  // Damage from an attack; `byPlayer` tells the brain who to turn on. A killing blow pushes
+  // `hitBody` (a part of the body) along the attack by `bodyForce`.
   void applyDamage(float amount, engine::Vec3 direction, engine::Vec3 attackerPosition,
-                   engine::SceneObject* attacker, bool byPlayer, bool explosion);
+                   engine::SceneObject* attacker, bool byPlayer, bool explosion,
+                   engine::Rigidbody* hitBody = nullptr, float bodyForce = 0);
   void applyDamage(float amount) { applyDamage(amount, {}, {}, nullptr, false, false); }
   // Runs the death check now: when the hit points have run out, the character dies (once).
   void deathCheck();
+
+  void onCreate() override;
 
   static void describe(engine::Describe<NpcHealth>& d);
 

@@ -6,19 +6,43 @@
 #include <string>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/FieldCodec.h"
 
 namespace kit {
+
+class AimState;
+class ImpactEffects;
+class InputState;
+class MouseLook;
+class PlayerWalker;
+class WeaponInventory;
+class WeaponMount;
 
 class PlayerController : public engine::Component {
  public:
   float hitPoints = 100;
   float maxHitPoints = 100;
   bool dead = false;
-  bool sniperMode = false;   // the player of a sniper mission
-  bool autoFire = false;     // the auto-fire switch; its initial state is a scene value
+  bool sniperMode = false;  // the player of a sniper mission
+  bool autoFire = false;    // the auto-fire switch; its initial state is a scene value
   engine::Ref<engine::SceneObject> autoFireOnButton, autoFireOffButton;
   float forwardRayLength = 200;
+  engine::LayerMask forwardRayMask{~0u};
   engine::Ref<engine::SceneObject> view;  // where the forward ray starts; empty: this object
+
+  bool zoomed = false;       // the player aims down the sights (the aiming state sets it)
+  bool canBackstab = false;  // a melee weapon is behind an unaware enemy
+
+  // The player's parts; empty ones are found at creation (on this object, else in the scene).
+  engine::Ref<PlayerWalker> walker;
+  engine::Ref<AimState> aimState;
+  engine::Ref<WeaponInventory> inventory;
+  engine::Ref<InputState> input;
+  engine::Ref<MouseLook> mouseLook;
+  engine::Ref<ImpactEffects> impactEffects;
+  engine::Ref<WeaponMount> weaponMount;
+  engine::Ref<engine::SceneObject> ammoDisplayObj, ammoDisplayShadowObj;  // carry AmmoDisplay
+  engine::Ref<engine::SceneObject> canvas;  // the on-screen controls and crosshair
 
   // Filled every frame from the forward ray.
   engine::Ref<engine::SceneObject> forwardHit;
@@ -33,10 +57,14 @@ class PlayerController : public engine::Component {
   // What the game does with the forward ray's hit each frame.
   static std::function<void(PlayerController&)> lookReport;
   // Casts the forward ray; installed by whoever provides physics (empty: nothing is hit).
-  static std::function<engine::SceneObject*(PlayerController&, engine::Vec3 origin, engine::Vec3 dir, float length)>
+  static std::function<engine::SceneObject*(PlayerController&, engine::Vec3 origin, engine::Vec3 dir,
+                                            float length)>
       forwardRay;
 
+  // Hit points fall; at 0 the player dies once, dropping whatever the weapon was winding up.
   void applyDamage(float amount);
+  bool alive() const { return hitPoints >= 1; }
+  void resolveParts();
   void setMetalOnce();
   void updateHitTime();
   void AutoFireOn();

@@ -14,7 +14,9 @@ void WaveSpawner::SpawnNextWave() {
 }
 
 void WaveSpawner::describe(engine::Describe<WaveSpawner>& d) {
-  d.field("waves", &WaveSpawner::waves).field("nextWave", &WaveSpawner::nextWave).op("SpawnNextWave", &WaveSpawner::SpawnNextWave);
+  d.field("waves", &WaveSpawner::waves)
+      .field("nextWave", &WaveSpawner::nextWave)
+      .op("SpawnNextWave", &WaveSpawner::SpawnNextWave);
 }
 
 }  // namespace kit

@@ -1,0 +1,33 @@
+// Thrown grenades.
+#include "platform/kit/GrenadeProjectile.h"
+
+#include "platform/engine/render/ParticleSystem.h"
+#include "platform/kit/Damage.h"
+#include "platform/kit/ObjectPool.h"
+
+namespace kit {
+
+void GrenadeProjectile::onEnable() {
+  // Each throw starts from the configured fuse unless the thrower sets another.
+  if (defaultFuse_ < 0) defaultFuse_ = fuseTime;
+  fuseTime = defaultFuse_;
+}
+
+void GrenadeProjectile::onUpdate() {
+  fuseTime -= time().deltaTime;
+  if (fuseTime > 0) return;
+  ObjectPool::release(object());
+  detonate(engine(), transform().position(), blastRadius, blastDamage, blastForce, &object(), thrownByPlayer,
+           effect.get());
+}
+
+void GrenadeProjectile::describe(engine::Describe<GrenadeProjectile>& d) {
+  d.field("fuseTime", &GrenadeProjectile::fuseTime)
+      .field("blastRadius", &GrenadeProjectile::blastRadius)
+      .field("blastDamage", &GrenadeProjectile::blastDamage)
+      .field("blastForce", &GrenadeProjectile::blastForce)
+      .field("thrownByPlayer", &GrenadeProjectile::thrownByPlayer)
+      .field("effect", &GrenadeProjectile::effect);
+}
+
+}  // namespace kit

@@ -1,0 +1,35 @@
+// Turns the player with the look drag ("Mouse X", "Mouse Y"): yaw on the player's body, pitch on
+// this object, both within limits; the weapons' recoil climbs the view through here too.
+#pragma once
+
+#include "platform/engine/Engine.h"
+
+namespace kit {
+
+class InputState;
+class PlayerController;
+
+class MouseLook : public engine::Component {
+ public:
+  float sensitivityX = 3, sensitivityY = 3;     // degrees per unit of the look axes
+  float minimumY = -80, maximumY = 80;          // pitch limits, degrees (up is positive)
+  float yaw = 0, pitch = 0;                     // the view's angles, degrees; pitch up is positive
+  float recoilX = 0, recoilY = 0;               // climb still to come: sideways and upwards, degrees
+  float recoilSpeed = 12;                       // share of the climb taken per second
+  bool dzAiming = false;                        // dead-zone aiming: the weapon turns before the view
+  engine::Ref<engine::SceneObject> playerBody;  // turned by the yaw; empty: the player in the parents
+  engine::Ref<InputState> input;                // empty: found in the parents
+
+  // Turns the view towards a world point at the next update, as a drag of the right length would.
+  void lookToward(engine::Vec3 worldPoint);
+
+  void onCreate() override;
+  void onUpdate() override;
+
+  static void describe(engine::Describe<MouseLook>& d);
+
+ private:
+  float pendingYaw_ = 0, pendingPitch_ = 0;
+};
+
+}  // namespace kit
