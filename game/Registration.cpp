@@ -8,6 +8,7 @@
 #include "game/commando/CommandoTypes.h"
 #include "game/core/CoreTypes.h"
 #include "game/frontend/FrontendTypes.h"
+#include "game/weapon/WeaponTypes.h"
 #include "game/ads/RegisterAds.h"
 #include "platform/kit/KitTypes.h"
 #include "platform/touch/TouchTypes.h"
@@ -24,6 +25,7 @@ void registerAll(engine::Registry& registry) {
   registerAmbient(registry);
   registerCommandoExtras(registry);
   registerAds(registry);
+  registerWeapon(registry);
 }
 
 }  // namespace game
