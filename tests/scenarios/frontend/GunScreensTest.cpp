@@ -115,10 +115,9 @@ TEST(GunCarousel, EachGunInViewStoresItsSlotAndTheEndsDoNothing) {
     int gun, slot;
     bool locked;
   };
-  const Step steps[] = {{"NextGun", 1, 2, true},      {"NextGun", 2, 3, false},
-                        {"NextGun", 3, 7, false},     {"NextGun", 3, 7, false},
-                        {"previousGun", 2, 3, false}, {"previousGun", 1, 3, true},
-                        {"previousGun", 0, 2, false}};
+  const Step steps[] = {{"NextGun", 1, 2, true},     {"NextGun", 2, 3, false},
+                        {"NextGun", 3, 7, false},    {"previousGun", 2, 3, false},
+                        {"previousGun", 1, 3, true}, {"previousGun", 0, 2, false}};
   for (const Step& s : steps) {
     ASSERT_EQ(game.run(std::string("tap ") + s.button + "\nwait 0.6"), 0) << game.errors();
     EXPECT_EQ(carousel.CurrentGun, s.gun);
@@ -129,6 +128,12 @@ TEST(GunCarousel, EachGunInViewStoresItsSlotAndTheEndsDoNothing) {
     EXPECT_FLOAT_EQ(carousel.GunModels[static_cast<std::size_t>(s.gun)]->transform.localPosition().x, 0);
     for (std::size_t i = 0; i < carousel.GunStats.size(); ++i)
       EXPECT_EQ(carousel.GunStats[i]->activeSelf(), static_cast<int>(i) == s.gun);
+    if (s.gun == 3) {
+      sounds = game.sounds().size();
+      game.run("tap NextGun");
+      EXPECT_EQ(game.sounds().size(), sounds) << "NextGun at gun 3 plays nothing";
+      EXPECT_EQ(tweens->running(), 0u);
+    }
   }
   EXPECT_EQ(game.run("expect label GunCarousel GunSelecltionScript.PriceText $ 300"), 0) << game.errors();
 }
