@@ -124,6 +124,14 @@ class Engine {
         if (auto* t = dynamic_cast<T*>(c)) return t;
     return nullptr;
   }
+  // The same walk without building a list, for per-frame readers (the presenter); `visit` must not
+  // add or remove components.
+  template <class T, class F>
+  void forEach(F&& visit) const {
+    for (Component* c : components_)
+      if (c && c->object_->activeInHierarchy_ && !c->object_->destroyQueued_)
+        if (auto* t = dynamic_cast<T*>(c)) visit(*t);
+  }
   // Every object the engine runs: the scene's and the survivors', in creation order.
   std::vector<SceneObject*> allObjects() const;
 

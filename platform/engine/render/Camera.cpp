@@ -13,9 +13,12 @@ void Camera::describe(Describe<Camera>& d) {
 }
 
 Camera* Camera::main(const Engine& engine) {
-  for (Camera* c : engine.findAll<Camera>())
-    if (c->enabled() && c->object().compareTag("MainCamera")) return c;
-  return nullptr;
+  // Drawn every frame: a walk, not a list.
+  Camera* found = nullptr;
+  engine.forEach<Camera>([&](Camera& c) {
+    if (!found && c.enabled() && c.object().compareTag("MainCamera")) found = &c;
+  });
+  return found;
 }
 
 }  // namespace engine

@@ -1,0 +1,97 @@
+// The presenter's matrices.
+#include "platform/desktop/Matrix.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace desktop {
+
+using engine::Quat;
+using engine::Vec3;
+
+Mat4 Mat4::identity() {
+  Mat4 r;
+  r.m[0] = r.m[5] = r.m[10] = r.m[15] = 1;
+  return r;
+}
+
+Mat4 operator*(const Mat4& a, const Mat4& b) {
+  Mat4 r;
+  for (int c = 0; c < 4; ++c)
+    for (int row = 0; row < 4; ++row) {
+      float sum = 0;
+      for (int k = 0; k < 4; ++k) sum += a.m[k * 4 + row] * b.m[c * 4 + k];
+      r.m[c * 4 + row] = sum;
+    }
+  return r;
+}
+
+Mat4 modelMatrix(Vec3 position, Quat rotation, Vec3 scale) {
+  Vec3 axes[3] = {rotation * Vec3::right() * scale.x, rotation * Vec3::up() * scale.y,
+                  rotation * Vec3::forward() * scale.z};
+  Mat4 r;
+  for (int c = 0; c < 3; ++c) {
+    r.m[c * 4 + 0] = axes[c].x;
+    r.m[c * 4 + 1] = axes[c].y;
+    r.m[c * 4 + 2] = axes[c].z;
+  }
+  r.m[12] = position.x;
+  r.m[13] = position.y;
+  r.m[14] = position.z;
+  r.m[15] = 1;
+  return r;
+}
+
+std::array<float, 9> normalMatrix(Quat rotation, Vec3 scale) {
+  auto inverse = [](float s) { return std::abs(s) > 1e-6f ? 1.0f / s : 1.0f; };
+  Vec3 axes[3] = {rotation * Vec3::right() * inverse(scale.x), rotation * Vec3::up() * inverse(scale.y),
+                  rotation * Vec3::forward() * inverse(scale.z)};
+  std::array<float, 9> r{};
+  for (int c = 0; c < 3; ++c) {
+    r[c * 3 + 0] = axes[c].x;
+    r[c * 3 + 1] = axes[c].y;
+    r[c * 3 + 2] = axes[c].z;
+  }
+  return r;
+}
+
+Mat4 viewMatrix(Vec3 position, Quat rotation) {
+  Vec3 rows[3] = {rotation * Vec3::right(), rotation * Vec3::up(), rotation * Vec3::forward()};
+  Mat4 r;
+  for (int row = 0; row < 3; ++row) {
+    r.m[0 * 4 + row] = rows[row].x;
+    r.m[1 * 4 + row] = rows[row].y;
+    r.m[2 * 4 + row] = rows[row].z;
+    r.m[3 * 4 + row] = -engine::dot(rows[row], position);
+  }
+  r.m[15] = 1;
+  return r;
+}
+
+Mat4 perspective(float fovYDegrees, float aspect, float nearPlane, float farPlane) {
+  // A camera configured into nonsense (no field of view, near behind far) still gets a usable view.
+  float fov = std::clamp(fovYDegrees, 0.1f, 179.0f) * 3.14159265f / 180.0f;
+  float n = std::max(nearPlane, 1e-4f);
+  float f = std::max(farPlane, n * 1.001f);
+  float focal = 1.0f / std::tan(fov * 0.5f);
+  Mat4 r;
+  r.m[0] = focal / std::max(aspect, 1e-4f);
+  r.m[5] = focal;
+  r.m[10] = (f + n) / (f - n);
+  r.m[11] = 1;  // w is the view depth: forward is +z
+  r.m[14] = -2 * f * n / (f - n);
+  return r;
+}
+
+Mat4 screenOrtho(float width, float height) {
+  Mat4 r;
+  r.m[0] = 2.0f / std::max(width, 1.0f);
+  r.m[5] = 2.0f / std::max(height, 1.0f);
+  r.m[10] = -1;
+  r.m[12] = -1;
+  r.m[13] = -1;
+  r.m[15] = 1;
+  return r;
+}
+
+}  // namespace desktop

@@ -1,0 +1,180 @@
+// The desktop frame: events in, engine step, scene and UI drawn off screen, shown in the window.
+#include "platform/desktop/Presenter.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+
+#include "platform/desktop/AudioDevice.h"
+#include "platform/desktop/FrameTarget.h"
+#include "platform/desktop/InputRouter.h"
+#include "platform/desktop/PngFile.h"
+#include "platform/desktop/QuadBatch.h"
+#include "platform/desktop/SceneDrawer.h"
+#include "platform/desktop/UiDrawer.h"
+#include "platform/engine/audio/AudioSystem.h"
+#include "platform/engine/ui/UiScreen.h"
+#include "platform/touch/TouchControls.h"
+
+namespace desktop {
+
+namespace {
+// A stall (a dragged window, a debugger) is not played as one huge step.
+constexpr double kLongestFrame = 0.1;
+}  // namespace
+
+// Draws at the end of every engine frame, for runs that step the engine themselves.
+class Presenter::FrameHook : public engine::EngineService {
+ public:
+  explicit FrameHook(Presenter* presenter) : presenter_(presenter) {}
+  void endFrame(engine::Engine&) override {
+    if (!presenter_) return;
+    presenter_->pollEvents(false);
+    presenter_->draw();
+  }
+  Presenter* presenter_;
+};
+
+Presenter::Presenter(engine::Engine& engine, const PresenterOptions& options)
+    : engine_(engine), window_(options.window) {
+  frame_ = std::make_unique<FrameTarget>();
+  batch_ = std::make_unique<QuadBatch>();
+  scene_ = std::make_unique<SceneDrawer>();
+  ui_ = std::make_unique<UiDrawer>(options.font);
+  input_ = std::make_unique<InputRouter>(engine_);
+  resized();
+  if (options.audio) {
+    std::string why;
+    if (auto device = AudioDevice::open(why)) {
+      if (auto* audio = engine::AudioSystem::of(engine_)) {
+        audio->setMixer(std::move(device));
+        hasSound_ = true;
+      }
+    } else {
+      engine_.log().info("No sound device (" + why + "); the game runs silent");
+    }
+  }
+}
+
+Presenter::~Presenter() {
+  if (hook_) hook_->presenter_ = nullptr;
+  // The device goes with the window: the engine plays on silently if it outlives the presenter.
+  if (auto* audio = engine::AudioSystem::of(engine_); audio && hasSound_)
+    audio->setMixer(std::make_unique<engine::SilentMixer>());
+  if (SDL_WasInit(SDL_INIT_AUDIO)) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void Presenter::resized() {
+  int w = 1, h = 1, pw = 1, ph = 1;
+  window_.size(w, h);
+  window_.drawableSize(pw, ph);
+  width_ = std::max(1, pw);
+  height_ = std::max(1, ph);
+  frame_->resize(width_, height_);
+  engine::UiScreen::of(engine_).setSize(width_, height_);
+  input_->setSizes(width_, height_, w, h);
+}
+
+void Presenter::flushSettings() { engine_.settings().flush(); }
+
+void Presenter::pollEvents(bool withInput) {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    switch (e.type) {
+      case SDL_QUIT:
+        closed_ = true;
+        flushSettings();
+        engine_.quit();
+        break;
+      case SDL_APP_WILLENTERBACKGROUND:
+      case SDL_APP_TERMINATING:
+        flushSettings();
+        break;
+      case SDL_WINDOWEVENT:
+        switch (e.window.event) {
+          case SDL_WINDOWEVENT_SIZE_CHANGED:
+            resized();
+            break;
+          case SDL_WINDOWEVENT_FOCUS_LOST:
+            input_->releaseAll();
+            flushSettings();
+            break;
+          case SDL_WINDOWEVENT_MINIMIZED:
+            flushSettings();
+            break;
+          default:
+            break;
+        }
+        break;
+      default:
+        if (withInput) input_->handle(e);
+        break;
+    }
+  }
+  applyCursorAndTyping();
+}
+
+void Presenter::applyCursorAndTyping() {
+  const touch::TouchControls* controls = touch::controls(engine_);
+  bool focused = (SDL_GetWindowFlags(window_.sdl()) & SDL_WINDOW_INPUT_FOCUS) != 0;
+  bool relative = controls && controls->cursorLocked() && focused;
+  if (relative != relativeMouse_) {
+    SDL_SetRelativeMouseMode(relative ? SDL_TRUE : SDL_FALSE);
+    relativeMouse_ = relative;
+  }
+  SDL_ShowCursor(!relative && (!controls || controls->cursorVisible()) ? SDL_ENABLE : SDL_DISABLE);
+  bool typing = engine::UiScreen::of(engine_).focusedField() != nullptr;
+  if (typing != typing_) {
+    if (typing)
+      SDL_StartTextInput();
+    else
+      SDL_StopTextInput();
+    typing_ = typing;
+  }
+}
+
+void Presenter::draw() {
+  if (closed_) return;
+  frame_->bind();
+  scene_->draw(engine_, width_, height_, *batch_);
+  ui_->draw(engine_, width_, height_, *batch_);
+  frame_->showOnWindow();
+  window_.swap();
+  drawn_ = true;
+}
+
+void Presenter::run(std::optional<int> frames) {
+  using Clock = std::chrono::steady_clock;
+  draw();
+  Clock::time_point last = Clock::now();
+  for (int n = 1; !closed_ && !engine_.quitRequested() && (!frames || n < *frames); ++n) {
+    pollEvents();
+    Clock::time_point now = Clock::now();
+    double seconds = std::min(std::chrono::duration<double>(now - last).count(), kLongestFrame);
+    last = now;
+    engine_.step(static_cast<float>(seconds));
+    draw();
+  }
+}
+
+void Presenter::drawEveryFrame() {
+  if (hook_) return;
+  hook_ = &engine_.addService(std::make_unique<FrameHook>(this));
+}
+
+void Presenter::readFrame(std::vector<unsigned char>& rgba, int& width, int& height) const {
+  frame_->read(rgba);
+  width = frame_->width();
+  height = frame_->height();
+}
+
+std::string Presenter::screenshot(const std::filesystem::path& file) const {
+  if (!drawn_) return "no frame has been drawn yet";
+  std::vector<unsigned char> rgba;
+  int w = 0, h = 0;
+  readFrame(rgba, w, h);
+  return writePng(file, w, h, rgba);
+}
+
+}  // namespace desktop

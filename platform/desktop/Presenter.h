@@ -1,0 +1,78 @@
+// The game on the desktop: the window, the frame drawn from the engine's scene and UI, the window's
+// input routed to the UI and the touch controls, the sound device, screenshots.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/desktop/GlyphAtlas.h"
+#include "platform/desktop/Window.h"
+#include "platform/engine/Engine.h"
+
+namespace desktop {
+
+class FrameTarget;
+class InputRouter;
+class QuadBatch;
+class SceneDrawer;
+class UiDrawer;
+
+struct PresenterOptions {
+  WindowOptions window;
+  bool audio = true;  // open the sound device (else the engine keeps its silent mixer)
+  std::filesystem::path font = kDefaultFontFile;
+};
+
+class Presenter {
+ public:
+  // Throws WindowError when the window or its GL context cannot be made, std::runtime_error when
+  // the font or the shaders fail.
+  Presenter(engine::Engine& engine, const PresenterOptions& options);
+  Presenter(const Presenter&) = delete;
+  Presenter& operator=(const Presenter&) = delete;
+  ~Presenter();
+
+  // Handles the window's waiting events, between frames. Input goes to the game only with
+  // `withInput`; closing the window flushes the stored settings and asks the engine to quit.
+  void pollEvents(bool withInput = true);
+  bool closed() const { return closed_; }
+  // Draws the engine's current state and shows it.
+  void draw();
+  // Steps and draws frames at the time they really take until the window closes, the game quits or
+  // `frames` frames have run (counting the one already run at start).
+  void run(std::optional<int> frames);
+  // From now on every engine frame is drawn at its end: a script steps the engine itself.
+  void drawEveryFrame();
+
+  // The last drawn frame: RGBA rows from the bottom up, and its size.
+  void readFrame(std::vector<unsigned char>& rgba, int& width, int& height) const;
+  // Saves the last drawn frame as a PNG; an error text, empty when saved.
+  std::string screenshot(const std::filesystem::path& file) const;
+
+  int width() const { return width_; }
+  int height() const { return height_; }
+  bool hasSound() const { return hasSound_; }
+
+ private:
+  class FrameHook;
+  void resized();
+  void applyCursorAndTyping();
+  void flushSettings();
+
+  engine::Engine& engine_;
+  Window window_;
+  std::unique_ptr<FrameTarget> frame_;
+  std::unique_ptr<QuadBatch> batch_;
+  std::unique_ptr<SceneDrawer> scene_;
+  std::unique_ptr<UiDrawer> ui_;
+  std::unique_ptr<InputRouter> input_;
+  FrameHook* hook_ = nullptr;  // owned by the engine
+  int width_ = 1, height_ = 1;
+  bool closed_ = false, drawn_ = false, hasSound_ = false;
+  bool relativeMouse_ = false, typing_ = false;
+};
+
+}  // namespace desktop

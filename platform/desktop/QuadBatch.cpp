@@ -1,0 +1,112 @@
+// Streaming quads to the GPU in one buffer.
+#include "platform/desktop/QuadBatch.h"
+
+namespace desktop {
+
+namespace {
+
+constexpr int kFloatsPerVertex = 9;  // position 3, uv 2, colour 4
+
+constexpr const char* kVertex = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uMatrix;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+  vUv = aUv;
+  vColor = aColor;
+  gl_Position = uMatrix * vec4(aPos, 1.0);
+}
+)";
+
+constexpr const char* kFragment = R"(
+precision mediump float;
+uniform sampler2D uAtlas;
+in vec2 vUv;
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+  fragColor = vec4(vColor.rgb, vColor.a * texture(uAtlas, vUv).r);
+}
+)";
+
+}  // namespace
+
+QuadBatch::QuadBatch()
+    : program_(kVertex, kFragment),
+      matrixAt_(program_.uniform("uMatrix")),
+      atlasAt_(program_.uniform("uAtlas")) {
+  glGenVertexArrays(1, &vao_);
+  glGenBuffers(1, &vbo_);
+  glBindVertexArray(vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  const GLsizei stride = kFloatsPerVertex * sizeof(float);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(5 * sizeof(float)));
+  glBindVertexArray(0);
+
+  const unsigned char full = 255;
+  glGenTextures(1, &white_);
+  glBindTexture(GL_TEXTURE_2D, white_);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, 1, 1, 0, GL_RED, GL_UNSIGNED_BYTE, &full);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  vertices_.reserve(6 * kFloatsPerVertex * 4096);
+}
+
+QuadBatch::~QuadBatch() {
+  glDeleteTextures(1, &white_);
+  glDeleteBuffers(1, &vbo_);
+  glDeleteVertexArrays(1, &vao_);
+}
+
+void QuadBatch::begin(const Mat4& matrix, GLuint texture) {
+  vertices_.clear();
+  texture_ = texture ? texture : white_;
+  program_.use();
+  glUniformMatrix4fv(matrixAt_, 1, GL_FALSE, matrix.data());
+  glUniform1i(atlasAt_, 0);
+}
+
+void QuadBatch::add(engine::Vec3 a, engine::Vec3 b, engine::Vec3 c, engine::Vec3 d, engine::Color color,
+                    UvRect uv) {
+  auto put = [&](engine::Vec3 p, float u, float v) {
+    vertices_.insert(vertices_.end(), {p.x, p.y, p.z, u, v, color.r, color.g, color.b, color.a});
+  };
+  put(a, uv.u0, uv.v1);
+  put(b, uv.u1, uv.v1);
+  put(c, uv.u1, uv.v0);
+  put(a, uv.u0, uv.v1);
+  put(c, uv.u1, uv.v0);
+  put(d, uv.u0, uv.v0);
+}
+
+void QuadBatch::rect(float x0, float y0, float x1, float y1, engine::Color color, UvRect uv) {
+  add({x0, y0, 0}, {x1, y0, 0}, {x1, y1, 0}, {x0, y1, 0}, color, uv);
+}
+
+void QuadBatch::flush() {
+  if (vertices_.empty()) return;
+  std::size_t bytes = vertices_.size() * sizeof(float);
+  glBindVertexArray(vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  if (bytes > gpuCapacity_) {
+    gpuCapacity_ = bytes * 2;
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(gpuCapacity_), nullptr, GL_STREAM_DRAW);
+  }
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices_.data());
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, texture_);
+  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size() / kFloatsPerVertex));
+  glBindVertexArray(0);
+  vertices_.clear();
+}
+
+}  // namespace desktop

@@ -1,0 +1,45 @@
+// Coloured, optionally textured quads gathered into one vertex buffer and drawn in one call: the UI,
+// its text and the particles. The texture's red channel is the coverage (glyphs); without one, quads
+// are solid.
+#pragma once
+
+#include <vector>
+
+#include "platform/desktop/Gl.h"
+#include "platform/desktop/GlProgram.h"
+#include "platform/desktop/Matrix.h"
+#include "platform/engine/Math.h"
+
+namespace desktop {
+
+struct UvRect {
+  float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+};
+
+class QuadBatch {
+ public:
+  QuadBatch();
+  QuadBatch(const QuadBatch&) = delete;
+  QuadBatch& operator=(const QuadBatch&) = delete;
+  ~QuadBatch();
+
+  // Starts a batch in the space `matrix` maps to clip space, sampling `texture` (0: solid quads).
+  void begin(const Mat4& matrix, GLuint texture);
+  // Corners in order around the quad: a, b, c, d; the uvs go a = (u0, v1), b = (u1, v1), c = (u1, v0),
+  // d = (u0, v0), so the texture's first row is at c and d.
+  void add(engine::Vec3 a, engine::Vec3 b, engine::Vec3 c, engine::Vec3 d, engine::Color color,
+           UvRect uv = {});
+  // An upright screen rectangle from (x0, y0) to (x1, y1), y up.
+  void rect(float x0, float y0, float x1, float y1, engine::Color color, UvRect uv = {});
+  // Draws what was added and starts over with the same matrix and texture.
+  void flush();
+
+ private:
+  GlProgram program_;
+  GLint matrixAt_, atlasAt_;
+  GLuint vao_ = 0, vbo_ = 0, white_ = 0, texture_ = 0;
+  std::size_t gpuCapacity_ = 0;  // bytes
+  std::vector<float> vertices_;  // kept between frames: no allocation once warm
+};
+
+}  // namespace desktop
