@@ -7,7 +7,6 @@
 
 #include "game/core/Keys.h"
 #include "game/frontend/ScreenActions.h"
-#include "platform/tween/Tween.h"
 
 namespace game {
 
@@ -19,18 +18,6 @@ namespace {
 constexpr int kGun0Slot = 17;
 constexpr int kSlotBase = 16;
 constexpr int kLastModelGun = 8;  // browsing past it moves only the glow
-
-void moveModel(const frontend::ObjectList& models, int gun, engine::Vec3 to) {
-  if (gun < 0 || static_cast<std::size_t>(gun) >= models.size() || !models[static_cast<std::size_t>(gun)])
-    return;
-  tween::TweenArgs args;
-  args.x = to.x;
-  args.y = to.y;
-  args.z = to.z;
-  args.time = 0.5f;
-  args.isLocal = true;
-  tween::moveTo(*models[static_cast<std::size_t>(gun)], args);
-}
 }  // namespace
 
 void CharacterSelection::onCreate() {
@@ -60,9 +47,9 @@ void CharacterSelection::NextChar(int gun) {
 
 void CharacterSelection::previousChar() {
   if (currentGun <= 0) return;
-  moveModel(GunModels, currentGun, {16.61f, 8.65f, 1.45f});
+  frontend::slideModel(GunModels, currentGun, 16.61f, 8.65f, 1.45f);
   --currentGun;
-  moveModel(GunModels, currentGun, {0, 0, 0});
+  frontend::slideModel(GunModels, currentGun, 0.0f, 0.0f, 0.0f);
   frontend::setAllShown(GunStats, false);
   setShown(GunStats, currentGun, true);
   playSound(&SoundManager::OnButtonPressedSound);

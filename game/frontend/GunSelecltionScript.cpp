@@ -3,7 +3,6 @@
 
 #include "game/core/Keys.h"
 #include "game/frontend/ScreenActions.h"
-#include "platform/tween/Tween.h"
 
 namespace game {
 
@@ -14,16 +13,6 @@ namespace {
 constexpr int kLastGun = 3;
 // The weapon slot of each carousel gun.
 constexpr int kSlots[] = {2, 4, 3, 7};
-
-void slideTo(const frontend::ObjectList& models, int gun, float x) {
-  if (gun < 0 || static_cast<std::size_t>(gun) >= models.size() || !models[static_cast<std::size_t>(gun)])
-    return;
-  tween::TweenArgs args;
-  args.x = x;
-  args.time = 0.5f;
-  args.isLocal = true;
-  tween::moveTo(*models[static_cast<std::size_t>(gun)], args);
-}
 }  // namespace
 
 void GunSelecltionScript::onCreate() { engine().settings().setInt(keys::SelectedGunIndex, kSlots[0]); }
@@ -46,8 +35,8 @@ void GunSelecltionScript::previousGun() {
 // The gun in view leaves to `outX` while its neighbour comes to the middle.
 void GunSelecltionScript::step(int by, float outX) {
   playSound(&SoundManager::OnButtonPressedSound);
-  slideTo(GunModels, CurrentGun, outX);
-  slideTo(GunModels, CurrentGun + by, 0.0f);
+  frontend::slideModel(GunModels, CurrentGun, outX);
+  frontend::slideModel(GunModels, CurrentGun + by, 0.0f);
   CurrentGun += by;
   for (int i = 0; i <= kLastGun; ++i) setShown(GunStats, i, false);
   setShown(GunStats, CurrentGun, true);

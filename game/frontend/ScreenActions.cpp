@@ -7,6 +7,7 @@
 #include "game/core/Keys.h"
 #include "game/core/Volume.h"
 #include "platform/engine/ui/Button.h"
+#include "platform/tween/Tween.h"
 
 namespace game::frontend {
 
@@ -18,13 +19,30 @@ void setShown(const ObjectRef& object, bool shown) {
   if (object) object->setActive(shown);
 }
 
+engine::SceneObject* entry(const ObjectList& list, long long index) {
+  if (index < 0 || static_cast<unsigned long long>(index) >= list.size()) return nullptr;
+  return list[static_cast<std::size_t>(index)].get();
+}
+
 void setShown(const ObjectList& list, long long index, bool shown) {
-  if (index >= 0 && static_cast<unsigned long long>(index) < list.size())
-    setShown(list[static_cast<std::size_t>(index)], shown);
+  if (engine::SceneObject* o = entry(list, index)) o->setActive(shown);
 }
 
 void setAllShown(const ObjectList& list, bool shown) {
   for (const ObjectRef& o : list) setShown(o, shown);
+}
+
+void slideModel(const ObjectList& models, long long index, std::optional<float> x, std::optional<float> y,
+                std::optional<float> z) {
+  engine::SceneObject* model = entry(models, index);
+  if (!model) return;
+  tween::TweenArgs args;
+  args.x = x;
+  args.y = y;
+  args.z = z;
+  args.time = 0.5f;
+  args.isLocal = true;
+  tween::moveTo(*model, args);
 }
 
 void setPressable(const ObjectRef& object, bool pressable) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,10 +19,16 @@ using ObjectList = std::vector<ObjectRef>;
 // One named sound of the sound service; nothing when the run has none.
 void playSound(void (SoundManager::*sound)());
 
+// Entry `index` of a configured list; null outside it.
+engine::SceneObject* entry(const ObjectList& list, long long index);
+
 void setShown(const ObjectRef& object, bool shown);
-// Entry `index` of a configured list; an index outside it shows or hides nothing.
+// An index outside the list shows or hides nothing.
 void setShown(const ObjectList& list, long long index, bool shown);
 void setAllShown(const ObjectList& list, bool shown);
+// Moves a gun model to a local position in half a second, linear; the axes not given stay.
+void slideModel(const ObjectList& models, long long index, std::optional<float> x,
+                std::optional<float> y = {}, std::optional<float> z = {});
 // Makes the button on the object pressable or not.
 void setPressable(const ObjectRef& object, bool pressable);
 
