@@ -7,6 +7,7 @@
 #include "game/core/Keys.h"
 #include "game/core/SoundManager.h"
 #include "game/core/Volume.h"
+#include "game/weapon/WeaponBehavior.h"
 #include "platform/engine/audio/AudioSource.h"
 #include "platform/kit/HitBox.h"
 #include "platform/kit/NpcHealth.h"
@@ -153,11 +154,8 @@ void GameController::showAmmo() {
   auto* inventory = holder ? holder->get<kit::WeaponInventory>() : nullptr;
   if (!inventory) return;
   CurrentWeapon = inventory->weapon(inventory->startingSlot);
-  if (!CurrentWeapon || !AmmoTexting) return;
-  const engine::TypeInfo* type = engine().registry().find("WeaponBehavior");
-  const engine::FieldInfo* field = type ? type->field("bulletsLeft") : nullptr;
-  for (auto& c : CurrentWeapon->components())
-    if (field && engine().registry().typeOf(*c) == type) AmmoTexting->text = field->text(*c);
+  if (auto* weapon = CurrentWeapon ? CurrentWeapon->get<WeaponBehavior>() : nullptr)
+    setText(AmmoTexting, std::to_string(weapon->bulletsLeft));
 }
 
 void GameController::runClock() {
