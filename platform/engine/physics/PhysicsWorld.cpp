@@ -31,7 +31,7 @@ struct ColliderEntry {
   int layer = 0;
   std::uint64_t version = 0;  // of the transform as last read
   Vec3 scale;
-  ColliderShape spec;
+  ColliderShape solid;
   std::unique_ptr<btCollisionShape> shape;
   btCollisionObject own;  // in the world unless primary
 };
@@ -162,7 +162,7 @@ struct PhysicsWorld::Impl {
   }
 
   void placeOwn(ColliderEntry& e) {
-    btTransform pose = poseOf(*e.object, e.spec.center);
+    btTransform pose = poseOf(*e.object, e.solid.center);
     e.own.setWorldTransform(pose);
     e.own.setInterpolationWorldTransform(pose);
   }
@@ -181,7 +181,7 @@ struct PhysicsWorld::Impl {
 
   // A kinematic body keeps where it was for Bullet to work out its velocity; others jump.
   void placeBody(BodyEntry& b, bool jump) {
-    btTransform pose = poseOf(b.rb->object(), b.primary ? b.primary->spec.center : Vec3{});
+    btTransform pose = poseOf(b.rb->object(), b.primary ? b.primary->solid.center : Vec3{});
     b.body->setWorldTransform(pose);
     if (jump) b.body->setInterpolationWorldTransform(pose);
     b.version = b.rb->object().transform.version();
@@ -266,8 +266,8 @@ struct PhysicsWorld::Impl {
     Transform& t = e.object->transform;
     e.version = t.version();
     e.scale = t.lossyScale();
-    e.spec = e.collider->shape(e.scale);
-    e.shape = makeShape(e.spec);
+    e.solid = e.collider->shape(e.scale);
+    e.shape = makeShape(e.solid);
     e.trigger = e.collider->isTrigger;
     e.layer = e.object->layer;
     e.own.setUserPointer(&e);
@@ -387,8 +387,8 @@ struct PhysicsWorld::Impl {
       e.version = v;
       e.scale = t.lossyScale();
     }
-    ColliderShape spec = e.collider->shape(e.scale);
-    bool reshaped = !(spec == e.spec);
+    ColliderShape solid = e.collider->shape(e.scale);
+    bool reshaped = !(solid == e.solid);
     bool retriggered = e.collider->isTrigger != e.trigger;
     if (e.object->layer != e.layer) {
       e.layer = e.object->layer;
@@ -407,8 +407,8 @@ struct PhysicsWorld::Impl {
       extractBody(*e.body);
     else
       extractOwn(e);
-    e.spec = spec;
-    e.shape = makeShape(spec);
+    e.solid = solid;
+    e.shape = makeShape(solid);
     e.trigger = e.collider->isTrigger;
     if (e.primary) {
       setupBody(*e.body);
@@ -483,7 +483,7 @@ struct PhysicsWorld::Impl {
         clampSpin(*b);
         const btTransform& pose = body.getWorldTransform();
         Quat rot = toQuat(pose.getRotation());
-        Vec3 center = b->primary ? b->primary->spec.center : Vec3{};
+        Vec3 center = b->primary ? b->primary->solid.center : Vec3{};
         r.transform().setPosition(toVec(pose.getOrigin()) - rot * center);
         r.transform().setRotation(rot);
         b->version = r.transform().version();
