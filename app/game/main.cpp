@@ -22,6 +22,12 @@ namespace {
 
 constexpr int kHeadlessFrames = 600;
 
+// Says which scene runs whenever it changes, so a run's log reads as what the player went through.
+class SceneAnnouncer : public engine::EngineService {
+ public:
+  void sceneChanged(engine::Engine& engine) override { engine.log().info("Scene: " + engine.scene().name()); }
+};
+
 // Exit code of a run the flags rule out.
 struct UsageError : std::runtime_error {
   using std::runtime_error::runtime_error;
@@ -73,6 +79,7 @@ int run(const app::GameOptions& options) {
   setup.echoLog = true;
   engine::Engine engine(std::move(setup));
   game::setUpEngine(engine, content, info);
+  engine.addService(std::make_unique<SceneAnnouncer>());
 
   std::unique_ptr<desktop::Presenter> window;
   if (windowed) {
