@@ -1,6 +1,9 @@
-// The menus as a finger meets them: every button a screen shows can be pressed at its centre,
-// nothing else lying over it, and lies on the screen.
+// The menus as a finger meets them: every button a screen shows lies on the screen, can be pressed
+// at its centre and overlaps no other button.
 #include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
 
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/RectTransform.h"
@@ -17,7 +20,7 @@ TEST(FrontendLayout, EveryShownButtonIsReachableAtItsCentre) {
     game.open(scene);
     game.frames(30);  // the carousel settles
     auto& ui = engine::UiScreen::of(game.engine());
-    int checked = 0;
+    std::vector<std::pair<engine::SceneObject*, engine::ScreenRect>> placed;
     ui.forEachInDrawOrder([&](engine::SceneObject& o, const engine::UiFrame& frame) {
       auto* button = o.get<engine::Button>();
       if (!button || !button->interactable || !frame.placed) return;
@@ -28,8 +31,18 @@ TEST(FrontendLayout, EveryShownButtonIsReachableAtItsCentre) {
       while (hit && !hit->get<engine::Button>()) hit = hit->parent();
       if (hit && hit->parent() == &o && hit->name == "Lock") return;  // a locked level keeps its presses
       EXPECT_EQ(hit, &o) << scene << ": " << o.name << " is covered by " << (hit ? hit->name : "nothing");
-      ++checked;
+      placed.emplace_back(&o, r);
     });
-    EXPECT_GT(checked, 3) << scene;
+    EXPECT_GT(placed.size(), 3u) << scene;
+    // Buttons side by side never overlap, so a finger near an edge can't press the neighbour.
+    for (std::size_t i = 0; i < placed.size(); ++i)
+      for (std::size_t j = i + 1; j < placed.size(); ++j) {
+        auto [a, ra] = placed[i];
+        auto [b, rb] = placed[j];
+        if (a->parent() == b || b->parent() == a) continue;
+        bool overlap = ra.x < rb.x + rb.width && rb.x < ra.x + ra.width && ra.y < rb.y + rb.height &&
+                       rb.y < ra.y + ra.height;
+        EXPECT_FALSE(overlap) << scene << ": " << a->name << " overlaps " << b->name;
+      }
   }
 }
