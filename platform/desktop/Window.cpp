@@ -7,16 +7,28 @@
 
 namespace desktop {
 
-bool displayAvailable() {
-  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"})
-    if (const char* v = std::getenv(name); v && *v) return true;
-  return false;
+namespace {
+bool named(const char* variable) {
+  const char* v = std::getenv(variable);
+  return v && *v;
 }
+}  // namespace
+
+bool displayAvailable() { return named("DISPLAY") || named("WAYLAND_DISPLAY"); }
 
 Window::Window(const WindowOptions& options) {
   // A touch must reach the game once, as a finger, not again as a mouse click.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  // Only drivers that show a window: with a display named but not served, SDL would fall back to
+  // drawing off screen and the player would see nothing. SDL_VIDEODRIVER still has the last word.
+  // Only the display systems the environment names are tried.
+  bool x11 = named("DISPLAY"), wayland = named("WAYLAND_DISPLAY");
+  SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER,
+                          x11 && wayland ? "x11,wayland"
+                          : wayland      ? "wayland"
+                                         : "x11",
+                          SDL_HINT_DEFAULT);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
     throw WindowError(std::string("cannot open the game window: ") + SDL_GetError());
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);

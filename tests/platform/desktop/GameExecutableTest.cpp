@@ -45,7 +45,7 @@ TEST(GameExecutable, WithoutAWindowScreenshotsAreRefusedAndAFailedWindowSaysWhat
       std::make_pair(2, std::string("game: --screenshot needs the game window and this run is headless\n")));
 
   // A display nobody serves: the window cannot open, and the one line says how to play anyway.
-  auto [code, output] = runGame("--frames 2" + data, "DISPLAY=:987 WAYLAND_DISPLAY= SDL_VIDEODRIVER=x11");
+  auto [code, output] = runGame("--frames 2" + data, "DISPLAY=:987 WAYLAND_DISPLAY=");
   EXPECT_EQ(code, 1);
   EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 1) << output;
   EXPECT_TRUE(output.starts_with("game: cannot open the game window")) << output;
