@@ -180,3 +180,37 @@ TEST_F(Casts, HitCopiesOfATemplateWhereTheCopiesStand) {
   EXPECT_EQ(hit->rigidbody, copy.get<Rigidbody>());
   EXPECT_NEAR(hit->distance, 0.5f, 1e-3f);
 }
+
+TEST_F(Casts, FindCapsulesAlongTheirDirectionAndScale) {
+  struct Case {
+    int direction;
+    Vec3 scale;
+    Vec3 reach;  // how far the capsule stands out from its centre along x, y and z
+  };
+  const Case cases[] = {
+      {0, {1, 1, 1}, {1.5f, 0.5f, 0.5f}},
+      {1, {1, 1, 1}, {0.5f, 1.5f, 0.5f}},
+      {2, {1, 1, 1}, {0.5f, 0.5f, 1.5f}},
+      {7, {1, 1, 1}, {0.5f, 0.5f, 1.5f}},   // past the last axis: the last axis
+      {-1, {1, 1, 1}, {1.5f, 0.5f, 0.5f}},  // before the first: the first
+      {1, {1, 2, 1}, {0.5f, 3, 0.5f}},      // stretched along its axis
+      {1, {3, 1, 1}, {1.5f, 1.5f, 1.5f}},   // a wider radius, and no straight part left
+  };
+  SceneObject& o = object("Pill", {0, 0, -50});
+  auto& pill = o.add<CapsuleCollider>();
+  pill.height = 3;
+  const Vec3 axes[] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+  const Vec3 centre{0, 0, -50};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.direction);
+    pill.direction = c.direction;
+    o.transform.setLocalScale(c.scale);
+    const float reach[] = {c.reach.x, c.reach.y, c.reach.z};
+    for (int a = 0; a < 3; ++a) {
+      auto hit = physics.raycast(centre + axes[a] * 10, axes[a] * -1, 20, kAll);
+      ASSERT_TRUE(hit);
+      // Bullet meets a long capsule up to about a centimetre early.
+      EXPECT_NEAR(hit->distance, 10 - reach[a], 1e-2f) << "axis " << a;
+    }
+  }
+}
