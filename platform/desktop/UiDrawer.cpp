@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/adsdk/AdNetworks.h"
+#include "platform/adsdk/BannerClient.h"
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/InputField.h"
@@ -102,9 +103,37 @@ void UiDrawer::element(const engine::Engine& engine, const UiElement& e, QuadBat
   }
 }
 
+ScreenRect UiDrawer::bannerBox(const adsdk::BannerClient& banner, int width, int height) {
+  // Sizes in points of the formats; the smart banner spans the screen.
+  auto w = static_cast<float>(width), h = static_cast<float>(height);
+  engine::Vec2 size = banner.format() == adsdk::BannerFormat::MediumRectangle ? engine::Vec2{300, 250}
+                      : banner.format() == adsdk::BannerFormat::IABBanner     ? engine::Vec2{468, 60}
+                      : banner.format() == adsdk::BannerFormat::Leaderboard   ? engine::Vec2{728, 90}
+                      : banner.format() == adsdk::BannerFormat::SmartBanner   ? engine::Vec2{w, 50}
+                                                                              : engine::Vec2{320, 50};
+  using A = adsdk::BannerAnchor;
+  A a = banner.anchor();
+  float x = a == A::TopLeft || a == A::BottomLeft     ? 0
+            : a == A::TopRight || a == A::BottomRight ? w - size.x
+                                                      : (w - size.x) / 2;
+  float y = a == A::Top || a == A::TopLeft || a == A::TopRight ? h - size.y
+            : a == A::Center                                   ? (h - size.y) / 2
+                                                               : 0;
+  return {x, y, size.x, size.y};
+}
+
 void UiDrawer::adOverlay(const engine::Engine& engine, int width, int height, QuadBatch& batch) {
   auto* networks = engine.service<adsdk::AdNetworks>();
-  const adsdk::ShownAd* ad = networks ? networks->overlay().top() : nullptr;
+  if (!networks) return;
+  for (const adsdk::BannerClient* banner : networks->banners()) {
+    if (!banner->visible()) continue;
+    engine::UiFrame frame;
+    frame.placed = true;
+    frame.rect = bannerBox(*banner, width, height);
+    box(frame.rect, {0.92f, 0.92f, 0.88f, 1}, batch);
+    atlas_.draw("Ad", frame, {18, engine::TextAlign::Center, {0.3f, 0.3f, 0.3f, 1}}, batch);
+  }
+  const adsdk::ShownAd* ad = networks->overlay().top();
   if (!ad) return;
   auto w = static_cast<float>(width), h = static_cast<float>(height);
   box({0, 0, w, h}, {0.03f, 0.03f, 0.06f, 0.96f}, batch);

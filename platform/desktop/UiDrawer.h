@@ -1,5 +1,5 @@
 // The 2D pass over the scene: every canvas's images, labels, buttons, sliders and input fields, the
-// on-screen touch controls, and the ad on show covering it all.
+// on-screen touch controls, visible ad banners, and the full-screen ad on show covering it all.
 #pragma once
 
 #include <filesystem>
@@ -9,6 +9,10 @@
 #include "platform/desktop/QuadBatch.h"
 #include "platform/desktop/UiWalk.h"
 #include "platform/engine/Engine.h"
+
+namespace adsdk {
+class BannerClient;
+}
 
 namespace desktop {
 
@@ -20,6 +24,8 @@ class UiDrawer {
 
   // The close box of the ad on show: a press there closes it.
   static engine::ScreenRect adCloseBox(int width, int height);
+  // Where a visible banner shows: its format's size at its anchor.
+  static engine::ScreenRect bannerBox(const adsdk::BannerClient& banner, int width, int height);
 
  private:
   void element(const engine::Engine& engine, const UiElement& e, QuadBatch& batch);

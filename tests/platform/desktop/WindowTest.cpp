@@ -1,5 +1,6 @@
 // The game window under a private X display with software GL: the main menu's pixels show what the
-// scene holds, a click at a button's centre presses it, a held key walks the player. Skipped where
+// scene holds, a click at a button's centre presses it (and the ad on show keeps clicks until it is
+// closed), a held key walks the player. Skipped where
 // no X server can start, except on CI, where they must run.
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -7,10 +8,12 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 #include <string_view>
 
 #include "game/Setup.h"
 #include "platform/desktop/Presenter.h"
+#include "platform/desktop/UiDrawer.h"
 #include "platform/desktop/UiWalk.h"
 #include "platform/desktop/VirtualDisplay.h"
 #include "platform/engine/physics/CapsuleCollider.h"
@@ -22,6 +25,7 @@
 #include "platform/engine/ui/Text.h"
 #include "platform/kit/InputState.h"
 #include "platform/kit/PlayerWalker.h"
+#include "platform/script/ScriptRunner.h"
 #include "platform/touch/TouchControls.h"
 #include "support/Harness.h"
 #include "support/TempDir.h"
@@ -169,14 +173,32 @@ TEST_F(GameWindow, TheMainMenuShowsItsBackgroundButtonsAndLabels) {
   EXPECT_EQ(bigEndian(20), 720);
 }
 
-TEST_F(GameWindow, AClickAtAButtonsCentrePressesIt) {
+TEST_F(GameWindow, AClickPressesTheButtonUnderItOnceTheAdOnShowIsClosed) {
   ASSERT_NO_FATAL_FAILURE(startAtMainMenu());
+  std::ostringstream err;
+  ASSERT_EQ(
+      script::runScript(h.engine(),
+                        "call AdManager AdManager.ShowSequence 3\nwait 0.5\nexpect log Ad on screen", err),
+      0)
+      << err.str();
+  ScreenRect play = rectOf("Play");
+  auto click = [&](engine::Vec2 at) {
+    push(SDL_MOUSEBUTTONDOWN, at);
+    push(SDL_MOUSEBUTTONUP, at);
+    window->pollEvents();
+    h.frames(2);
+  };
+
+  // The ad covers the menu and keeps its clicks.
+  Color under = drawn().at(static_cast<int>(play.x) + 3, static_cast<int>(play.y) + 3);
+  EXPECT_LT(under.r + under.g + under.b, 0.3f);
+  click(play.center());
+  EXPECT_EQ(h.engine().scene().name(), "MainMenu");
+
+  click(desktop::UiDrawer::adCloseBox(window->width(), window->height()).center());
+  EXPECT_TRUE(h.logged("Ad closed"));
   drawn();
-  engine::Vec2 centre = rectOf("Play").center();
-  push(SDL_MOUSEBUTTONDOWN, centre);
-  push(SDL_MOUSEBUTTONUP, centre);
-  window->pollEvents();
-  h.frames(2);
+  click(play.center());
   EXPECT_EQ(h.engine().scene().name(), "ModeSelection");
 }
 
