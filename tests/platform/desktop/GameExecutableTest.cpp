@@ -9,7 +9,7 @@
 #include <fstream>
 #include <string_view>
 
-#include "platform/desktop/VirtualDisplay.h"
+#include "platform/desktop/TestDisplay.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -32,11 +32,6 @@ bool isPng(const std::filesystem::path& file) {
   return in && head == "\x89PNG\r\n\x1a\n";
 }
 
-bool onCi() {
-  const char* ci = std::getenv("CI");
-  return ci && *ci && std::string_view(ci) != "false" && std::string_view(ci) != "0";
-}
-
 TEST(GameExecutable, WithoutAWindowScreenshotsAreRefusedAndAFailedWindowSaysWhatToDo) {
   harness::TempDir dir;
   std::string data = " --data-dir '" + dir.path().string() + "'";
@@ -53,12 +48,8 @@ TEST(GameExecutable, WithoutAWindowScreenshotsAreRefusedAndAFailedWindowSaysWhat
 }
 
 TEST(GameExecutable, TheWindowSavesTheLastFrameForTheFlagAndForAScript) {
-  std::string why;
-  auto display = desktop::VirtualDisplay::start(why);
-  if (!display) {
-    if (onCi()) FAIL() << "the window tests must run on CI, but " << why;
-    GTEST_SKIP() << "window tests skipped: " << why;
-  }
+  std::unique_ptr<desktop::VirtualDisplay> display;
+  REQUIRE_TEST_DISPLAY(display);
   harness::TempDir dir;
   std::string data = " --data-dir '" + dir.path().string() + "'";
   auto [code, output] =

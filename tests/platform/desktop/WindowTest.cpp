@@ -1,7 +1,6 @@
 // The game window under a private X display with software GL: the main menu's pixels show what the
 // scene holds, a click at a button's centre presses it (and the ad on show keeps clicks until it is
-// closed), a held key walks the player. Skipped where
-// no X server can start, except on CI, where they must run.
+// closed), a held key walks the player.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -13,9 +12,9 @@
 
 #include "game/Setup.h"
 #include "platform/desktop/Presenter.h"
+#include "platform/desktop/TestDisplay.h"
 #include "platform/desktop/UiDrawer.h"
 #include "platform/desktop/UiWalk.h"
-#include "platform/desktop/VirtualDisplay.h"
 #include "platform/engine/physics/CapsuleCollider.h"
 #include "platform/engine/physics/PhysicsWorld.h"
 #include "platform/engine/render/Camera.h"
@@ -34,11 +33,6 @@ namespace {
 
 using engine::Color;
 using engine::ScreenRect;
-
-bool onCi() {
-  const char* ci = std::getenv("CI");
-  return ci && *ci && std::string_view(ci) != "false" && std::string_view(ci) != "0";
-}
 
 struct Pixels {
   std::vector<unsigned char> rgba;
@@ -64,13 +58,7 @@ bool near(Color a, Color b, float tolerance) {
 
 class GameWindow : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string why;
-    display_ = desktop::VirtualDisplay::start(why);
-    if (display_) return;
-    if (onCi()) FAIL() << "the window tests must run on CI, but " << why;
-    GTEST_SKIP() << "window tests skipped: " << why;
-  }
+  void SetUp() override { REQUIRE_TEST_DISPLAY(display_); }
 
   void open() {
     desktop::PresenterOptions o;
