@@ -110,6 +110,7 @@ void PlayerController::describe(engine::Describe<PlayerController>& d) {
       .field("canvas", &PlayerController::canvas)
       .field("forwardHitTag", &PlayerController::forwardHitTag)
       .field("dead", &PlayerController::dead)
+      .op("applyDamage", &PlayerController::applyDamage)
       .op("AutoFireOn", &PlayerController::AutoFireOn)
       .op("AutoFireOff", &PlayerController::AutoFireOff);
 }
