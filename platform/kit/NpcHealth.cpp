@@ -9,8 +9,9 @@ namespace kit {
 
 std::function<void(NpcHealth&)> NpcHealth::deathReport;
 
-void NpcHealth::onCreate() {
+NpcBrain* NpcHealth::ownBrain() {
   if (!brain) brain = get<NpcBrain>();
+  return brain.get();
 }
 
 void NpcHealth::applyDamage(float amount, engine::Vec3 direction, engine::Vec3 attackerPosition,
@@ -18,7 +19,8 @@ void NpcHealth::applyDamage(float amount, engine::Vec3 direction, engine::Vec3 a
                             float bodyForce) {
   if (dead) return;
   hitPoints -= amount;
-  if (byPlayer && brain && brain->isActiveAndEnabled()) brain->alert(attackerPosition, attacker);
+  NpcBrain* mind = ownBrain();
+  if (byPlayer && mind && mind->isActiveAndEnabled()) mind->alert(attackerPosition, attacker);
   deathCheck();
   if (dead && hitBody && bodyForce > 0)
     hitBody->addForce(direction.normalized() * bodyForce, engine::ForceMode::Impulse);
@@ -29,7 +31,7 @@ void NpcHealth::deathCheck() {
   dead = true;
   hitPoints = 0;
   // The body stops where it fell.
-  if (brain) brain->setEnabled(false);
+  if (NpcBrain* mind = ownBrain()) mind->setEnabled(false);
   if (auto* agent = get<engine::NavAgent>()) agent->setEnabled(false);
   if (deathReport) deathReport(*this);
   invoke(&NpcHealth::removeBody, removeBodyDelay);

@@ -37,12 +37,11 @@ class NpcHealth : public engine::Component {
   // Runs the death check now: when the hit points have run out, the character dies (once).
   void deathCheck();
 
-  void onCreate() override;
-
   static void describe(engine::Describe<NpcHealth>& d);
 
  private:
   void removeBody();
+  NpcBrain* ownBrain();
 };
 
 }  // namespace kit

@@ -234,3 +234,29 @@ TEST(WeaponFiring, AnOffhandStrikeDealsItsOwnDamageInOneCheckAndSpendsNoBullet) 
   EXPECT_FLOAT_EQ(target.hitPoints, 500 - w.offhandMeleeDamage - 8 * w.damage);
   EXPECT_FALSE(w.silentShots);
 }
+
+TEST(WeaponFiring, TheGrenadeInputThrowsWithoutPuttingTheGunAway) {
+  WeaponRig rig;
+  rig.poolTemplate(1, "Grenade").add<kit::GrenadeProjectile>().blastRadius = 0;
+  rig.addWeapon(12, [](WeaponBehavior& w) {
+    w.fireOnRelease = true;
+    w.doReload = false;
+    w.ammo = 3;
+    w.projectilePoolIndex = 1;
+    w.projectileForce = 10;
+  });
+  WeaponBehavior& gun = rig.rifle();
+  WeaponBehavior& grenade = *rig.inventory->weapon(12)->get<WeaponBehavior>();
+  rig.press(Control::Grenade);  // a tap: the wind-up still completes
+  rig.frames(1);
+  EXPECT_TRUE(rig.inventory->offhandThrow);
+  rig.advance(rig.inventory->switchTime + 0.02);
+  EXPECT_EQ(rig.inventory->currentSlot, 12);
+  rig.advance(grenade.pullTime + grenade.releaseTime + 0.2);
+  EXPECT_EQ(grenade.ammo, 2);
+  rig.advance(rig.inventory->switchTime + 0.1);
+  EXPECT_EQ(rig.inventory->currentSlot, 15);
+  EXPECT_FALSE(rig.inventory->offhandThrow);
+  EXPECT_FLOAT_EQ(gun.readyTimeAmt, gun.readyTime * gun.offhandThrowReadyMod);
+  EXPECT_EQ(rig.inventory->startingSlot, 15);
+}
