@@ -116,7 +116,18 @@ struct PendingRef {
 };
 
 std::string joinPath(const std::string& parent, const std::string& name) {
-  return parent.empty() ? name : name.empty() ? parent : parent + "/" + name;
+  if (parent.empty() || name.empty()) return parent.empty() ? name : parent;
+  std::string path;
+  path.reserve(parent.size() + 1 + name.size());
+  return path.append(parent).append(1, '/').append(name);
+}
+
+// An object without a name, by its place in its list: "[2]".
+std::string unnamed(std::size_t index) {
+  std::string text = "[";
+  text += std::to_string(index);
+  text += ']';
+  return text;
 }
 
 const std::string* stringAt(const json& obj, const char* key) {
@@ -427,7 +438,7 @@ void SceneBuilder::Impl::expand(const json& root, Scope* rootScope, FileData* ro
     }
     const json& e = *it.entry;
     const std::string* ownName = e.is_object() ? stringAt(e, "name") : nullptr;
-    std::string outerPath = joinPath(parentPath, ownName ? *ownName : "[" + std::to_string(it.index) + "]");
+    std::string outerPath = joinPath(parentPath, ownName ? *ownName : unnamed(it.index));
     ContentPlace at{it.file->display, outerPath, {}, {}};
     if (!e.is_object()) {
       report(ContentError(at, "expected an object"));
@@ -744,7 +755,8 @@ void SceneBuilder::Impl::resolve(const PendingRef& r) {
   SceneObject* target = nodes_[*node].object;
   for (auto at = slash; at != std::string::npos && target;) {
     auto next = r.id.find('/', at + 1);
-    std::string childName = r.id.substr(at + 1, next == std::string::npos ? std::string::npos : next - at - 1);
+    std::string childName =
+        r.id.substr(at + 1, next == std::string::npos ? std::string::npos : next - at - 1);
     SceneObject* parent = target;
     target = nullptr;
     for (SceneObject* c : parent->transform.children())
@@ -753,8 +765,8 @@ void SceneBuilder::Impl::resolve(const PendingRef& r) {
         break;
       }
     if (!target)
-      throw ContentError(r.place, "dangling reference '" + r.text + "': '" + parent->name + "' has no child '" +
-                                      childName + "'");
+      throw ContentError(r.place, "dangling reference '" + r.text + "': '" + parent->name +
+                                      "' has no child '" + childName + "'");
     at = next;
   }
   auto typeName = [&]() -> std::string {

@@ -33,13 +33,15 @@ const std::string kRig = R"({"templates": [{"name": "Rig", "children": [
   {"name": "Cam", "components": [{"type": "Mover"}]}]}]})";
 
 std::vector<Broken> brokenFiles() {
+  // Six levels down to the field's value; the 161st level is the value's 155th bracket.
+  std::string deepValue =
+      R"({"objects": [{"name": "A", "components": [{"type": "Mover", "fields": {"label": )" +
+      repeat("[", 200) + repeat("]", 200) + "}}]}]}";
   std::string deepPath = "L";
   for (int i = 1; i < 65; ++i) deepPath += "/L";
   return {
       {"malformed JSON", "{\n  \"objects\": [\n    {\"name\": \"A\",}\n  ]\n}",
-       "scenes/Test.json: line 3, column 18: syntax error while parsing object key - unexpected '}'; "
-       "expected string "
-       "literal"},
+       "scenes/Test.json: line 3, column 18: expected a key in quotes, found '}'"},
       {"unknown component type", R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})",
        "scenes/Test.json: object 'A': unknown component type 'Nope'"},
       {"unknown field",
@@ -83,10 +85,9 @@ std::vector<Broken> brokenFiles() {
        "scenes/Test.json: object 'A', field 'rect': unknown component type 'RectTransform'"},
       {"objects nested deeper than 64 levels", nested(65),
        "scenes/Test.json: object '" + deepPath + "': objects nested deeper than 64 levels"},
-      {"JSON nested deeper than its limit",
-       R"({"objects": [{"name": "A", "components": [{"type": "Mover", "fields": {"label": )" +
-           repeat("[", 200) + repeat("]", 200) + "}}]}]}",
-       "scenes/Test.json: nested deeper than 160 levels"},
+      {"JSON nested deeper than its limit", deepValue,
+       "scenes/Test.json: line 1, column " + std::to_string(deepValue.find("[[") + 155) +
+           ": nested deeper than 160 levels"},
       {"file over the size limit",
        R"({"objects": [{"name": "A", "components": [{"type": "Mover", "fields": {"label": ")" +
            std::string(8u << 20, 'x') + R"("}}]}]})",
