@@ -15,17 +15,11 @@
 #include "platform/desktop/TestDisplay.h"
 #include "platform/desktop/UiDrawer.h"
 #include "platform/desktop/UiWalk.h"
-#include "platform/engine/physics/CapsuleCollider.h"
-#include "platform/engine/physics/PhysicsWorld.h"
 #include "platform/engine/render/Camera.h"
-#include "platform/engine/render/Light.h"
-#include "platform/engine/render/ShapeRenderer.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/Text.h"
-#include "platform/kit/InputState.h"
 #include "platform/kit/PlayerWalker.h"
 #include "platform/script/ScriptRunner.h"
-#include "platform/touch/TouchControls.h"
 #include "support/Harness.h"
 #include "support/TempDir.h"
 
@@ -191,26 +185,16 @@ TEST_F(GameWindow, AClickPressesTheButtonUnderItOnceTheAdOnShowIsClosed) {
 }
 
 TEST_F(GameWindow, AHeldKeyWalksThePlayerThroughTheMap) {
-  // A small map: ground, a light, the player with the kit's walker and the main camera.
-  engine::Engine& e = h.engine();
-  engine::addPhysics(e);
-  touch::addTouchControls(e);
-  auto& ground = e.createObject("Ground");
-  ground.transform.setLocalScale({40, 1, 40});
-  ground.add<engine::ShapeRenderer>().shape = engine::Shape::Plane;
-  e.createObject("Sun").add<engine::Light>().type = engine::LightType::Directional;
-  auto& player = e.createObject("Player");
-  player.add<kit::InputState>();
-  player.add<engine::CapsuleCollider>().center = {0, 1, 0};
-  auto& walker = player.add<kit::PlayerWalker>();
-  walker.useGravity = false;
-  auto& eye = e.createObject("Main Camera", &player);
-  eye.tag = "MainCamera";
-  eye.add<engine::Camera>();
-  walker.cameraHolder = &eye;
+  game::setUpEngine(h.engine(), std::filesystem::path(GAME_SOURCE_DIR) / "content");
   open();
-  h.frames(2);
-  window->draw();
+  game::startFirstScene(h.engine());
+  std::ostringstream err;
+  ASSERT_EQ(script::runScript(h.engine(), "set Level 0\nset Mode 1\nload Smokefactory\nwait 0.5", err), 0)
+      << err.str();
+  kit::PlayerWalker* walker = h.engine().findFirst<kit::PlayerWalker>();
+  ASSERT_NE(walker, nullptr);
+  engine::Transform& player = walker->object().transform;
+  engine::Vec3 start = player.position(), ahead = player.forward();
 
   SDL_Event key{};
   key.type = SDL_KEYDOWN;
@@ -221,14 +205,16 @@ TEST_F(GameWindow, AHeldKeyWalksThePlayerThroughTheMap) {
     h.frames(1);
     window->draw();
   }
-  float walked = player.transform.position().z;
-  EXPECT_GT(walked, 1.0f);  // half a second at walking speed
+  engine::Vec3 walked = player.position() - start;
+  EXPECT_GT(engine::dot(walked, ahead), 1.0f);  // half a second at walking speed, forwards
 
   key.type = SDL_KEYUP;
   SDL_PushEvent(&key);
   window->pollEvents();
+  h.frames(2);
+  engine::Vec3 stopped = player.position();
   h.frames(10);
-  EXPECT_NEAR(player.transform.position().z, walked, 0.1f);
+  EXPECT_LT(engine::distance(player.position(), stopped), 0.1f);
 }
 
 }  // namespace
