@@ -44,12 +44,14 @@ namespace {
 constexpr int kNpcs = 30;
 constexpr int kWarmFrames = 30;
 
-// The first commando level of the shipped Smokefactory map, its HUD up, with copies of its enemy
-// soldier standing in view until 30 NPCs are on the map.
+// The first commando level of the shipped Smokefactory map (its opening cut scene seen), its HUD up, with
+// copies of its enemy soldier standing in view until 30 NPCs are on the map.
 void enterMap(engine::Engine& e) {
   game::startFirstScene(e);
   std::ostringstream err;
-  if (script::runScript(e, "set Level 0\nset Mode 1\nload Smokefactory\nexpect scene Smokefactory\nwait 0.5",
+  if (script::runScript(e,
+                        "set ShowcutScene 1\nset Level 0\nset Mode 1\nload Smokefactory\nexpect scene "
+                        "Smokefactory\nwait 0.5",
                         err))
     throw std::runtime_error("the map did not load: " + err.str());
   std::vector<kit::NpcBrain*> npcs = e.findAll<kit::NpcBrain>();

@@ -18,6 +18,7 @@
 #include "platform/engine/render/Camera.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/Text.h"
+#include "platform/engine/ui/UiScreen.h"
 #include "platform/kit/PlayerWalker.h"
 #include "platform/script/ScriptRunner.h"
 #include "support/Harness.h"
@@ -32,7 +33,9 @@ struct Pixels {
   std::vector<unsigned char> rgba;
   int width = 0, height = 0;
   // Screen pixels, origin bottom left, as the UI lays out.
+  // A point off the frame reads as no colour at all, which matches nothing.
   Color at(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width || y >= height) return {-1, -1, -1, 1};
     const unsigned char* p = &rgba[(static_cast<std::size_t>(y) * width + x) * 4];
     return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, 1};
   }
@@ -155,6 +158,27 @@ TEST_F(GameWindow, TheMainMenuShowsItsBackgroundButtonsAndLabels) {
   EXPECT_EQ(bigEndian(20), 720);
 }
 
+TEST_F(GameWindow, AResizedWindowLaysTheUiOutAgain) {
+  ASSERT_NO_FATAL_FAILURE(startAtMainMenu());
+  ScreenRect before = rectOf("Play");
+  SDL_SetWindowSize(SDL_GL_GetCurrentWindow(), 960, 640);
+  for (int i = 0; i < 50 && window->width() != 960; ++i) {
+    SDL_Delay(10);
+    window->pollEvents();
+  }
+  ASSERT_EQ(window->width(), 960);
+  ASSERT_EQ(window->height(), 640);
+  EXPECT_EQ(engine::UiScreen::sizeOf(h.engine()), (engine::Vec2{960, 640}));
+  h.frames(1);
+  Pixels frame = drawn();
+  EXPECT_EQ(frame.width, 960);
+  ScreenRect play = rectOf("Play");
+  EXPECT_NE(play, before);
+  // The menu is anchored at the centre: a narrower window cuts its left edge off.
+  EXPECT_TRUE(looksLike(frame.at(std::max(0, static_cast<int>(play.x)) + 3, static_cast<int>(play.y) + 3),
+                        h.engine().find("Play")->get<engine::Image>()->color));
+}
+
 TEST_F(GameWindow, AClickPressesTheButtonUnderItOnceTheAdOnShowIsClosed) {
   ASSERT_NO_FATAL_FAILURE(startAtMainMenu());
   std::ostringstream err;
@@ -185,11 +209,14 @@ TEST_F(GameWindow, AClickPressesTheButtonUnderItOnceTheAdOnShowIsClosed) {
 }
 
 TEST_F(GameWindow, AHeldKeyWalksThePlayerThroughTheMap) {
+  // The opening cut scene marked as seen: the level starts with the player in control.
   game::setUpEngine(h.engine(), std::filesystem::path(GAME_SOURCE_DIR) / "content");
   open();
   game::startFirstScene(h.engine());
   std::ostringstream err;
-  ASSERT_EQ(script::runScript(h.engine(), "set Level 0\nset Mode 1\nload Smokefactory\nwait 0.5", err), 0)
+  ASSERT_EQ(script::runScript(
+                h.engine(), "set ShowcutScene 1\nset Level 0\nset Mode 1\nload Smokefactory\nwait 0.5", err),
+            0)
       << err.str();
   kit::PlayerWalker* walker = h.engine().findFirst<kit::PlayerWalker>();
   ASSERT_NE(walker, nullptr);
