@@ -3,11 +3,13 @@
 
 #include "game/Registration.h"
 #include "game/ads/AdContent.h"
+#include "game/weapon/AimCommand.h"
 #include "platform/engine/AppConfig.h"
 #include "platform/engine/audio/AudioSystem.h"
 #include "platform/engine/content/ContentSceneSource.h"
 #include "platform/engine/physics/PhysicsWorld.h"
 #include "platform/engine/ui/UiScreen.h"
+#include "platform/script/CommandTable.h"
 #include "platform/script/ScriptRunner.h"
 #include "platform/touch/TouchControls.h"
 #include "platform/tween/TweenSystem.h"
@@ -30,6 +32,15 @@ void setUpEngine(engine::Engine& engine, const std::filesystem::path& contentDir
 
 void setUpEngine(engine::Engine& engine, const std::filesystem::path& contentDir) {
   setUpEngine(engine, contentDir, engine::loadAppInfo(contentDir / "app.json"));
+}
+
+const script::CommandTable& scriptCommands() {
+  static const script::CommandTable table = [] {
+    script::CommandTable t = script::CommandTable::standard();
+    addWeaponCommands(t);
+    return t;
+  }();
+  return table;
 }
 
 void startFirstScene(engine::Engine& engine) {

@@ -47,6 +47,7 @@ desktop::PresenterOptions windowOptions(const app::GameOptions& options, const e
 int runFrames(engine::Engine& engine, const app::GameOptions& options, desktop::Presenter* window) {
   if (options.script) {
     script::ScriptSetup setup;
+    setup.commands = &game::scriptCommands();
     if (window) {
       // The script steps the engine at its fixed frame time; every frame is drawn as it ends.
       window->drawEveryFrame();

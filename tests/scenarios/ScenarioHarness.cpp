@@ -23,7 +23,9 @@ ScenarioHarness::ScenarioHarness(const std::filesystem::path& content) {
 
 int ScenarioHarness::run(const std::string& script) {
   std::ostringstream err;
-  int code = script::runScript(engine(), script, err);
+  script::ScriptSetup setup;
+  setup.commands = &game::scriptCommands();
+  int code = script::runScript(engine(), script, err, setup);
   errors_ = err.str();
   return code;
 }
