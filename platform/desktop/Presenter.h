@@ -38,7 +38,6 @@ class Presenter {
   // Handles the window's waiting events, between frames. Input goes to the game only with
   // `withInput`; closing the window flushes the stored settings and asks the engine to quit.
   void pollEvents(bool withInput = true);
-  bool closed() const { return closed_; }
   // Draws the engine's current state and shows it.
   void draw();
   // Steps and draws frames at the time they really take until the window closes, the game quits or
@@ -54,7 +53,6 @@ class Presenter {
 
   int width() const { return width_; }
   int height() const { return height_; }
-  bool hasSound() const { return hasSound_; }
 
  private:
   class FrameHook;

@@ -2,6 +2,7 @@
 #include "platform/desktop/ShapeMeshes.h"
 
 #include <cmath>
+#include <vector>
 
 namespace desktop {
 
@@ -90,8 +91,7 @@ void cylinder(std::vector<float>& out) {
   }
 }
 
-}  // namespace
-
+// Position and normal, six floats a vertex, three vertices a triangle.
 std::vector<float> shapeTriangles(engine::Shape shape) {
   std::vector<float> out;
   switch (shape) {
@@ -116,6 +116,8 @@ std::vector<float> shapeTriangles(engine::Shape shape) {
   }
   return out;
 }
+
+}  // namespace
 
 ShapeMeshes::ShapeMeshes() {
   std::vector<float> all;

@@ -3,15 +3,11 @@
 #pragma once
 
 #include <array>
-#include <vector>
 
 #include "platform/desktop/Gl.h"
 #include "platform/engine/render/ShapeRenderer.h"
 
 namespace desktop {
-
-// Position and normal, six floats a vertex, three vertices a triangle.
-std::vector<float> shapeTriangles(engine::Shape shape);
 
 // Every shape in one vertex buffer, drawn as triangle ranges of it.
 class ShapeMeshes {

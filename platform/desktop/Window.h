@@ -18,7 +18,6 @@ struct WindowOptions {
   int width = 1280;
   int height = 720;
   bool fullscreen = false;
-  bool hidden = false;  // tests and benchmarks draw without showing the window
   bool vsync = true;
 };
 
