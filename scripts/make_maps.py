@@ -5,7 +5,9 @@ player rig with its weapons (player.json) and the enemy soldier (enemy.json).
 
 The maps share one layout rule: fifteen spawn points on a ring, each level's enemies gathered in
 front of its spawn point, ten waves of two near the middle. What differs is each map's environment
-and colours. Edit this file and run it again rather than editing the generated scenes by hand.
+and colours. Each map keeps its play content under one root, "Gameplay"; a map with an opening cut
+scene hides that root in the file and lets the cut scene show it. Edit this file and run it again
+rather than editing the generated scenes by hand.
 """
 
 import json
@@ -18,6 +20,10 @@ RING = 60.0
 PLAYER = "templates/player.json#FPS Player"
 ENEMY = "templates/enemy.json#Enemy"
 MISSION = "templates/mission.json#GameController"
+AMBIENT = "templates/ambient.json#"
+PICKUPS = "templates/pickups.json#"
+CUTSCENE = "templates/cutscene.json#OpeningCutScene"
+PICKUP_SPAWNS = (0, 5, 10)
 
 
 def kills_needed(level):
@@ -76,6 +82,74 @@ def level_group(level):
     return {"name": "Level%d" % level, "id": "level%d" % level, "active": False, "children": enemies}
 
 
+def place(template, name, position, rotation=None, overrides=None, ident=None):
+    o = {"use": template, "name": name, "position": position}
+    if rotation:
+        o["rotation"] = rotation
+    if overrides:
+        o["overrides"] = overrides
+    if ident:
+        o["id"] = ident
+    return o
+
+
+def offset(p, dx, dz, y=None):
+    return [round(p[0] + dx, 2), p[1] if y is None else y, round(p[2] + dz, 2)]
+
+
+def pickups():
+    # In a line ahead of a spawn point (the player spawns facing +z), one after another.
+    placed = []
+    for i in PICKUP_SPAWNS:
+        spawn = ring_point(i, RING)
+        placed += [place(PICKUPS + "GrenadePickup", "Grenade Pickup %d" % i, offset(spawn, 0, 4, 1)),
+                   place(PICKUPS + "HealthPickup", "Health Pickup %d" % i, offset(spawn, 0, 7, 1)),
+                   place(PICKUPS + "GunPickup", "Gun Pickup %d" % i, offset(spawn, 0, 10, 0.5))]
+    return {"name": "Pickups", "children": placed}
+
+
+def ambience(m):
+    fans, edges = [], []
+    for i, (x, z, w, h, d) in enumerate(m["buildings"][:3]):
+        front = [x, 0, round(z - d / 2, 2)]
+        fans.append(place(AMBIENT + "Fan", "Fan %d" % i, offset(front, 0, -0.3, round(h * 0.6, 2))))
+        edges.append(place(PICKUPS + "ClimbEdge", "Climb Edge %d" % i, offset(front, w / 4, -0.6, 0.5)))
+    x, z, w, h, d = m["buildings"][1]
+    # The helicopter's beat is centred on the map, high above the roofs; the car's triangle runs
+    # round the open ground south of the ring.
+    return [
+        {"name": "Helicopter Path", "position": [-48.8, 45, -14],
+         "children": [place(AMBIENT + "Helicopter", "Helicopter", [0, 0, 0])]},
+        {"name": "Patrol Route", "position": [65.7, 0, -271.8],
+         "children": [place(AMBIENT + "PatrolCar", "Patrol Car", [0, 0, 0])]},
+        {"name": "Fans", "children": fans},
+        place(AMBIENT + "FlickeringLight", "Flickering Light", [x, round(h + 1, 2), round(z - d / 2 - 1, 2)]),
+        {"name": "Climb Edges", "children": edges},
+    ]
+
+
+def hazards(m):
+    x, z = m["launcher"]
+    return [
+        {"name": "Instaniateobjects"},
+        place(PICKUPS + "RocketLauncher", "Rocket Launcher", [x, 3, z]),
+        place(PICKUPS + "BlastZone", "Blast Zone", [x, 3, z + 10]),
+    ]
+
+
+def squad():
+    # Two riflemen who fall in behind the player wherever the level starts.
+    members = [{"name": "Squad Member %d" % i, "id": "member%d" % i, "position": [3 + 2 * i, 0, -3],
+                "components": [{"type": "NavAgent", "fields": {"speed": 5}}, {"type": "SquadFollower"}],
+                "children": [{"name": "Model", "position": [0, 0.9, 0], "scale": [0.6, 1.8, 0.4],
+                              "components": [{"type": "ShapeRenderer", "fields": {
+                                  "shape": "capsule", "color": [0.25, 0.4, 0.3, 1]}}]}]}
+               for i in range(2)]
+    return {"name": "Squad", "components": [{"type": "SquadMemberSetter", "fields": {
+        "captain": "#player:SquadLeader", "squadMembers": ["#member%d:SquadFollower" % i for i in range(2)]}}],
+        "children": members}
+
+
 def scene(m):
     waves = []
     for w in range(10):
@@ -83,9 +157,7 @@ def scene(m):
         waves.append({"name": "Wave%d" % w, "id": "wave%d" % w, "active": False,
                       "children": [enemy("Enemy 0", [p[0] - 1.5, 0, p[2]]),
                                    enemy("Enemy 1", [p[0] + 1.5, 0, p[2]])]})
-    objects = [
-        {"name": "Directional Light", "rotation": [50, -30, 0],
-         "components": [{"type": "Light", "fields": {"type": "directional", "intensity": 1.1, "color": m["sun"]}}]},
+    play = [
         {"name": "MapSpawn", "id": "mapspawn"},
         {"use": PLAYER, "name": "FPS Player", "id": "player", "position": [0, 1, 0]},
         {"name": "Spawnpoints", "children": [
@@ -110,17 +182,30 @@ def scene(m):
             "GameController.CurrentWeapon": "#player",
             "GameController.fpsWeapon": "#player/Camera Holder/Main Camera/FPS Weapons",
             "GameController.CompanionAi": "#companion"}},
+        place(PICKUPS + "CompanionMarker", "Companion Marker", [0, 0, 0],
+              overrides={"CompanionScript.Companion": "#companion"}),
+        *hazards(m), pickups(), squad(), *ambience(m),
     ]
+    objects = [
+        {"name": "Directional Light", "rotation": [50, -30, 0],
+         "components": [{"type": "Light", "fields": {"type": "directional", "intensity": 1.1, "color": m["sun"]}}]},
+        {"name": "Gameplay", "id": "gameplay", "active": not m["cutscene"], "children": play},
+    ]
+    if m["cutscene"]:
+        objects.append(place(CUTSCENE, "Opening Cut Scene", [0, 0, 0], overrides={
+            "cutsceneHandler.gameplay": "#gameplay", "CutScene/Script/CutSceneScript.Gameplay": "#gameplay"}))
     return {"scene": m["scene"], "templates": [environment(m)], "objects": objects}
 
 
 MAPS = [
     {"scene": "Smokefactory", "ground": [0.33, 0.31, 0.29, 1], "building": [0.45, 0.4, 0.36, 1],
      "crate": [0.55, 0.38, 0.2, 1], "sun": [1, 0.93, 0.85, 1], "water": [-20, 30],
+     "cutscene": True, "launcher": (-70, -80),
      "buildings": [(25, 25, 14, 9, 10), (-30, 20, 10, 14, 18), (-25, -30, 20, 7, 8), (30, -22, 8, 18, 8),
                    (0, 48, 26, 6, 6), (5, -50, 12, 10, 12)]},
     {"scene": "DustIndia", "ground": [0.76, 0.64, 0.45, 1], "building": [0.84, 0.74, 0.56, 1],
      "crate": [0.6, 0.42, 0.25, 1], "sun": [1, 0.88, 0.7, 1], "water": [24, -32],
+     "cutscene": False, "launcher": (75, 70),
      "buildings": [(20, 30, 12, 6, 12), (-28, 26, 16, 8, 10), (-22, -26, 10, 12, 10), (26, -26, 14, 5, 14),
                    (-48, 0, 6, 10, 30), (48, 4, 6, 8, 24)]},
 ]
@@ -358,7 +443,7 @@ def player_template():
                           {"type": "CapsuleCollider", "fields": {"radius": 0.4, "height": 1.8, "center": [0, 0.9, 0]}},
                           {"type": "Rigidbody", "fields": {"isKinematic": True, "useGravity": False}},
                           {"type": "PlayerWalker", "fields": {"cameraHolder": "#holder"}},
-                          {"type": "ViewAnimOffsets"}, {"type": "AimState"}],
+                          {"type": "ViewAnimOffsets"}, {"type": "AimState"}, {"type": "SquadLeader"}],
            "children": [
                {"name": "Camera Holder", "id": "holder", "position": [0, 1.6, 0], "components": [{"type": "MouseLook"}],
                 "children": [{"name": "Main Camera", "id": "camera", "tag": "MainCamera",
@@ -411,7 +496,9 @@ def enemy_template():
                    {"name": "Helmet", "position": [0, 1.72, 0], "scale": [0.32, 0.3, 0.32],
                     "components": [{"type": "ShapeRenderer", "fields": {"shape": "sphere", "color": [0.2, 0.24, 0.16, 1]}}]},
                    part("Body", "body", [0, 1.0, 0], [0.6, 1.3, 0.4], 1),
-                   part("Head", "head", [0, 1.72, 0], [0.3, 0.3, 0.3], 10)]}
+                   part("Head", "head", [0, 1.72, 0], [0.3, 0.3, 0.3], 10),
+                   {"use": PICKUPS + "EnemyHealthBar", "name": "Health Bar",
+                    "overrides": {"Background/Bar/EnemyHealthbar.healthScript": "#soldier"}}]}
     return {"templates": [soldier]}
 
 

@@ -22,6 +22,7 @@ void registerCommandoExtras(engine::Registry& registry) {
   registry.add<rocketscript>("rocketscript");
   registry.add<EnemyHealthbar>("EnemyHealthbar");
   registry.add<CompanionScript>("CompanionScript");
+  registry.add<SquadMemberSetter>("SquadMemberSetter");
   registry.add<EdgeClimbTriggerActivate>("EdgeClimbTriggerActivate");
 }
 

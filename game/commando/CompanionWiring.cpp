@@ -3,6 +3,8 @@
 
 #include "platform/engine/physics/BoxCollider.h"
 #include "platform/kit/NpcHealth.h"
+#include "platform/kit/SquadFollower.h"
+#include "platform/kit/SquadLeader.h"
 
 namespace game {
 
@@ -13,6 +15,16 @@ void CompanionScript::onCreate() {
 
 void CompanionScript::describe(engine::Describe<CompanionScript>& d) {
   d.field("Companion", &CompanionScript::Companion).required();
+}
+
+void SquadMemberSetter::onCreate() {
+  if (check_(*this, captain, "captain")) captain->followers = squadMembers;
+}
+
+void SquadMemberSetter::describe(engine::Describe<SquadMemberSetter>& d) {
+  d.field("captain", &SquadMemberSetter::captain)
+      .required()
+      .field("squadMembers", &SquadMemberSetter::squadMembers);
 }
 
 void EdgeClimbTriggerActivate::onTriggerEnter(engine::Collider&) {

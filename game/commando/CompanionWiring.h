@@ -1,6 +1,8 @@
 // Small wiring of the commando maps: the friendly companion, an NPC squad, a climbable edge.
 #pragma once
 
+#include <vector>
+
 #include "game/ambient/RefCheck.h"
 #include "platform/engine/Engine.h"
 
@@ -8,6 +10,11 @@ namespace engine {
 class BoxCollider;
 class Collider;
 }  // namespace engine
+
+namespace kit {
+class SquadFollower;
+class SquadLeader;
+}  // namespace kit
 
 namespace game {
 
@@ -18,6 +25,20 @@ class CompanionScript : public engine::Component {
 
   void onCreate() override;
   static void describe(engine::Describe<CompanionScript>& d);
+
+ private:
+  RefCheck check_;
+};
+
+// Hands the captain its squad at creation, before any component of the scene starts, so the squad
+// walks in formation from its first frame.
+class SquadMemberSetter : public engine::Component {
+ public:
+  engine::Ref<kit::SquadLeader> captain;
+  std::vector<engine::Ref<kit::SquadFollower>> squadMembers;
+
+  void onCreate() override;
+  static void describe(engine::Describe<SquadMemberSetter>& d);
 
  private:
   RefCheck check_;

@@ -23,6 +23,8 @@
 #include "platform/kit/PlayerController.h"
 #include "platform/kit/PlayerWalker.h"
 #include "platform/kit/ShellEjector.h"
+#include "platform/kit/SquadFollower.h"
+#include "platform/kit/SquadLeader.h"
 #include "platform/kit/ThirdPersonCharacter.h"
 #include "platform/kit/ViewAnimOffsets.h"
 #include "platform/kit/WaveSpawner.h"
@@ -74,6 +76,8 @@ void registerKit(engine::Registry& registry) {
   registry.add<FallingProp>("FallingProp");
   registry.add<ArrowProjectile>("ArrowProjectile");
   registry.add<GrenadeProjectile>("GrenadeProjectile");
+  registry.add<SquadLeader>("SquadLeader");
+  registry.add<SquadFollower>("SquadFollower");
   registry.addStaticsReset(&resetStatics);
 }
 
