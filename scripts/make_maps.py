@@ -486,7 +486,7 @@ def enemy_template():
                "components": [{"type": "NpcHealth", "fields": {"hitPoints": 100, "maxHitPoints": 100}},
                               {"type": "NavAgent", "fields": {"speed": 3, "stoppingDistance": 8}},
                               {"type": "NpcBrain", "fields": {"shootRange": 30, "attackRange": 25, "listenRange": 25,
-                                                              "sightRange": 45, "shotDamage": 4, "shotInterval": 1.2,
+                                                              "sightRange": 45, "shotDamage": 2, "shotInterval": 1.6, "shotSpread": 0.07,
                                                               "sightMask": [0, 8, 13], "agent": "#soldier:NavAgent"}},
                               {"type": "AudioSource", "fields": {"clip": "shot_rifle", "spatialBlend": 1}},
                               {"type": "Rigidbody", "fields": {"isKinematic": True, "useGravity": False}}],
