@@ -1,4 +1,5 @@
-// `aim OBJ`: the mouse look turns toward the object's centre over one frame, as a drag would.
+// `aim OBJ` (or `aim OBJ/CHILD`): the mouse look turns toward the object's centre over one frame, as
+// a drag would.
 #include "game/weapon/AimCommand.h"
 
 #include "platform/engine/physics/Collider.h"
@@ -16,10 +17,26 @@ engine::Vec3 centreOf(const engine::SceneObject& o) {
   return o.transform.position();
 }
 
+// OBJ, or OBJ/CHILD/… down from it, for targets whose names repeat elsewhere in the scene.
+engine::SceneObject& targetOf(script::ScriptRunner& r, const std::string& path) {
+  std::size_t slash = path.find('/');
+  engine::SceneObject* o = &r.object(path.substr(0, slash));
+  while (slash != std::string::npos) {
+    std::size_t next = path.find('/', slash + 1);
+    std::string part =
+        path.substr(slash + 1, next == std::string::npos ? std::string::npos : next - slash - 1);
+    engine::SceneObject* child = o->findChild(part);
+    if (!child) throw script::CheckFailed("expected \"" + part + "\" under \"" + o->name + "\", got none");
+    o = child;
+    slash = next;
+  }
+  return *o;
+}
+
 script::Step aim(const script::Args& a, script::ScriptRunner&) {
   std::string name = a.rest(0);
   return [name](script::ScriptRunner& r) {
-    engine::SceneObject& target = r.object(name);
+    engine::SceneObject& target = targetOf(r, name);
     if (!target.activeInHierarchy())
       throw script::CheckFailed("expected an active object \"" + name + "\" to aim at, got an inactive one");
     kit::MouseLook* look = r.engine().findFirst<kit::MouseLook>();

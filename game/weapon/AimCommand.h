@@ -1,5 +1,6 @@
 // The script command `aim OBJ`: turns the player's view toward an object's centre, so scripts and
-// tests can shoot at named targets.
+// tests can shoot at named targets. `aim OBJ/CHILD` names a child of OBJ (depth-first), for names
+// that repeat in a scene.
 #pragma once
 
 namespace script {

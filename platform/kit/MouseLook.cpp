@@ -24,16 +24,19 @@ void MouseLook::onCreate() {
   pitch = -signedAngle(transform().localEulerAngles().x);
 }
 
+// The turn is measured from where the camera really looks (a weapon's kick included), as a player
+// drags until the crosshair sits on the target.
 void MouseLook::lookToward(Vec3 worldPoint) {
   engine::Camera* cam = engine::Camera::main(engine());
-  Vec3 from = cam ? cam->transform().position() : transform().position();
-  Vec3 d = worldPoint - from;
+  const engine::Transform& view = cam ? cam->transform() : transform();
+  Vec3 d = worldPoint - view.position();
+  Vec3 f = view.forward();
   float flat = std::sqrt(d.x * d.x + d.z * d.z);
   if (flat < 1e-5f && std::fabs(d.y) < 1e-5f) return;
-  float wantYaw = std::atan2(d.x, d.z) * engine::kRad2Deg;
-  float wantPitch = std::atan2(d.y, flat) * engine::kRad2Deg;
-  pendingYaw_ = deltaAngle(yaw, wantYaw);
-  pendingPitch_ = wantPitch - pitch;
+  auto yawOf = [](Vec3 v) { return std::atan2(v.x, v.z) * engine::kRad2Deg; };
+  auto pitchOf = [](Vec3 v) { return std::atan2(v.y, std::sqrt(v.x * v.x + v.z * v.z)) * engine::kRad2Deg; };
+  pendingYaw_ = deltaAngle(yawOf(f), yawOf(d));
+  pendingPitch_ = pitchOf(d) - pitchOf(f);
 }
 
 void MouseLook::onUpdate() {

@@ -33,7 +33,9 @@ TEST(AimCommand, TurnsTheViewToTheTargetsCentreSoTheNextShotHitsIt) {
   breakable.hitPoints = 1000;
   WeaponBehavior& w = rig.rifle();
   std::string errors;
-  ASSERT_EQ(play(rig, "aim \"Crate Left\"\nhold fire 0.05\n", errors), 0) << errors;
+  SceneObject& shelf = rig.e.createObject("Shelf");
+  crate.transform.setParent(&shelf, true);
+  ASSERT_EQ(play(rig, "aim \"Shelf/Crate Left\"\nhold fire 0.05\n", errors), 0) << errors;
   engine::Vec3 want = (engine::Vec3{-6, 3, 8} - rig.cam->transform.position()).normalized();
   EXPECT_GT(engine::dot(rig.cam->transform.forward(), want), 0.999f);
   EXPECT_LT(w.bulletsLeft, 30);
@@ -48,5 +50,7 @@ TEST(AimCommand, ReportsAMissingTargetOrAHiddenOne) {
   EXPECT_NE(errors.find("script line 1"), std::string::npos);
   EXPECT_EQ(play(rig, "aim Hidden\n", errors), 1);
   EXPECT_NE(errors.find("inactive"), std::string::npos);
+  EXPECT_EQ(play(rig, "aim \"FPS Player/Nobody\"\n", errors), 1);
+  EXPECT_NE(errors.find("under \"FPS Player\""), std::string::npos);
   EXPECT_EQ(play(rig, "aim\n", errors), 2);
 }
