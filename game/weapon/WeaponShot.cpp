@@ -45,7 +45,10 @@ bool WeaponBehavior::cast(Vec3 from, Vec3 dir, float length, engine::LayerMask m
 
 engine::Routine WeaponBehavior::FireOneShot() {
   if (!kitReady_ || !camera()) co_return;
-  if (meleeActive && walkerComponent->sprintActive) co_await engine::seconds(0.15);
+  if (meleeActive && walkerComponent->sprintActive) {
+    co_await engine::seconds(0.15);
+    if (!camera() || !playerObj || !walkerComponent || !cameraControlComponent) co_return;
+  }
   hitCount = 0;
   if (isMelee() || meleeActive) {
     bool left = (!swingSide && !playerControllerComponent->canBackstab) || meleeActive;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/engine/anim/Animator.h"
+#include "platform/engine/audio/AudioSource.h"
 #include "platform/engine/nav/NavAgent.h"
 #include "platform/engine/physics/Collider.h"
 #include "platform/engine/physics/PhysicsWorld.h"
@@ -92,6 +93,7 @@ void NpcBrain::look(Vec3 eye, Vec3 target) {
 void NpcBrain::shoot(Vec3 eye, Vec3 target) {
   engine::PhysicsWorld* physics = engine().service<engine::PhysicsWorld>();
   if (animator) animator->setTrigger("Fire");
+  if (auto* gun = get<engine::AudioSource>(); gun && gun->clip) gun->playOneShot(gun->clip);
   if (!physics || !player_) return;
   engine::Random& r = engine().random();
   Vec3 dir = (target - eye).normalized();

@@ -1,5 +1,6 @@
 // An enemy's mind: it notices the player by sight, by the noise of the player's shots or by being
-// hurt, hunts the player with its navigation agent, and shoots once in range with a clear line.
+// hurt, hunts the player with its navigation agent, and shoots once in range with a clear line (its
+// own audio source, if any, plays each shot).
 #pragma once
 
 #include "platform/engine/Engine.h"
