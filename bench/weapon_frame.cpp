@@ -169,9 +169,12 @@ struct Fight {
     touch.setHeld(touch::Control::Fire, firing);
   }
 
+  long shots = 0;
   void frame() {
     if (shotgun->bulletsLeft < 2) shotgun->bulletsLeft = 8;  // a fight that never runs dry
+    int before = shotgun->bulletsLeft;
     engine.step(kFrame);
+    shots += before - shotgun->bulletsLeft;
   }
 };
 
@@ -180,7 +183,7 @@ void run(benchmark::State& state, int soldiers, bool firing, float fireRate) {
   fight.shotgun->fireRate = fireRate;
   for (auto _ : state) fight.frame();
   state.counters["shots/frame"] =
-      benchmark::Counter(static_cast<double>(8 - fight.shotgun->bulletsLeft), benchmark::Counter::kDefaults);
+      benchmark::Counter(static_cast<double>(fight.shots), benchmark::Counter::kAvgIterations);
 }
 
 // The whole frame as the issue asks: 30 soldiers, fire held on the shotgun (a shot every 0.8 s).
