@@ -17,7 +17,19 @@
 #include "platform/engine/ui/UiScreen.h"
 #include "platform/touch/TouchControls.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace desktop {
+
+#if defined(__SANITIZE_ADDRESS__)
+Presenter::LeakCheckPause::LeakCheckPause() { __lsan_disable(); }
+Presenter::LeakCheckPause::~LeakCheckPause() { __lsan_enable(); }
+#else
+Presenter::LeakCheckPause::LeakCheckPause() = default;
+Presenter::LeakCheckPause::~LeakCheckPause() = default;
+#endif
 
 namespace {
 // A stall (a dragged window, a debugger) is not played as one huge step.

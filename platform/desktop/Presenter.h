@@ -60,7 +60,17 @@ class Presenter {
   void applyCursorAndTyping();
   void flushSettings();
 
+  // The sanitizer build: what the system's GL driver, X and D-Bus libraries keep past the window's
+  // end is theirs, not a leak of the game's; leak checks on this thread pause while a window is open.
+  struct LeakCheckPause {
+    LeakCheckPause();
+    ~LeakCheckPause();
+    LeakCheckPause(const LeakCheckPause&) = delete;
+    LeakCheckPause& operator=(const LeakCheckPause&) = delete;
+  };
+
   engine::Engine& engine_;
+  LeakCheckPause leakPause_;  // before the window: made first, gone last
   Window window_;
   std::unique_ptr<FrameTarget> frame_;
   std::unique_ptr<QuadBatch> batch_;
