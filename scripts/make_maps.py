@@ -372,7 +372,7 @@ BULLETS = [0, 1, 13, 18]
 # placeholder so that slot numbers stay child indices.
 WEAPONS = {
     1: ("Knife", "knife_swing", {"meleeSwingDelay": 0.25, "damage": 60, "range": 2.2, "fireRate": 0.6,
-                                 "doReload": False, "bulletsPerClip": 1, "ammo": 0}),
+                                 "bulletsPerClip": 1}),
     2: ("Pistol", "shot_pistol", {"semiAuto": True, "damage": 25, "bulletsPerClip": 12, "ammo": 96,
                                   "fireRate": 0.18}),
     3: ("Carbine", "shot_rifle", {"damage": 22, "fireRate": 0.1}),
@@ -406,7 +406,7 @@ def weapon(slot):
               "muzzleFlash": "#flash%d" % slot, "muzzleLightObj": "#light%d" % slot, "bulletMask": BULLETS, "fireSnd": shot, "reloadSnd": "reload",
               "reloadLastSnd": "reload", "noammoSnd": "empty_click", "readySnd": "weapon_ready",
               "pullSnd": "weapon_pull", "meleeSnd": "knife_swing", "spawnShell": False,
-              "ammo": 240, "bulletsLeft": 30, "bulletsPerClip": 30}
+              "ammo": 240, "bulletsLeft": 30, "bulletsPerClip": 30, "barrelSmokeDuration": 0.6}
     fields.update(extra)
     fields["bulletsLeft"] = fields["bulletsPerClip"]
     length = 0.25 if slot in (1, 12) else 0.7
