@@ -2,6 +2,10 @@
 // to a commando map by button names only, and every way back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
 #include "game/core/Keys.h"
 #include "scenarios/frontend/FrontendGame.h"
 
@@ -83,8 +87,19 @@ TEST(FrontendFlow, ButtonNamesAloneLeadFromTheSplashToTheCommandoMap) {
 }
 
 TEST(FrontendFlow, MapMissingFromTheBuildListIsReportedAndTheStoreStays) {
-  FrontendGame game;  // the shipped content, whether or not it has the maps yet
-  if (!game.engine().sceneSource()->resolve("Smokefactory").empty()) GTEST_SKIP() << "the map exists now";
+  // A copy of the shipped content whose build list lacks the maps.
+  harness::TempDir content;
+  fs::copy(kShipped, content.path(), fs::copy_options::recursive);
+  std::ifstream in(content / "scenes/index.json");
+  nlohmann::json index = nlohmann::json::parse(in);
+  in.close();
+  for (const char* map : {"Smokefactory", "DustIndia"}) {
+    index["scenes"].erase(map);
+    auto& build = index["build"];
+    build.erase(std::remove(build.begin(), build.end(), map), build.end());
+  }
+  std::ofstream(content / "scenes/index.json") << index.dump();
+  FrontendGame game(content.path());
   EXPECT_EQ(game.run(R"(
     set Mode 1
     load GunStore
