@@ -4,7 +4,7 @@
 //
 // One class, split over files by concern: WeaponSetup.cpp (creation and selection), WeaponFiring.cpp
 // (fire input and Fire), WeaponShot.cpp (the shot routine), WeaponHits.cpp (HitObject),
-// WeaponReload.cpp, WeaponFrame.cpp (the frame update and the roll after it), WeaponEffects.cpp.
+// WeaponReload.cpp, WeaponFrame.cpp (the frame update and the roll after it), WeaponFeedback.cpp.
 //
 // The sniper missions' rules (the kill, head-shot, innocent, police and hostage rules of a sniper
 // hit; the bullet count and the fleeing innocents of a sniper shot; killAll, headBoolFalse and

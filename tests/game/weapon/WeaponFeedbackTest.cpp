@@ -10,7 +10,7 @@ using namespace weapon_test;
 
 namespace {}  // namespace
 
-TEST(WeaponEffects, TheKickFollowsTheStance) {
+TEST(WeaponFeedback, TheKickFollowsTheStance) {
   struct Case {
     const char* what;
     std::function<void(WeaponRig&)> stance;
@@ -46,7 +46,7 @@ TEST(WeaponEffects, TheKickFollowsTheStance) {
   }
 }
 
-TEST(WeaponEffects, ViewClimbGrowsOnceAStringPassesShotsBeforeRecoil) {
+TEST(WeaponFeedback, ViewClimbGrowsOnceAStringPassesShotsBeforeRecoil) {
   WeaponRig rig;
   rig.look->recoilSpeed = 0;  // keep what each shot adds
   WeaponBehavior& w = rig.rifle([](WeaponBehavior& g) {
@@ -71,7 +71,7 @@ TEST(WeaponEffects, ViewClimbGrowsOnceAStringPassesShotsBeforeRecoil) {
   EXPECT_EQ(w.bulletsJustFired, 0);
 }
 
-TEST(WeaponEffects, TheFlashFadesAndTakesTheWaterColourWithNoLightUnderWater) {
+TEST(WeaponFeedback, TheFlashFadesAndTakesTheWaterColourWithNoLightUnderWater) {
   for (bool underwater : {false, true}) {
     SCOPED_TRACE(underwater);
     WeaponRig rig;
@@ -96,7 +96,7 @@ TEST(WeaponEffects, TheFlashFadesAndTakesTheWaterColourWithNoLightUnderWater) {
   }
 }
 
-TEST(WeaponEffects, BarrelSmokeBeginsAtItsShotAndShowsOnlyInThePauses) {
+TEST(WeaponFeedback, BarrelSmokeBeginsAtItsShotAndShowsOnlyInThePauses) {
   WeaponRig rig;
   auto& smoke = rig.emitter("Barrel Smoke");
   smoke.emissionRate = 4;
@@ -130,7 +130,7 @@ TEST(WeaponEffects, BarrelSmokeBeginsAtItsShotAndShowsOnlyInThePauses) {
   EXPECT_FALSE(w.barrelSmokeActive);
 }
 
-TEST(WeaponEffects, TheThirdPersonViewShrinksTheModelShortensTheReadyAndTakesNoKick) {
+TEST(WeaponFeedback, TheThirdPersonViewShrinksTheModelShortensTheReadyAndTakesNoKick) {
   WeaponRig rig;
   WeaponBehavior& w = rig.rifle();
   engine::Vec3 scale = w.weaponMesh->transform.localScale();
