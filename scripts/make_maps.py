@@ -317,7 +317,7 @@ def mission_template():
          "children": [{"name": "HEALTHbAR", "id": "health", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1],
                                                                     "size": [0, 0]},
                        "components": [{"type": "Image", "fields": {"color": [0.85, 0.1, 0.1, 1]}}]}]},
-        label("AmmoTexting", "0", [1, 0], [-110, 420], [160, 50], font=34, ident="ammo"),
+        label("AmmoTexting", "0", [1, 0], [-90, 30], [140, 44], font=34, ident="ammo"),
         {"name": "Crosshair", "id": "crosshair", "rect": rect([0.5, 0.5], [0, 0], [16, 16]),
          "components": [{"type": "Image", "fields": {"color": [1, 1, 1, 0.8]}}]},
         {"name": "MiniMap", "id": "minimap", "rect": rect([1, 1], [-90, -150], [150, 150]),
