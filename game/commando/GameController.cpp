@@ -140,10 +140,9 @@ void GameController::onUpdate() {
   if (HEALTHbAR)
     if (auto* player = playerOf(FpsPlyer))
       HEALTHbAR->fillAmount = static_cast<float>(static_cast<int>(player->hitPoints)) / 100.0f;
-  if (state.KilledEnemiesCount >= TotalLevelEnemies && !isFinishedLevel) {
-    isFinishedLevel = true;
+  // The sequence marks the level finished as it starts, so it starts once.
+  if (state.KilledEnemiesCount >= TotalLevelEnemies && !isFinishedLevel)
     startRoutine("LevelSuccess", LevelSuccess());
-  }
   runClock();
   LevelMaker();
 }
@@ -239,9 +238,7 @@ void GameController::PlayWhatIsThat() {
 
 void GameController::levelFail() {
   // A level already won or lost stays as it ended.
-  if (isFinishedLevel) return;
-  isFinishedLevel = true;
-  startRoutine("LevelFailed", LevelFailed());
+  if (!isFinishedLevel) startRoutine("LevelFailed", LevelFailed());
 }
 
 // ---- buttons ---------------------------------------------------------------------------------
