@@ -44,6 +44,16 @@ using RemapTable = std::unordered_map<const Trackable*, Trackable*>;
 template <class V, class Enable = void>
 struct FieldCodec;  // specialised per value type
 
+// A name a value holds that the game looks up only when it uses it, by the kind of value it is in:
+// a sound of the library (AudioClip), an operation of the object or component `on` (ObjectRef,
+// ComponentRef; `on` is empty when the reference is). A codec whose values hold such names says so
+// with `names(const V&) -> std::vector<HeldName>`, so checks can find them in any field.
+struct HeldName {
+  FieldKind kind;
+  std::string name;
+  const Trackable* on = nullptr;
+};
+
 struct LayerMask {
   std::uint32_t bits = 0;
   bool contains(int layer) const { return layer >= 0 && layer < 32 && (bits >> layer) & 1u; }
@@ -151,6 +161,14 @@ struct FieldCodec<std::vector<V>> {
   static void remap(std::vector<V>& v, const RemapTable& table) {
     if constexpr (requires(V& e) { FieldCodec<V>::remap(e, table); })
       for (auto& e : v) FieldCodec<V>::remap(e, table);
+  }
+  // There only when the elements hold names.
+  template <class E = V>
+  static auto names(const std::vector<E>& v) -> decltype(FieldCodec<E>::names(v.front())) {
+    std::vector<HeldName> out;
+    for (const V& e : v)
+      for (HeldName& n : FieldCodec<V>::names(e)) out.push_back(std::move(n));
+    return out;
   }
 };
 

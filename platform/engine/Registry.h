@@ -41,6 +41,7 @@ struct FieldInfo {
   std::function<bool(const Component&)> empty;               // for required references
   // The object a reference field (or element `index` of a list of them) points at.
   std::function<SceneObject*(const Component&, std::size_t index)> target;
+  std::function<std::vector<HeldName>(const Component&)> names;  // empty when the kind holds none
 };
 
 enum class ArgKind { None, Int, Float, String, Object };
@@ -92,6 +93,8 @@ class Describe {
         return i < list.size() ? FieldCodec<typename M::value_type>::target(list[i]) : nullptr;
       };
     }
+    if constexpr (requires(const M& m) { Codec::names(m); })
+      f.names = [member](const Component& c) { return Codec::names(static_cast<const T&>(c).*member); };
     info_.fields.push_back(std::move(f));
     return *this;
   }

@@ -33,6 +33,10 @@ struct FieldCodec<AudioClipRef> {
   static constexpr FieldKind kind = FieldKind::AudioClip;
   static void read(AudioClipRef& v, const nlohmann::json& j, FieldContext& c);
   static std::string text(const AudioClipRef& v) { return v ? v.name : "null"; }
+  static std::vector<HeldName> names(const AudioClipRef& v) {
+    if (!v) return {};
+    return {{kind, v.name}};
+  }
 };
 
 }  // namespace engine

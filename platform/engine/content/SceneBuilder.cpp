@@ -115,6 +115,24 @@ struct PendingRef {
   bool cancelled = false;
 };
 
+// A component's field, and where the value it holds was written.
+struct FieldSet {
+  ContentPlace place;
+  const Component* component;
+  const FieldInfo* field;
+  bool read;  // false: reading failed, so what the field holds is not what a file wrote
+};
+struct FieldKey {
+  const Component* component;
+  const FieldInfo* field;
+  bool operator==(const FieldKey&) const = default;
+};
+struct FieldKeyHash {
+  std::size_t operator()(const FieldKey& k) const {
+    return std::hash<const void*>()(k.component) * 31 + std::hash<const void*>()(k.field);
+  }
+};
+
 std::string joinPath(const std::string& parent, const std::string& name) {
   if (parent.empty() || name.empty()) return parent.empty() ? name : parent;
   std::string path;
@@ -155,6 +173,11 @@ class SceneBuilder::Impl {
     return std::move(scene_);
   }
   const std::vector<ContentError>& errors() const { return errors_; }
+  void forEachFieldSet(
+      const std::function<void(const ContentPlace&, const Component&, const FieldInfo&)>& visit) const {
+    for (const FieldSet& f : fieldsSet_)
+      if (f.read) visit(f.place, *f.component, *f.field);
+  }
 
   // For FieldReader.
   void defer(PendingRef ref) { pending_.push_back(std::move(ref)); }
@@ -215,6 +238,8 @@ class SceneBuilder::Impl {
   std::vector<PendingRef> pending_;
   std::unordered_map<const json*, SceneObject*> builtTemplates_;
   std::vector<ContentError> errors_;
+  std::vector<FieldSet> fieldsSet_;  // Collect only, in the order first set
+  std::unordered_map<FieldKey, std::size_t, FieldKeyHash> fieldSetAt_;
 };
 
 namespace {
@@ -622,13 +647,22 @@ void SceneBuilder::Impl::readField(Component& c, const TypeInfo& type, const Fie
                                    const Layer& layer, const std::string& objectPath) {
   ContentPlace at{layer.file->display, objectPath, type.name, f.name};
   FieldReader reader(*this, at, layer, &c, &f);
+  bool read = false;
   try {
     f.read(c, value, reader);
+    read = true;
   } catch (const ContentError& e) {
     report(e);
   } catch (const json::exception& e) {
     report(ContentError(at, e.what()));  // a module's own codec used the JSON library's conversions
   }
+  if (!collect_) return;
+  auto [slot, added] = fieldSetAt_.try_emplace(FieldKey{&c, &f}, fieldsSet_.size());
+  FieldSet set{std::move(at), &c, &f, read};
+  if (added)
+    fieldsSet_.push_back(std::move(set));
+  else
+    fieldsSet_[slot->second] = std::move(set);
 }
 
 void SceneBuilder::Impl::readFields(Node& n) {
@@ -866,6 +900,10 @@ float SceneBuilder::step() { return impl_->step(); }
 bool SceneBuilder::done() const { return impl_->done(); }
 std::unique_ptr<Scene> SceneBuilder::take() { return impl_->take(); }
 const std::vector<ContentError>& SceneBuilder::errors() const { return impl_->errors(); }
+void SceneBuilder::forEachFieldSet(
+    const std::function<void(const ContentPlace&, const Component&, const FieldInfo&)>& visit) const {
+  impl_->forEachFieldSet(visit);
+}
 
 void SceneBuilder::complete() {
   while (!done()) step();

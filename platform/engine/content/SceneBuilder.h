@@ -2,6 +2,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,6 +37,10 @@ class SceneBuilder final : public SceneBuild {
   void complete();
   // What Collect found.
   const std::vector<ContentError>& errors() const;
+  // Collect only: each component field the files set and read well, with the place its value was
+  // written (an override's place where one replaced the template's value).
+  void forEachFieldSet(
+      const std::function<void(const ContentPlace&, const Component&, const FieldInfo&)>& visit) const;
 
   class Impl;  // the workings, in the .cpp
 

@@ -67,6 +67,11 @@ void FieldCodec<OpBinding>::remap(OpBinding& v, const RemapTable& table) {
   FieldCodec<Ref<SceneObject>>::remap(v.object, table);
 }
 
+std::vector<HeldName> FieldCodec<OpBinding>::names(const OpBinding& v) {
+  if (Component* c = v.component.get()) return {{FieldKind::ComponentRef, v.op, c}};
+  return {{FieldKind::ObjectRef, v.op, v.object.get()}};
+}
+
 void runBindings(const std::vector<OpBinding>& bindings, const Component& source, const OpArg& value) {
   Engine& engine = source.engine();
   // A binding may destroy or reconfigure the source; the list is walked as it stood.

@@ -22,6 +22,8 @@ struct FieldCodec<OpBinding> {
   static void read(OpBinding& v, const nlohmann::json& j, FieldContext& c);
   static std::string text(const OpBinding& v);
   static void remap(OpBinding& v, const RemapTable& table);
+  // The operation, with the component or object it is called on.
+  static std::vector<HeldName> names(const OpBinding& v);
 };
 
 // Runs the bindings in order. A binding that names no argument gets `value` (a slider's value, a

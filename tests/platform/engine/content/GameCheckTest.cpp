@@ -1,4 +1,5 @@
-// game-check on the shipped content, and on a copy with mistakes in a scene and in a template file.
+// game-check on the shipped content, on a copy with mistakes in a scene and in a template file, and on a
+// small content folder with names of operations and sounds that don't exist.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -68,6 +69,46 @@ TEST(GameCheck, ReportsEveryErrorWithItsFileObjectAndField) {
       run.output.find((dir / "templates/widgets.json").string() + ": object 'W': unknown key 'colour'\n"),
       std::string::npos)
       << run.output;
+}
+
+// Names the loader takes on trust, an operation of a binding's target and a sound of the library, are
+// looked up by game-check in scenes and in template files alike.
+TEST(GameCheck, ReportsOperationsAndSoundsThatDontExist) {
+  struct Case {
+    const char *componentOp, *objectOp, *clip, *error;
+  };
+  const Case cases[] = {
+      {"plya", "stop", "click",
+       "scenes/Menu.json: object 'Play', component 'Button', field 'onClick': 'AudioSource' on 'Beep' has no "
+       "operation 'plya'"},
+      {"play", "stpo", "click",
+       "scenes/Menu.json: object 'Play', component 'Button', field 'onClick': nothing on 'Beep' answers "
+       "'stpo'"},
+      {"play", "stop", "clik",
+       "templates/sfx.json: object 'Beep', component 'AudioSource', field 'clip': no sound 'clik' in "
+       "sounds.json"},
+  };
+  for (const Case& c : cases) {
+    harness::TempDir dir;
+    fs::create_directories(dir / "scenes");
+    fs::create_directories(dir / "templates");
+    std::ofstream(dir / "scenes/index.json")
+        << R"({"build": ["Menu"], "scenes": {"Menu": "scenes/Menu.json"}})";
+    std::ofstream(dir / "sounds.json")
+        << R"({"sounds": [{"name": "click", "kind": "tone", "frequency": 440, "length": 0.05}]})";
+    std::ofstream(dir / "templates/sfx.json")
+        << R"({"templates": [{"name": "Beep", "components": [{"type": "AudioSource", "fields": {"clip": ")"
+        << c.clip << R"("}}]}]})";
+    std::ofstream(dir / "scenes/Menu.json")
+        << R"({"objects": [{"use": "templates/sfx.json#Beep", "id": "beep"}, {"name": "Play", "components": [)"
+        << R"({"type": "Button", "fields": {"onClick": [{"target": "#beep:AudioSource", "op": ")"
+        << c.componentOp << R"("}, {"target": "#beep", "op": ")" << c.objectOp << R"("}]}}]}]})";
+
+    Outcome run = gameCheck("--content " + dir.path().string());
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_NE(run.output.find((dir.path() / c.error).string() + "\n"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find(": 1 error\n"), std::string::npos) << run.output;
+  }
 }
 
 TEST(GameCheck, BadFlagsExitWithTwo) {
