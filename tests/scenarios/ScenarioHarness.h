@@ -21,6 +21,7 @@ class ScenarioHarness {
   const std::string& errors() const { return errors_; }
 
   engine::Engine& engine() { return h_.engine(); }
+  void frames(int n) { h_.frames(n); }
 
  private:
   harness::Harness h_;

@@ -3,11 +3,8 @@
 
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
-#include "game/Setup.h"
 #include "platform/engine/audio/AudioSystem.h"
-#include "platform/script/ScriptRunner.h"
 
 namespace frontendtest {
 
@@ -26,21 +23,9 @@ ContentWithMaps::ContentWithMaps(int objects) {
   std::ofstream(dir_ / "scenes/index.json") << index.dump(2);
 }
 
-FrontendGame::FrontendGame(const fs::path& content) : h_(script::ScriptRunner::kFrameTime) {
-  game::setUpEngine(engine(), content);
-  game::startFirstScene(engine());
-}
-
-int FrontendGame::run(const std::string& script) {
-  std::ostringstream err;
-  int code = script::runScript(engine(), script, err);
-  errors_ = err.str();
-  return code;
-}
-
 void FrontendGame::open(const std::string& scene) {
   engine().loadScene(scene);
-  h_.frames(1);
+  frames(1);
 }
 
 std::vector<std::string> FrontendGame::sounds() {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "support/Harness.h"
+#include "scenarios/ScenarioHarness.h"
 #include "support/TempDir.h"
 
 namespace frontendtest {
@@ -27,16 +27,12 @@ class ContentWithMaps {
   harness::TempDir dir_;
 };
 
-class FrontendGame {
+class FrontendGame : public scenario::ScenarioHarness {
  public:
-  explicit FrontendGame(const fs::path& content = kShipped);
+  explicit FrontendGame(const fs::path& content = kShipped) : ScenarioHarness(content) {}
 
-  engine::Engine& engine() { return h_.engine(); }
-  engine::Settings& settings() { return h_.settings(); }
+  engine::Settings& settings() { return engine().settings(); }
 
-  // The script runner's exit code; the failing line is in errors().
-  int run(const std::string& script);
-  const std::string& errors() const { return errors_; }
   // Loads a scene by name and runs the frame it arrives in.
   void open(const std::string& scene);
 
@@ -49,11 +45,6 @@ class FrontendGame {
   }
   // The one-shot clips the sound service has played, oldest first.
   std::vector<std::string> sounds();
-  void frames(int n) { h_.frames(n); }
-
- private:
-  harness::Harness h_;
-  std::string errors_;
 };
 
 }  // namespace frontendtest
