@@ -7,6 +7,7 @@
 #include "game/core/Keys.h"
 #include "game/core/SoundManager.h"
 #include "game/core/Volume.h"
+#include "game/frontend/ScreenActions.h"
 #include "game/weapon/WeaponBehavior.h"
 #include "platform/engine/audio/AudioSource.h"
 #include "platform/kit/HitBox.h"
@@ -25,30 +26,16 @@ kit::PlayerController* playerOf(const GameController::ObjectRef& player) {
   return player ? player->get<kit::PlayerController>() : nullptr;
 }
 
-std::string twoDigits(int v) { return (v <= 9 ? "0" : "") + std::to_string(v); }
-
-void setText(const GameController::TextRef& label, const std::string& text) {
-  if (label) label->text = text;
+std::string twoDigits(int v) {
+  std::string digits = std::to_string(v);
+  if (v <= 9) digits.insert(digits.begin(), '0');
+  return digits;
 }
 }  // namespace
 
 int GameController::killsNeeded(int level) {
   if (level < 0 || level > kLastLevel) return 0;
   return level == 0 ? 5 : level + 7;
-}
-
-engine::SceneObject* GameController::at(const std::vector<ObjectRef>& list, int index) {
-  return index >= 0 && static_cast<std::size_t>(index) < list.size()
-             ? list[static_cast<std::size_t>(index)].get()
-             : nullptr;
-}
-
-void GameController::show(const ObjectRef& o, bool shown) {
-  if (o) o->setActive(shown);
-}
-
-void GameController::showAt(const std::vector<ObjectRef>& list, int index, bool shown) {
-  if (engine::SceneObject* o = at(list, index)) o->setActive(shown);
 }
 
 // ---- set-up ----------------------------------------------------------------------------------
@@ -58,7 +45,7 @@ void GameController::onCreate() {
     engine::SceneObject* env = Env.get();
     engine().instantiate(*env, MapSpawn->transform.position(), env->transform.rotation());
   }
-  if (SoundManager* sound = SoundManager::instance.get()) sound->StopBgMusic();
+  frontend::playSound(&SoundManager::StopBgMusic);
   GameManager::Instance().KilledEnemiesCount = 0;
   GameManager::Instance().HeadShotCount = 0;
 
@@ -67,13 +54,13 @@ void GameController::onCreate() {
   engine().analytics().event("Gameplay_Screen_For Level " + std::to_string(level));
   if (level >= 0 && level <= kLastLevel) {
     // A level whose group or spawn point the map doesn't have shows none and moves nobody.
-    showAt(Levels, level, true);
-    if (engine::SceneObject* spawn = at(Spawnpoints, level); spawn && FpsPlyer)
+    frontend::setShown(Levels, level, true);
+    if (engine::SceneObject* spawn = frontend::entry(Spawnpoints, level); spawn && FpsPlyer)
       FpsPlyer->transform.setPosition(spawn->transform.position());
     timer = kStartTimer;
     TotalLevelEnemies = killsNeeded(level);
   }
-  setText(Currentmission, std::to_string(static_cast<long long>(level) + 1));
+  frontend::showText(Currentmission, std::to_string(static_cast<long long>(level) + 1));
   installReports();
   invoke(&GameController::playGoodLuckSound, 1.0f);
 }
@@ -81,7 +68,7 @@ void GameController::onCreate() {
 void GameController::playGoodLuckSound() {
   if (auto* source = get<engine::AudioSource>()) source->setEnabled(true);
   if (!CompanionAi) return;
-  if (engine::SceneObject* spawn = at(Spawnpoints, engine().settings().getInt(keys::Level)))
+  if (engine::SceneObject* spawn = frontend::entry(Spawnpoints, engine().settings().getInt(keys::Level)))
     CompanionAi->transform.setPosition(spawn->transform.position() + engine::Vec3{3, 0, 0});
   CompanionAi->setActive(true);
 }
@@ -133,9 +120,9 @@ void GameController::onNpcDeath(kit::NpcHealth& npc) {
 
 void GameController::onUpdate() {
   auto& state = GameManager::Instance();
-  setText(TotalEnemies, std::to_string(TotalLevelEnemies));
-  setText(DeadEnemiesCount, std::to_string(state.KilledEnemiesCount));
-  setText(Coins, std::to_string(engine().settings().getInt(keys::GameCurrency)));
+  frontend::showText(TotalEnemies, std::to_string(TotalLevelEnemies));
+  frontend::showText(DeadEnemiesCount, std::to_string(state.KilledEnemiesCount));
+  frontend::showText(Coins, std::to_string(engine().settings().getInt(keys::GameCurrency)));
   showAmmo();
   if (HEALTHbAR)
     if (auto* player = playerOf(FpsPlyer))
@@ -154,7 +141,7 @@ void GameController::showAmmo() {
   if (!inventory) return;
   CurrentWeapon = inventory->weapon(inventory->startingSlot);
   if (auto* weapon = CurrentWeapon ? CurrentWeapon->get<WeaponBehavior>() : nullptr)
-    setText(AmmoTexting, std::to_string(weapon->bulletsLeft));
+    frontend::showText(AmmoTexting, std::to_string(weapon->bulletsLeft));
 }
 
 void GameController::runClock() {
@@ -193,44 +180,44 @@ void GameController::LevelMaker() {
 // ---- reports and banners ---------------------------------------------------------------------
 
 void GameController::ShowEnemykillEffect() {
-  showAt(Killeffects, engine().random().rangeInt(0, 4), true);
+  frontend::setShown(Killeffects, engine().random().rangeInt(0, 4), true);
   invoke(&GameController::HidekillEffects, 1.0f);
 }
 
 void GameController::HidekillEffects() {
-  for (auto& e : Killeffects) show(e, false);
+  for (auto& e : Killeffects) frontend::setShown(e, false);
 }
 
 void GameController::Show500Coins() {
-  show(Coins500, true);
+  frontend::setShown(Coins500, true);
   invoke(&GameController::Hide500Coin, 1.0f);
 }
 
 void GameController::Hide500Coin() {
-  show(Coins500, false);
+  frontend::setShown(Coins500, false);
   engine().settings().addInt(keys::GameCurrency, 500);
 }
 
 void GameController::ShowCompanionisdead() {
-  show(CompanionDeatheffect, true);
+  frontend::setShown(CompanionDeatheffect, true);
   invoke(&GameController::Hideeffect, 5.0f);
 }
 
-void GameController::Hideeffect() { show(CompanionDeatheffect, false); }
+void GameController::Hideeffect() { frontend::setShown(CompanionDeatheffect, false); }
 
 void GameController::PlayheadShotSound() {
-  show(HeadshotImage, true);
+  frontend::setShown(HeadshotImage, true);
   invoke(&GameController::headShotTextEnablefasle, 1.0f);
 }
 
-void GameController::headShotTextEnablefasle() { show(HeadshotImage, false); }
+void GameController::headShotTextEnablefasle() { frontend::setShown(HeadshotImage, false); }
 
 void GameController::ShowLowAmmo() {
-  show(LowAmmo, true);
+  frontend::setShown(LowAmmo, true);
   invoke(&GameController::HideLowAmmo, 1.0f);
 }
 
-void GameController::HideLowAmmo() { show(LowAmmo, false); }
+void GameController::HideLowAmmo() { frontend::setShown(LowAmmo, false); }
 
 void GameController::PlayWhatIsThat() {
   if (auto* source = get<engine::AudioSource>()) source->playOneShot(WhatisThat, 1.0f);
@@ -244,41 +231,41 @@ void GameController::levelFail() {
 // ---- buttons ---------------------------------------------------------------------------------
 
 void GameController::PauseGame() {
-  show(MiniMap, false);
-  show(CrosshairCanvs, false);
-  show(PauseScreen, true);
+  frontend::setShown(MiniMap, false);
+  frontend::setShown(CrosshairCanvs, false);
+  frontend::setShown(PauseScreen, true);
   engine().time().timeScale = 0;
 }
 
 void GameController::ResumeGame() {
   engine().time().timeScale = 1;
-  show(PauseScreen, false);
-  show(MiniMap, true);
-  show(CrosshairCanvs, true);
+  frontend::setShown(PauseScreen, false);
+  frontend::setShown(MiniMap, true);
+  frontend::setShown(CrosshairCanvs, true);
 }
 
 void GameController::SoundOn() {
-  showAt(SoundOnOFF, 0, false);
-  showAt(SoundOnOFF, 1, true);
+  frontend::setShown(SoundOnOFF, 0, false);
+  frontend::setShown(SoundOnOFF, 1, true);
   setMasterVolume(engine(), 1);
 }
 
 void GameController::SoundOff() {
-  showAt(SoundOnOFF, 0, true);
-  showAt(SoundOnOFF, 1, false);
+  frontend::setShown(SoundOnOFF, 0, true);
+  frontend::setShown(SoundOnOFF, 1, false);
   setMasterVolume(engine(), 0);
 }
 
 void GameController::MusicOn() {
-  showAt(MusicOnOff, 0, false);
-  showAt(MusicOnOff, 1, true);
-  if (SoundManager* sound = SoundManager::instance.get()) sound->PlayBgSound();
+  frontend::setShown(MusicOnOff, 0, false);
+  frontend::setShown(MusicOnOff, 1, true);
+  frontend::playSound(&SoundManager::PlayBgSound);
 }
 
 void GameController::MusicOff() {
-  showAt(MusicOnOff, 0, true);
-  showAt(MusicOnOff, 1, false);
-  if (SoundManager* sound = SoundManager::instance.get()) sound->StopBgMusic();
+  frontend::setShown(MusicOnOff, 0, true);
+  frontend::setShown(MusicOnOff, 1, false);
+  frontend::playSound(&SoundManager::StopBgMusic);
 }
 
 void GameController::selectSlot(int slot) {
@@ -292,35 +279,30 @@ void GameController::SelectDefaultWeapon() { selectSlot(engine().settings().getI
 void GameController::ShowRewardedVideo() { GameManager::Instance().IsForHealth = true; }
 
 void GameController::GiveReward() {
-  show(WatchVideoButton, false);
+  frontend::setShown(WatchVideoButton, false);
   if (auto* player = playerOf(FpsPlyer)) player->hitPoints = 100;
 }
 
-void GameController::load(const std::string& scene) {
-  engine().time().timeScale = 1;
-  engine().loadScene(scene);
-}
-
-void GameController::replay() { load(engine().scene().name()); }
-void GameController::moveToHome() { load("MainMenu"); }
-void GameController::moveToSelection() { load("MainMenu"); }
-void GameController::moveToNextLevel() { load("LevelSelection"); }
-void GameController::ModeSelection() { load("ModeSelection"); }
-void GameController::Goback() { load("LEVEL"); }
+void GameController::replay() { frontend::goToScene(engine(), engine().scene().name()); }
+void GameController::moveToHome() { frontend::goToScene(engine(), "MainMenu"); }
+void GameController::moveToSelection() { frontend::goToScene(engine(), "MainMenu"); }
+void GameController::moveToNextLevel() { frontend::goToScene(engine(), "LevelSelection"); }
+void GameController::ModeSelection() { frontend::goToScene(engine(), "ModeSelection"); }
+void GameController::Goback() { frontend::goToScene(engine(), "LEVEL"); }
 
 void GameController::RateUs() {
-  if (SoundManager* sound = SoundManager::instance.get()) sound->OnButtonPressedSound();
-  engine().links().open(engine().app().link("store") + engine().app().identifier);
+  frontend::playSound(&SoundManager::OnButtonPressedSound);
+  frontend::openStorePage(engine());
 }
 
 void GameController::MoreGames() {
-  if (SoundManager* sound = SoundManager::instance.get()) sound->PlayMainmenuClick();
-  engine().links().open(engine().app().link("developer1"));
+  frontend::playSound(&SoundManager::PlayMainmenuClick);
+  frontend::openNamedLink(engine(), "developer1");
 }
 
 void GameController::Prvacypolicy() {
-  if (SoundManager* sound = SoundManager::instance.get()) sound->PlayMainmenuClick();
-  engine().links().open(engine().app().link("privacy1"));
+  frontend::playSound(&SoundManager::PlayMainmenuClick);
+  frontend::openNamedLink(engine(), "privacy1");
 }
 
 }  // namespace game

@@ -124,10 +124,6 @@ class GameController : public engine::Component {
   void LevelMaker();
   void showAmmo();
   void selectSlot(int slot);
-  void load(const std::string& scene);
-  static void show(const ObjectRef& o, bool shown);
-  static void showAt(const std::vector<ObjectRef>& list, int index, bool shown);
-  static engine::SceneObject* at(const std::vector<ObjectRef>& list, int index);
   bool clockRed_ = false;
 };
 

@@ -2,18 +2,19 @@
 #include "game/commando/GameController.h"
 #include "game/core/GameManager.h"
 #include "game/core/Keys.h"
+#include "game/frontend/ScreenActions.h"
 
 namespace game {
 
 // Both sequences first stop play the same way, with their own effect shown.
 void GameController::endPlay(engine::SceneObject* effect) {
   isFinishedLevel = true;
-  showAt(Levels, engine().settings().getInt(keys::Level), false);
-  show(CrosshairCanvs, false);
-  show(ControllerPanel, false);
-  show(fpsWeapon, false);
+  frontend::setShown(Levels, engine().settings().getInt(keys::Level), false);
+  frontend::setShown(CrosshairCanvs, false);
+  frontend::setShown(ControllerPanel, false);
+  frontend::setShown(fpsWeapon, false);
   if (effect) effect->setActive(true);
-  show(InstanceObjects, false);
+  frontend::setShown(InstanceObjects, false);
 }
 
 engine::Routine GameController::LevelFailed() {
@@ -21,18 +22,18 @@ engine::Routine GameController::LevelFailed() {
   co_await engine::seconds(3.5);
   int level = engine().settings().getInt(keys::Level);
   auto& state = GameManager::Instance();
-  show(MiniMap, false);
-  show(DefeatEffect, false);
-  show(LevelFail, true);
+  frontend::setShown(MiniMap, false);
+  frontend::setShown(DefeatEffect, false);
+  frontend::setShown(LevelFail, true);
   if (FailedCoins) FailedCoins->text = std::to_string(engine().settings().getInt(keys::GameCurrency));
   if (FailedKills) FailedKills->text = std::to_string(state.KilledEnemiesCount);
   if (FailedHead) FailedHead->text = std::to_string(state.HeadShotCount);
   engine().analytics().event("LevelFailed_Screen_For Level " + std::to_string(level));
   if (IsFromInnocent) {
-    show(FailedReasonText, true);
+    frontend::setShown(FailedReasonText, true);
     IsFromInnocent = false;
   }
-  show(CrosshairCanvs, false);
+  frontend::setShown(CrosshairCanvs, false);
   engine().log().info("Level Failed");
   engine().time().timeScale = 0;
 }
@@ -43,9 +44,9 @@ engine::Routine GameController::LevelSuccess() {
   auto& settings = engine().settings();
   int level = settings.getInt(keys::Level);
   auto& state = GameManager::Instance();
-  show(MiniMap, false);
-  show(VictoryEffect, false);
-  show(SuccessScreen, true);
+  frontend::setShown(MiniMap, false);
+  frontend::setShown(VictoryEffect, false);
+  frontend::setShown(SuccessScreen, true);
   engine().analytics().event("LevelWin_Screen_For Level " + std::to_string(level));
   if (level <= 19) {
     int mode = settings.getInt(keys::Mode);

@@ -6,25 +6,15 @@
 
 namespace game {
 
-void PauseSoundOnOff::showState(bool on) {
+// Shows the state the run remembers; the volume itself is left as it is.
+void PauseSoundOnOff::onCreate() {
+  bool on = GameManager::Instance().IsSoundPlaying;
   if (SoundOn) SoundOn->setActive(on);
   if (SoundOff) SoundOff->setActive(!on);
 }
 
-// Shows the state the run remembers; the volume itself is left as it is.
-void PauseSoundOnOff::onCreate() { showState(GameManager::Instance().IsSoundPlaying); }
-
-void PauseSoundOnOff::SoundOnn() {
-  showState(true);
-  setMasterVolume(engine(), 1);
-  GameManager::Instance().IsSoundPlaying = true;
-}
-
-void PauseSoundOnOff::SoundOFFF() {
-  showState(false);
-  setMasterVolume(engine(), 0);
-  GameManager::Instance().IsSoundPlaying = false;
-}
+void PauseSoundOnOff::SoundOnn() { switchSound(engine(), SoundOn, SoundOff, true); }
+void PauseSoundOnOff::SoundOFFF() { switchSound(engine(), SoundOn, SoundOff, false); }
 
 void PauseSoundOnOff::describe(engine::Describe<PauseSoundOnOff>& d) {
   d.field("SoundOn", &PauseSoundOnOff::SoundOn)

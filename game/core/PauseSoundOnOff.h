@@ -15,9 +15,6 @@ class PauseSoundOnOff : public engine::Component {
   void onCreate() override;
 
   static void describe(engine::Describe<PauseSoundOnOff>& d);
-
- private:
-  void showState(bool on);
 };
 
 }  // namespace game

@@ -3,9 +3,7 @@
 
 #include <cstdio>
 
-#include "game/core/GameManager.h"
 #include "game/core/Keys.h"
-#include "game/core/Volume.h"
 #include "platform/engine/ui/Button.h"
 #include "platform/tween/Tween.h"
 
@@ -100,13 +98,6 @@ std::string feedbackMailLink(engine::Engine& engine) {
   const engine::AppInfo& app = engine.app();
   return "mailto:" + app.link("feedback") + "?subject=" + MyEscapeURL(app.productName) +
          "&body=" + MyEscapeURL("");
-}
-
-void switchSound(engine::Engine& engine, const ObjectRef& soundOn, const ObjectRef& soundOff, bool on) {
-  setShown(soundOn, on);
-  setShown(soundOff, !on);
-  setMasterVolume(engine, on ? 1.0f : 0.0f);
-  GameManager::Instance().IsSoundPlaying = on;
 }
 
 bool gunOwned(const engine::Settings& settings, int gun) {

@@ -1,5 +1,5 @@
 // What every front-end screen does alike: sounds through the sound service, showing and hiding
-// objects, currency labels, scene changes, links, the sound switches and gun ownership.
+// objects, currency labels, scene changes, links and gun ownership.
 #pragma once
 
 #include <cstddef>
@@ -51,9 +51,6 @@ std::string openStorePage(engine::Engine& engine);
 std::string MyEscapeURL(const std::string& url);
 // The feedback mail: the product name as subject, an empty body.
 std::string feedbackMailLink(engine::Engine& engine);
-
-// Mutes or unmutes everything and shows the matching indicator; the choice lasts for the run only.
-void switchSound(engine::Engine& engine, const ObjectRef& soundOn, const ObjectRef& soundOff, bool on);
 
 // Gun 0 is everyone's, gun 1 is bought with currency, guns 2 to 9 belong to every player.
 bool gunOwned(const engine::Settings& settings, int gun);

@@ -1,6 +1,7 @@
 // The pair of sound switches that most front-end screens carry, with their two indicators.
 #pragma once
 
+#include "game/core/Volume.h"
 #include "game/frontend/ScreenActions.h"
 #include "platform/engine/Engine.h"
 
@@ -11,8 +12,8 @@ class SoundSwitchScreen : public engine::Component {
   engine::Ref<engine::SceneObject> SoundOn;
   engine::Ref<engine::SceneObject> SoundOff;
 
-  void SoundOnn() { frontend::switchSound(engine(), SoundOn, SoundOff, true); }
-  void SoundOFFF() { frontend::switchSound(engine(), SoundOn, SoundOff, false); }
+  void SoundOnn() { switchSound(engine(), SoundOn, SoundOff, true); }
+  void SoundOFFF() { switchSound(engine(), SoundOn, SoundOff, false); }
 
  protected:
   template <class T>
