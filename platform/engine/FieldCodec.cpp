@@ -2,6 +2,7 @@
 #include "platform/engine/FieldCodec.h"
 
 #include <cstdio>
+#include <initializer_list>
 #include <limits>
 #include <nlohmann/json.hpp>
 
@@ -18,7 +19,7 @@ std::string formatFloat(double v) {
 }
 
 static float number(const json& j, FieldContext& c) {
-  if (!j.is_number()) c.fail("expected a number, got " + std::string(j.type_name()));
+  if (!j.is_number()) c.fail(std::string("expected a number, got ").append(j.type_name()));
   return j.get<float>();
 }
 
@@ -31,7 +32,7 @@ static std::vector<float> numbers(const json& j, FieldContext& c, std::size_t mi
 }
 
 void FieldCodec<bool>::read(bool& v, const json& j, FieldContext& c) {
-  if (!j.is_boolean()) c.fail("expected true or false, got " + std::string(j.type_name()));
+  if (!j.is_boolean()) c.fail(std::string("expected true or false, got ").append(j.type_name()));
   v = j.get<bool>();
 }
 std::string FieldCodec<bool>::text(const bool& v) { return v ? "true" : "false"; }
@@ -45,7 +46,7 @@ void FieldCodec<int>::read(int& v, const json& j, FieldContext& c) {
     }
     c.fail("integer out of range");
   }
-  c.fail("expected an integer, got " + std::string(j.type_name()));
+  c.fail(std::string("expected an integer, got ").append(j.type_name()));
 }
 std::string FieldCodec<int>::text(const int& v) { return std::to_string(v); }
 
@@ -53,13 +54,13 @@ void FieldCodec<float>::read(float& v, const json& j, FieldContext& c) { v = num
 std::string FieldCodec<float>::text(const float& v) { return formatFloat(v); }
 
 void FieldCodec<double>::read(double& v, const json& j, FieldContext& c) {
-  if (!j.is_number()) c.fail("expected a number, got " + std::string(j.type_name()));
+  if (!j.is_number()) c.fail(std::string("expected a number, got ").append(j.type_name()));
   v = j.get<double>();
 }
 std::string FieldCodec<double>::text(const double& v) { return formatFloat(v); }
 
 void FieldCodec<std::string>::read(std::string& v, const json& j, FieldContext& c) {
-  if (!j.is_string()) c.fail("expected a string, got " + std::string(j.type_name()));
+  if (!j.is_string()) c.fail(std::string("expected a string, got ").append(j.type_name()));
   v = j.get<std::string>();
 }
 std::string FieldCodec<std::string>::text(const std::string& v) { return v; }
@@ -68,15 +69,24 @@ void FieldCodec<Vec3>::read(Vec3& v, const json& j, FieldContext& c) {
   auto n = numbers(j, c, 3, 3, "a list of 3 numbers");
   v = {n[0], n[1], n[2]};
 }
-std::string FieldCodec<Vec3>::text(const Vec3& v) {
-  return "(" + formatFloat(v.x) + ", " + formatFloat(v.y) + ", " + formatFloat(v.z) + ")";
+// "(1, 2, 3)" with a name in front when given: "RGBA(1, 0, 0, 1)".
+static std::string tuple(const char* name, std::initializer_list<float> values) {
+  std::string out(name);
+  out.append("(");
+  for (float v : values) {
+    if (out.back() != '(') out.append(", ");
+    out.append(formatFloat(v));
+  }
+  return out.append(")");
 }
+
+std::string FieldCodec<Vec3>::text(const Vec3& v) { return tuple("", {v.x, v.y, v.z}); }
 
 void FieldCodec<Vec2>::read(Vec2& v, const json& j, FieldContext& c) {
   auto n = numbers(j, c, 2, 2, "a list of 2 numbers");
   v = {n[0], n[1]};
 }
-std::string FieldCodec<Vec2>::text(const Vec2& v) { return "(" + formatFloat(v.x) + ", " + formatFloat(v.y) + ")"; }
+std::string FieldCodec<Vec2>::text(const Vec2& v) { return tuple("", {v.x, v.y}); }
 
 static int hexDigit(char ch) {
   if (ch >= '0' && ch <= '9') return ch - '0';
@@ -102,11 +112,7 @@ void FieldCodec<Color>::read(Color& v, const json& j, FieldContext& c) {
   auto n = numbers(j, c, 3, 4, "a colour: a list of 3 or 4 numbers");
   v = {n[0], n[1], n[2], n.size() == 4 ? n[3] : 1.0f};
 }
-std::string FieldCodec<Color>::text(const Color& v) {
-  std::string out = "RGBA(";
-  out.append(formatFloat(v.r)).append(", ").append(formatFloat(v.g)).append(", ");
-  return out.append(formatFloat(v.b)).append(", ").append(formatFloat(v.a)).append(")");
-}
+std::string FieldCodec<Color>::text(const Color& v) { return tuple("RGBA", {v.r, v.g, v.b, v.a}); }
 
 // Rotations are written as Euler angles in degrees.
 void FieldCodec<Quat>::read(Quat& v, const json& j, FieldContext& c) {
@@ -180,9 +186,10 @@ void readRefText(const json& j, FieldContext& c, std::string& out) {
     out.clear();
     return;
   }
-  if (!j.is_string()) c.fail("expected a reference \"#id\", got " + std::string(j.type_name()));
+  if (!j.is_string()) c.fail(std::string("expected a reference \"#id\", got ").append(j.type_name()));
   out = j.get<std::string>();
-  if (out.empty() || out[0] != '#') c.fail("expected a reference \"#id\" or \"#id:Type\", got \"" + out + "\"");
+  if (out.empty() || out[0] != '#')
+    c.fail("expected a reference \"#id\" or \"#id:Type\", got \"" + out + "\"");
 }
 
 std::string refText(const Trackable* target, bool isObject) {

@@ -29,7 +29,13 @@ std::string nameError(const Registry& registry, const AudioLibrary* sounds, cons
       return sounds && !sounds->has(n.name) ? "no sound '" + n.name + "' in sounds.json" : "";
     case FieldKind::ComponentRef:
       if (auto* c = dynamic_cast<const Component*>(n.on); c && !has(*c))
-        return "'" + c->typeName() + "' on '" + c->object().name + "' has no operation '" + n.name + "'";
+        return std::string("'")
+            .append(c->typeName())
+            .append("' on '")
+            .append(c->object().name)
+            .append("' has no operation '")
+            .append(n.name)
+            .append("'");
       return "";
     case FieldKind::ObjectRef:
       if (auto* o = dynamic_cast<const SceneObject*>(n.on);

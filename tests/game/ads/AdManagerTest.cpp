@@ -64,6 +64,9 @@ TEST_F(AdService, SequencesRotateOnePerRequestAndFallBackOnce) {
                                        .failOver = N::ENGINEADS};
   AdSequence noSkip = chartboostThenAdmob;
   noSkip.skipFirst = false;
+  const AdSequence sameFallBack{.adSequence = {N::CHARTBOOST}, .failOver = N::CHARTBOOST, .skipFirst = false};
+  const AdSequence emptyFirst{
+      .adSequence = {N::EMPTY, N::CHARTBOOST}, .failOver = N::ENGINEADS, .skipFirst = false};
   const Case cases[] = {
       {"the first request is skipped and leaves the count",
        chartboostThenAdmob,
@@ -75,11 +78,11 @@ TEST_F(AdService, SequencesRotateOnePerRequestAndFallBackOnce) {
        1,
        {"1", "CHARTBOOST", "Chartboost interstitial not cached.", "Ad on screen: engineads interstitial"}},
       {"a fall-back equal to the network tried is not tried again",
-       {.adSequence = {N::CHARTBOOST}, .failOver = N::CHARTBOOST, .skipFirst = false},
+       sameFallBack,
        1,
        {"0", "CHARTBOOST", "Chartboost interstitial not cached."}},
       {"EMPTY counts as shown and advances",
-       {.adSequence = {N::EMPTY, N::CHARTBOOST}, .failOver = N::ENGINEADS, .skipFirst = false},
+       emptyFirst,
        2,
        {"1", "EMPTY",  //
         "0", "CHARTBOOST", "Chartboost interstitial not cached.", "Ad on screen: engineads interstitial"}},
