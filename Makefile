@@ -7,10 +7,11 @@ JOBS ?= $(shell nproc)
 deps:
 	@scripts/deps.sh
 
-# Configures and builds one preset: $(call build_preset,debug)
+# Configures and builds one preset: $(call build_preset,debug), or some of its targets:
+# $(call build_preset,release,--target game)
 define build_preset
 	cmake --preset $(1) >/dev/null
-	cmake --build --preset $(1) -j$(JOBS)
+	cmake --build --preset $(1) -j$(JOBS) $(2)
 endef
 
 build: deps
@@ -22,7 +23,9 @@ release: deps
 test: build
 	ctest --preset debug -j$(JOBS) --output-on-failure
 
-play: release
+# Only the game itself: playing needs no tests or benchmarks.
+play: deps
+	$(call build_preset,release,--target game)
 	@scripts/play.sh build/release/game
 
 bench: release

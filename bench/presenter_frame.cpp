@@ -1,17 +1,18 @@
-// Drawing one frame of a map with 30 NPCs and the HUD at 1280×720 under software GL on a private X
-// display: frames a second, and the C++ allocations a warm frame makes (there must be none).
+// Drawing one frame of a map with 30 NPCs, the sun's shadows and the HUD at 1280×720 under software
+// GL on a private X display: the CPU and GPU time of a frame, its draw calls (repeated shapes and
+// models are instanced: at most 150) and triangles, and the C++ allocations a warm frame makes
+// (there must be none).
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <new>
 #include <sstream>
 #include <stdexcept>
 #include <string>
 
+#include "bench/AllocationCount.h"
 #include "game/Setup.h"
+#include "platform/desktop/Gl.h"
 #include "platform/desktop/Presenter.h"
 #include "platform/desktop/VirtualDisplay.h"
 #include "platform/engine/Engine.h"
@@ -20,29 +21,10 @@
 #include "platform/script/ScriptRunner.h"
 
 namespace {
-std::atomic<long long> allocations{0};
-}  // namespace
-
-// Every C++ allocation of the process passes here.
-void* operator new(std::size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-// GCC, seeing the replaced operator new inlined, takes these frees for a mismatched pair.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
-
-namespace {
 
 constexpr int kNpcs = 30;
 constexpr int kWarmFrames = 30;
+constexpr int kMostDrawCalls = 150;
 
 // The first commando level of the shipped Smokefactory map (its opening cut scene seen), its HUD up, with
 // copies of its enemy soldier standing in view until 30 NPCs are on the map.
@@ -89,15 +71,35 @@ void PresenterFrame(benchmark::State& state) {
   // The atlas holding every glyph the HUD needs, the lists grown to the frame's size.
   for (int i = 0; i < kWarmFrames; ++i) window.draw();
 
-  long long before = allocations.load();
-  for (auto _ : state) window.draw();
-  long long made = allocations.load() - before;
+  // The GPU's time of a frame, from a timer query around it (read after the frame, so it waits).
+  GLuint query = 0;
+  glGenQueries(1, &query);
+  double gpuSeconds = 0;
+  long long before = bench::allocations.load();
+  for (auto _ : state) {
+    glBeginQuery(GL_TIME_ELAPSED, query);
+    window.draw();
+    glEndQuery(GL_TIME_ELAPSED);
+    state.PauseTiming();
+    GLuint64 nanoseconds = 0;
+    glGetQueryObjectui64v(query, GL_QUERY_RESULT, &nanoseconds);
+    gpuSeconds += static_cast<double>(nanoseconds) * 1e-9;
+    state.ResumeTiming();
+  }
+  long long made = bench::allocations.load() - before;
+  glDeleteQueries(1, &query);
+  const desktop::DrawStats& drawn = window.stats();
+  state.counters["draw_calls"] = drawn.calls;
+  state.counters["triangles"] = static_cast<double>(drawn.triangles);
+  state.counters["gpu_ms"] = gpuSeconds * 1000 / static_cast<double>(state.iterations());
   state.counters["npcs"] = static_cast<double>(e.findAll<kit::NpcBrain>().size());
   state.counters["fps"] =
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["allocs_per_frame"] = static_cast<double>(made) / static_cast<double>(state.iterations());
   if (made != 0)
     state.SkipWithError(("a warm frame allocates: " + std::to_string(made) + " allocations").c_str());
+  else if (drawn.calls > kMostDrawCalls)
+    state.SkipWithError(("a frame takes " + std::to_string(drawn.calls) + " draw calls").c_str());
 }
 BENCHMARK(PresenterFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -8,6 +8,8 @@
 #include "game/commando/CommandoTypes.h"
 #include "game/core/CoreTypes.h"
 #include "game/frontend/FrontendTypes.h"
+#include "game/sniper/MissionTypes.h"
+#include "game/sniper/SniperTypes.h"
 #include "game/weapon/WeaponTypes.h"
 #include "game/ads/RegisterAds.h"
 #include "platform/kit/KitTypes.h"
@@ -26,6 +28,8 @@ void registerAll(engine::Registry& registry) {
   registerCommandoExtras(registry);
   registerAds(registry);
   registerWeapon(registry);
+  registerSniper(registry);
+  registerSniperMissions(registry);
 }
 
 }  // namespace game

@@ -3,11 +3,15 @@
 
 #include "game/Registration.h"
 #include "game/ads/AdContent.h"
+#include "game/sniper/SniperMissions.h"
 #include "game/weapon/AimCommand.h"
+#include "game/weapon/GunTable.h"
 #include "platform/engine/AppConfig.h"
 #include "platform/engine/audio/AudioSystem.h"
 #include "platform/engine/content/ContentSceneSource.h"
+#include "platform/engine/nav/Navigation.h"
 #include "platform/engine/physics/PhysicsWorld.h"
+#include "platform/engine/render/ArtLibrary.h"
 #include "platform/engine/ui/UiScreen.h"
 #include "platform/script/CommandTable.h"
 #include "platform/script/ScriptRunner.h"
@@ -24,9 +28,13 @@ void setUpEngine(engine::Engine& engine, const std::filesystem::path& contentDir
   touch::addTouchControls(engine);
   engine::UiScreen::of(engine);
   engine::addPhysics(engine);
+  engine::addNavigation(engine).solidLayers = navigationSolidLayers();
   engine::addAudio(engine, contentDir);
+  engine::addArt(engine, contentDir);
   tween::addTweens(engine);
   addAdServices(engine, contentDir);
+  addGunTable(engine, contentDir);
+  addSniperMissions(engine, contentDir);
   engine.setSceneSource(std::make_unique<engine::ContentSceneSource>(contentDir));
 }
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/FieldCodec.h"
 
 namespace script {
 class CommandTable;
@@ -15,6 +16,10 @@ namespace game {
 // Throws (std::runtime_error or ContentError) when the content cannot be read.
 void setUpEngine(engine::Engine& engine, const std::filesystem::path& contentDir, const engine::AppInfo& app);
 void setUpEngine(engine::Engine& engine, const std::filesystem::path& contentDir);
+
+// The layers whose solids make the ground characters walk on: not the player's (8) nor the
+// characters' own (13, hit boxes and the companion).
+inline engine::LayerMask navigationSolidLayers() { return {~(1u << 8 | 1u << 13)}; }
 
 // The script runner's commands with the game's own added (`aim OBJ`).
 const script::CommandTable& scriptCommands();

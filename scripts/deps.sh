@@ -5,7 +5,8 @@ set -euo pipefail
 packages=(
   g++ cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  libbullet-dev libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core nlohmann-json3-dev libpng-dev
+  libbullet-dev librecast-dev libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core fonts-material-design-icons-iconfont
+  nlohmann-json3-dev libpng-dev libtinygltf-dev
   libgl-dev libgl1-mesa-dri xvfb xauth
 )
 

@@ -1,29 +1,41 @@
 #!/usr/bin/env python3
 """Writes the two commando maps (content/scenes/Smokefactory.json and DustIndia.json) and the templates
-they share: the mission controller with its HUD and screens (content/templates/mission.json), the
-player rig with its weapons (player.json) and the enemy soldier (enemy.json).
+they share: the mission controller with its HUD and screens (content/templates/mission.json) and the
+player rig with its weapons (player.json). The people on them come from characters.json
+(scripts/make_characters.py).
 
-The maps share one layout rule: fifteen spawn points on a ring, each level's enemies gathered in
-front of its spawn point, ten waves of two near the middle. What differs is each map's environment
-and colours. Each map keeps its play content under one root, "Gameplay"; a map with an opening cut
-scene hides that root in the file and lets the cut scene show it. Edit this file and run it again
+The maps share one layout (fifteen yards, one a level; see "the layout" below): what differs is each
+map's buildings and cover, its colours and its air (the sky, fog and sun of one of
+content/templates/environment.json). Props go through the shared templates of content/templates/props.json,
+one per kind, written here too. Each map keeps its play content under one root, "Gameplay"; a map with
+an opening cut scene hides that root in the file and lets the cut scene show it. Edit this file and run it again
 rather than editing the generated scenes by hand.
 """
 
 import json
 import math
 import os
+import random
+import re
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+from art.guns import arms_for, kind_of, slug  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
 LEVELS = 15
-RING = 60.0
 PLAYER = "templates/player.json#FPS Player"
-ENEMY = "templates/enemy.json#Enemy"
+ENEMY = "templates/characters.json#Enemy"
+COMPANION = "templates/characters.json#Companion"
 MISSION = "templates/mission.json#GameController"
 AMBIENT = "templates/ambient.json#"
 PICKUPS = "templates/pickups.json#"
 CUTSCENE = "templates/cutscene.json#OpeningCutScene"
 PICKUP_SPAWNS = (0, 5, 10)
+
+
+PROPS = "templates/props.json#"
 
 
 def kills_needed(level):
@@ -39,47 +51,330 @@ def box(name, position, scale, color, layer=0, tag=None, trigger=False):
     return o
 
 
-def environment(m):
+def r2(v):
+    return round(v, 2)
+
+
+# ---- props ---------------------------------------------------------------------------------------
+# One shared template per kind (content/templates/props.json). Each stands on its origin, faces +z, and
+# has one box collider of its bounds on its root; its look is the child "Model", so the art can be
+# swapped in one place: the Model child draws models/KIND.glb (scripts/make_art.py). (size [w, h, d], layer, tag)
+PROP_KINDS = {
+    "Crate": ((1, 1, 1), 1, None),
+    "Barrel": ((0.6, 1, 0.6), 0, "Metal"),
+    "ConcreteWall": ((4, 3.1, 0.5), 0, None),
+    "Sandbags": ((2.4, 0.8, 0.45), 0, None),
+    "Car": ((1.8, 1.3, 4.2), 0, "Metal"),
+    "Truck": ((2.3, 3.1, 6.6), 0, "Metal"),
+    "StreetLamp": ((0.3, 6, 0.3), 0, "Metal"),
+    "BuildingSmall": ((8.3, 6.5, 8.3), 0, None),
+    "BuildingWide": ((16.3, 9.5, 10.3), 0, None),
+    "BuildingTall": ((10.3, 18.5, 10.3), 0, None),
+}
+BUILDINGS = ("BuildingSmall", "BuildingWide", "BuildingTall")
+PLANT_ROOM = (2, 0.9, 2)  # on each building's roof, a fifth of the way along and back a little
+# A ramp up to a small building's roof, 3 m wide, rising along +z from the template's origin to the
+# roof's edge. Steeper than 27 degrees a walker's path would not climb it.
+RAMP_WIDTH, RAMP_THICKNESS, RAMP_SLOPE = 3.0, 0.3, 27
+RAMP_HEIGHT = PROP_KINDS["BuildingSmall"][0][1]
+RAMP_RUN = RAMP_HEIGHT / math.tan(math.radians(RAMP_SLOPE))
+
+
+def solid_part(name, size, center, shape=None, color=None):
+    """A box collider, drawn by a shape unless the model round it draws it."""
+    w, h, d = size
+    drawn = [{"name": "Model", "scale": [w, h, d],
+              "components": [{"type": "ShapeRenderer", "fields": {"shape": shape, "color": color}}]}] if shape else []
+    return {"name": name, "position": center, "components": [
+        {"type": "BoxCollider", "fields": {"size": [w, h, d]}}], "children": drawn}
+
+
+def model_path(kind):
+    """The generated model of a prop kind (scripts/make_art.py): "StreetLamp" is models/street_lamp.glb."""
+    return "models/" + re.sub(r"(?<!^)(?=[A-Z])", "_", kind).lower() + ".glb"
+
+
+def prop_template(kind):
+    (w, h, d), layer, tag = PROP_KINDS[kind]
+    o = {"name": kind, "layer": layer,
+         "components": [{"type": "BoxCollider", "fields": {"size": [w, h, d], "center": [0, r2(h / 2), 0]}}],
+         "children": [{"name": "Model", "components": [{"type": "MeshRenderer", "fields": {"model": model_path(kind)}}]}]}
+    if tag:
+        o["tag"] = tag
+    if kind in BUILDINGS:
+        pw, ph, pd = PLANT_ROOM
+        o["children"].append(solid_part("Plant Room", PLANT_ROOM, [r2(w * 0.2), r2(h + ph / 2), r2(-d * 0.15)]))
+    return o
+
+
+def ramp_template():
+    # The slab's top face runs from the origin to the roof's edge; its foot sinks into the ground.
+    a = math.radians(RAMP_SLOPE)
+    length = math.hypot(RAMP_RUN, RAMP_HEIGHT)
+    centre = [0, r2(RAMP_HEIGHT / 2 - RAMP_THICKNESS / 2 * math.cos(a)), r2(RAMP_RUN / 2 + RAMP_THICKNESS / 2 * math.sin(a))]
+    slab = solid_part("Slope", (RAMP_WIDTH, RAMP_THICKNESS, r2(length)), centre, "box", [0.5, 0.48, 0.45, 1])
+    slab["rotation"] = [-RAMP_SLOPE, 0, 0]
+    return {"name": "Ramp", "children": [slab]}
+
+
+def props_templates():
+    return {"templates": [prop_template(k) for k in PROP_KINDS] + [ramp_template()]}
+
+
+# ---- the layout ----------------------------------------------------------------------------------
+# Fifteen yards, one a level, five across and three deep. A level starts at the south end of its
+# yard facing north (+z): the first dozen metres ahead stay open (pickups lie there); then bands of
+# cover (sandbags, crates, cars, walls, trucks) with enemies at posts behind them, a patrol beat, and
+# a row of buildings at the north end, a small one with a ramp to its roof where more enemies keep
+# watch. Level 0 has no cover between the player and its five enemies. The yards join each other, so
+# enemies of the waves can walk from the middle to wherever the player is.
+COLUMNS = (-80, -40, 0, 40, 80)
+ROWS = (-70, 0, 70)
+YARD_HALF_WIDTH = 18
+SPAWN_BACK = 28    # the spawn point, this far south of the yard's centre
+OPEN_AHEAD = 12    # open ground ahead of the spawn, this far north of the yard's centre's south end
+BUILDING_BACK = 33  # the buildings' backs, this far north of the centre
+GAP = 3.2          # the narrowest way left between two solids: a walker fits through
+
+
+def yard_centre(level):
+    return COLUMNS[level % len(COLUMNS)], ROWS[level // len(COLUMNS)]
+
+
+def spawn_point(level):
+    cx, cz = yard_centre(level)
+    return [cx, 1, cz - SPAWN_BACK]
+
+
+class Layout:
+    """The solids placed so far (footprints and tops) and the checks that keep things apart."""
+
+    def __init__(self):
+        self.solids = []  # (x0, z0, x1, z1, top)
+        self.clear = []   # footprints kept open
+
+    @staticmethod
+    def footprint(x, z, w, d, turned):
+        if turned:
+            w, d = d, w
+        return (x - w / 2, z - d / 2, x + w / 2, z + d / 2)
+
+    @staticmethod
+    def apart(a, b, gap):
+        return a[2] + gap <= b[0] or b[2] + gap <= a[0] or a[3] + gap <= b[1] or b[3] + gap <= a[1]
+
+    def fits(self, rect, gap=GAP):
+        return (all(self.apart(rect, s, gap) for s in self.solids) and
+                all(self.apart(rect, c, 0) for c in self.clear))
+
+    def add(self, rect, top):
+        self.solids.append((*rect, top))
+
+    def free(self, x, z, radius=1.0):
+        return self.fits((x - radius, z - radius, x + radius, z + radius), 0)
+
+
+def enemy(name, position, facing=180, children=None):
+    o = {"use": ENEMY, "name": name, "position": [r2(v) for v in position]}
+    if facing:
+        o["rotation"] = [0, facing, 0]
+    if children:
+        o["children"] = children
+    return o
+
+
+def patrol(points):
+    return [{"name": "Patrol", "components": [
+        {"type": "NpcPatrol", "fields": {"points": [[r2(v) for v in p] for p in points]}}]}]
+
+
+class Yard:
+    def __init__(self, layout, level, m):
+        self.layout, self.level, self.m = layout, level, m
+        self.cx, self.cz = yard_centre(level)
+        self.rng = random.Random("%s/%d" % (m["scene"], level))
+        self.props, self.posts, self.roof_posts, self.patrols = [], [], [], []
+        self.buildings = []
+        sx, _, sz = spawn_point(level)
+        self.layout.clear.append((sx - 5, sz - 6, sx + 5, self.cz - SPAWN_BACK + OPEN_AHEAD + 4))
+
+    def put(self, kind, x, z, turned=False, y=0, gap=GAP, count=True):
+        (w, h, d), *_ = PROP_KINDS[kind]
+        rect = Layout.footprint(x, z, w, d, turned)
+        if y == 0 and not self.layout.fits(rect, gap):
+            return None
+        self.layout.add(rect, y + h)
+        n = sum(1 for p in self.props if p["use"] == PROPS + kind)
+        o = {"use": PROPS + kind, "name": "%s %d" % (kind, n), "position": [r2(x), r2(y), r2(z)]}
+        if turned:
+            o["rotation"] = [0, 90, 0]
+        self.props.append(o)
+        return rect
+
+    def building_row(self):
+        kinds = self.m["buildings"]
+        x = self.cx - YARD_HALF_WIDTH
+        back = self.cz + BUILDING_BACK
+        first_small = True
+        while True:
+            kind = kinds[self.rng.randrange(len(kinds))]
+            (w, h, d), *_ = PROP_KINDS[kind]
+            if x + w > self.cx + YARD_HALF_WIDTH:
+                break
+            bx, bz = x + w / 2, back - d / 2
+            rect = Layout.footprint(bx, bz, w, d, False)
+            self.layout.add(rect, h)
+            n = sum(1 for p in self.props if p["use"] == PROPS + kind)
+            self.props.append({"use": PROPS + kind, "name": "%s %d" % (kind, n), "position": [r2(bx), 0, r2(bz)],
+                               "rotation": [0, 180, 0]})
+            self.buildings.append((kind, bx, bz, w, h, d))
+            front = bz - d / 2
+            if kind == "BuildingSmall" and first_small and self.level > 0:
+                first_small = False
+                self.ramp(bx, front)
+                # Watchers on the roof, clear of its edges, its plant room and the top of the ramp.
+                for dx, dz in ((2.4, -2.3), (2.4, 2.4), (-2.6, -1.2)):
+                    self.roof_posts.append([bx + dx, h, bz + dz])
+            else:
+                self.posts.append([bx + self.rng.uniform(-1.5, 1.5), 0, front - 1.4])
+            x += w + self.rng.uniform(GAP + 0.8, GAP + 3)
+
+    def ramp(self, bx, front):
+        rx = bx - 2.2
+        rect = (rx - RAMP_WIDTH / 2, front - RAMP_RUN, rx + RAMP_WIDTH / 2, front)
+        self.layout.add(rect, RAMP_HEIGHT)
+        self.props.append({"use": PROPS + "Ramp", "name": "Ramp", "position": [r2(rx), 0, r2(front - RAMP_RUN)]})
+
+    def cover_band(self, dz, kinds):
+        x = self.cx - YARD_HALF_WIDTH + self.rng.uniform(0, 3)
+        while x < self.cx + YARD_HALF_WIDTH:
+            kind = kinds[self.rng.randrange(len(kinds))]
+            turned = kind in ("Car", "Truck") and self.rng.random() < 0.6
+            (w, h, d), *_ = PROP_KINDS[kind]
+            width = d if turned else w
+            depth = w if turned else d
+            px, pz = x + width / 2, self.cz + dz + self.rng.uniform(-1.5, 1.5)
+            if px + width / 2 > self.cx + YARD_HALF_WIDTH:
+                break
+            if kind == "Crate":
+                placed = self.crate_stack(px, pz)
+            else:
+                placed = self.put(kind, px, pz, turned)
+            if placed:
+                # A post behind it, facing the way in.
+                self.posts.append([px + self.rng.uniform(-0.4, 0.4) * width, 0, pz + depth / 2 + 1.1])
+            x += width + self.rng.uniform(GAP + 0.5, GAP + 4)
+
+    def crate_stack(self, x, z):
+        rect = Layout.footprint(x, z, 2.1, 1, False)
+        if not self.layout.fits(rect):
+            return None
+        for dx in (-0.55, 0.55):
+            self.put("Crate", x + dx, z, gap=0)
+        self.put("Crate", x + self.rng.choice((-0.55, 0.55)), z, y=1)
+        self.layout.add(rect, 2)
+        return rect
+
+    def patrol_beats(self, count):
+        # Across the yard between the cover and the buildings, where both ends and the middle are open.
+        used = []
+        for dz in (17, 19.5, 15, 21, 13.5, 22.5):
+            for half in (14, 11, 8):
+                z = self.cz + dz
+                a, b = [self.cx - half, 0, z], [self.cx + half, 0, z]
+                if len(self.patrols) < count and all(abs(z - u) > 2 for u in used) and \
+                        all(self.layout.free(x, z) for x in (a[0], self.cx, b[0])):
+                    self.patrols.append((a, b) if len(used) % 2 == 0 else (b, a))
+                    used.append(z)
+
+    def build(self):
+        self.building_row()
+        if self.level > 0:
+            kinds = self.m["cover"]
+            for dz in (-6, 3, 11):
+                self.cover_band(dz, kinds)
+            self.patrol_beats(1 + self.level // 5)
+        return self
+
+    def enemies(self):
+        n = kills_needed(self.level)
+        placed = []
+        if self.level == 0:
+            # In the open ahead of the player, a clear line to each, looking the other way: the first
+            # level is won by walking up on them.
+            # They stand either side of the line of pickups ahead of the spawn point.
+            for i, dx in enumerate((-14, -9, -5, 5, 10)[:n]):
+                placed.append(enemy("Enemy %d" % i, [self.cx + dx, 0, self.cz - 9 + (i % 2) * 2], facing=0))
+            return placed
+        spots = [("roof", p) for p in self.roof_posts] + [("patrol", p) for p in self.patrols]
+        posts = [p for p in self.posts if self.layout.free(p[0], p[2], 0.9)]
+        self.rng.shuffle(posts)
+        spots += [("post", p) for p in posts]
+        # More enemies than posts: the rest stand about the yard's open ground.
+        tries = 0
+        while len(spots) < n and tries < 500:
+            tries += 1
+            x = self.cx + self.rng.uniform(-YARD_HALF_WIDTH + 1, YARD_HALF_WIDTH - 1)
+            z = self.cz + self.rng.uniform(-3, 26)
+            if self.layout.free(x, z, 1.4) and all(abs(x - p[0]) + abs(z - p[2]) > 2.5 for _, p in spots if _ != "patrol"):
+                spots.append(("post", [x, 0, z]))
+        for i, (what, p) in enumerate(spots[:n]):
+            if what == "patrol":
+                a, b = p
+                placed.append(enemy("Enemy %d" % i, a, facing=90 if b[0] > a[0] else 270, children=patrol([a, b])))
+            else:
+                placed.append(enemy("Enemy %d" % i, p))
+        assert len(placed) == n, "%s level %d: %d of %d enemies placed" % (self.m["scene"], self.level, len(placed), n)
+        return placed
+
+
+def layout(m):
+    """Every yard's props and enemies, the street furniture and the free spots the rest needs."""
+    plan = Layout()
+    yards = [Yard(plan, level, m) for level in range(LEVELS)]
+    for y in yards:
+        y.build()
+    lamps = []
+    for row in ROWS:
+        # Along the streets behind the buildings, clear of the alleys between yards.
+        for x in range(-90, 91, 20):
+            z = row + BUILDING_BACK + 1.2
+            if plan.free(x, z, 0.8):
+                plan.add(Layout.footprint(x, z, 0.3, 0.3, False), 6)
+                lamps.append({"use": PROPS + "StreetLamp", "name": "StreetLamp %d" % len(lamps), "position": [x, 0, r2(z)]})
+    return plan, yards, lamps
+
+
+def free_spot(plan, x, z, radius=1.2):
+    """The nearest spot to (x, z) with room round it, searched outwards."""
+    for ring in range(0, 40):
+        for k in range(max(1, ring * 6)):
+            a = k * math.tau / max(1, ring * 6)
+            px, pz = x + ring * 0.5 * math.cos(a), z + ring * 0.5 * math.sin(a)
+            if plan.free(px, pz, radius):
+                return [r2(px), 0, r2(pz)]
+    raise ValueError("no room near %s" % ((x, z),))
+
+
+def environment(m, plan, yards, lamps):
     ground = box("Ground", [0, -0.5, 0], [220, 1, 220], m["ground"])
     parts = [ground]
-    for i, (x, z, w, h, d) in enumerate(m["buildings"]):
-        parts.append(box("Building %d" % i, [x, h / 2, z], [w, h, d], m["building"]))
-    for i in range(12):
-        a = i * math.tau / 12 + 0.3
-        parts.append(box("Crate %d" % i, [round(35 * math.cos(a), 2), 0.6, round(35 * math.sin(a), 2)],
-                         [1.2, 1.2, 1.2], m["crate"], layer=1))
-    parts.append(box("Water", [m["water"][0], 0.02, m["water"][1]], [18, 0.05, 12], [0.15, 0.35, 0.6, 0.8],
+    wx, wz = m["water"]
+    parts.append(box("Water", [wx, 0.02, wz], [18, 0.05, 12], [0.15, 0.35, 0.6, 0.8],
                      layer=18, tag="Water", trigger=True))
     for i, (x, z) in enumerate([(-110, 0), (110, 0), (0, -110), (0, 110)]):
         along_x = z != 0
         parts.append(box("Wall %d" % i, [x, 3, z], [220 if along_x else 1, 6, 1 if along_x else 220],
-                         m["building"]))
+                         m["wall"]))
+    for y in yards:
+        parts.append({"name": "Yard %d" % y.level, "children": y.props})
+    parts.append({"name": "Street Lamps", "children": lamps})
     return {"name": m["scene"] + " Environment", "id": "env", "children": parts}
 
 
-def ring_point(level, radius):
-    a = level * math.tau / LEVELS
-    return [round(radius * math.cos(a), 2), 0, round(radius * math.sin(a), 2)]
-
-
-def enemy(name, position):
-    return {"use": ENEMY, "name": name, "position": position}
-
-
-def level_group(level):
-    spawn = ring_point(level, RING)
-    inward = [-spawn[0] / RING, 0, -spawn[2] / RING]
-    side = [-inward[2], 0, inward[0]]
-    enemies = []
-    n = kills_needed(level)
-    for e in range(n):
-        row, col = divmod(e, 6)
-        along = 18 + row * 5
-        across = (col - 2.5) * 3.5
-        p = [round(spawn[0] + inward[0] * along + side[0] * across, 2), 0,
-             round(spawn[2] + inward[2] * along + side[2] * across, 2)]
-        enemies.append(enemy("Enemy %d" % e, p))
-    return {"name": "Level%d" % level, "id": "level%d" % level, "active": False, "children": enemies}
+def level_group(yard):
+    return {"name": "Level%d" % yard.level, "id": "level%d" % yard.level, "active": False,
+            "children": yard.enemies()}
 
 
 def place(template, name, position, rotation=None, overrides=None, ident=None):
@@ -97,26 +392,36 @@ def offset(p, dx, dz, y=None):
     return [round(p[0] + dx, 2), p[1] if y is None else y, round(p[2] + dz, 2)]
 
 
+PICKUP_LAYER = 3  # their volumes stop no bullet and hide nobody: outside the shots' and the eyes' masks
+
+
 def pickups():
     # In a line ahead of a spawn point (the player spawns facing +z), one after another.
     placed = []
     for i in PICKUP_SPAWNS:
-        spawn = ring_point(i, RING)
+        spawn = spawn_point(i)
         placed += [place(PICKUPS + "GrenadePickup", "Grenade Pickup %d" % i, offset(spawn, 0, 4, 1)),
                    place(PICKUPS + "HealthPickup", "Health Pickup %d" % i, offset(spawn, 0, 7, 1)),
                    place(PICKUPS + "GunPickup", "Gun Pickup %d" % i, offset(spawn, 0, 10, 0.5))]
+    for p in placed:
+        p["layer"] = PICKUP_LAYER
     return {"name": "Pickups", "children": placed}
 
 
-def ambience(m):
+def ambience(m, yards):
     fans, edges = [], []
-    for i, (x, z, w, h, d) in enumerate(m["buildings"][:3]):
+    buildings = [b for y in yards for b in y.buildings]
+    for i, (kind, x, z, w, h, d) in enumerate(buildings[:3]):
         front = [x, 0, round(z - d / 2, 2)]
         fans.append(place(AMBIENT + "Fan", "Fan %d" % i, offset(front, 0, -0.3, round(h * 0.6, 2))))
-        edges.append(place(PICKUPS + "ClimbEdge", "Climb Edge %d" % i, offset(front, w / 4, -0.6, 0.5)))
-    x, z, w, h, d = m["buildings"][1]
+        # The edge's climb volume starts 2 m above the ground (its place in the template) and is
+        # stretched from the ground to a metre above the roof.
+        edges.append(place(PICKUPS + "ClimbEdge", "Climb Edge %d" % i, offset(front, w / 4, -0.6, 0.5), overrides={
+            "Climb trigger/BoxCollider.size": [3, h + 1, 1],
+            "Climb trigger/BoxCollider.center": [0, round((h + 1) / 2 - 2, 2), 0]}))
+    kind, x, z, w, h, d = buildings[1]
     # The helicopter's beat is centred on the map, high above the roofs; the car's triangle runs
-    # round the open ground south of the ring.
+    # round the open ground south of the yards.
     return [
         {"name": "Helicopter Path", "position": [-48.8, 45, -14],
          "children": [place(AMBIENT + "Helicopter", "Helicopter", [0, 0, 0])]},
@@ -137,9 +442,9 @@ def hazards(m):
     ]
 
 
-def squad():
+def squad(plan):
     # Two riflemen who fall in behind the player wherever the level starts.
-    members = [{"name": "Squad Member %d" % i, "id": "member%d" % i, "position": [3 + 2 * i, 0, -3],
+    members = [{"name": "Squad Member %d" % i, "id": "member%d" % i, "position": free_spot(plan, 3 + 2 * i, -3),
                 "components": [{"type": "NavAgent", "fields": {"speed": 5}}, {"type": "SquadFollower"}],
                 "children": [{"name": "Model", "position": [0, 0.9, 0], "scale": [0.6, 1.8, 0.4],
                               "components": [{"type": "ShapeRenderer", "fields": {
@@ -151,29 +456,30 @@ def squad():
 
 
 def scene(m):
+    plan, yards, lamps = layout(m)
     waves = []
     for w in range(10):
-        p = ring_point(w * 1.5, 12)
+        a = w * 1.5 * math.tau / LEVELS
+        p = free_spot(plan, 12 * math.cos(a), 12 * math.sin(a), 2.8)
         waves.append({"name": "Wave%d" % w, "id": "wave%d" % w, "active": False,
-                      "children": [enemy("Enemy 0", [p[0] - 1.5, 0, p[2]]),
-                                   enemy("Enemy 1", [p[0] + 1.5, 0, p[2]])]})
+                      "children": [enemy("Enemy 0", [p[0] - 1.5, 0, p[2]], facing=0),
+                                   enemy("Enemy 1", [p[0] + 1.5, 0, p[2]], facing=0)]})
     play = [
         {"name": "MapSpawn", "id": "mapspawn"},
-        {"use": PLAYER, "name": "FPS Player", "id": "player", "position": [0, 1, 0]},
+        {"use": PLAYER, "name": "FPS Player", "id": "player", "position": [0, 1, 0], "overrides": {
+            "PlayerController.autoFireOnButton": "#gc/HUD/AutoFireOn",
+            "PlayerController.autoFireOffButton": "#gc/HUD/AutoFireOff",
+             "PlayerController.crosshair": "#gc/HUD/Crosshair:Crosshair"}},
         {"name": "Spawnpoints", "children": [
-            {"name": "Spawnpoint%d" % i, "id": "spawn%d" % i, "position": [p[0], 1, p[2]]}
-            for i, p in ((i, ring_point(i, RING)) for i in range(LEVELS))]},
-        {"name": "Levels", "children": [level_group(i) for i in range(LEVELS)]},
+            {"name": "Spawnpoint%d" % i, "id": "spawn%d" % i, "position": spawn_point(i)} for i in range(LEVELS)]},
+        {"name": "Levels", "children": [level_group(y) for y in yards]},
         {"name": "Wave Manager", "components": [
             {"type": "WaveSpawner", "fields": {"waves": ["#wave%d" % w for w in range(10)]}}],
          "children": waves},
-        {"name": "Companion", "id": "companion", "active": False, "layer": 13,
-         "components": [{"type": "NpcHealth", "fields": {"isCompanion": True, "hitPoints": 300}},
-                        {"type": "CapsuleCollider"},
-                        {"type": "ShapeRenderer", "fields": {"shape": "capsule", "color": [0.2, 0.45, 0.85, 1]}}],
-         "children": [{"name": "Body", "tag": "CompanionHitBox", "layer": 13,
-                       "components": [{"type": "HitBox"}, {"type": "BoxCollider", "fields": {"isTrigger": True}}]}]},
-        {"use": MISSION, "name": "GameController", "overrides": {
+        {**place(COMPANION, "Companion", [0, 0, 0], ident="companion"), "active": False},
+        {"use": MISSION, "name": "GameController", "id": "gc", "overrides": {
+            "HUD/AutoFireOn/Button.onClick": [{"target": "#player:PlayerController", "op": "AutoFireOn"}],
+            "HUD/AutoFireOff/Button.onClick": [{"target": "#player:PlayerController", "op": "AutoFireOff"}],
             "GameController.MapSpawn": "#mapspawn",
             "GameController.Env": "#env",
             "GameController.Levels": ["#level%d" % i for i in range(LEVELS)],
@@ -184,30 +490,29 @@ def scene(m):
             "GameController.CompanionAi": "#companion"}},
         place(PICKUPS + "CompanionMarker", "Companion Marker", [0, 0, 0],
               overrides={"CompanionScript.Companion": "#companion"}),
-        *hazards(m), pickups(), squad(), *ambience(m),
+        *hazards(m), pickups(), squad(plan), *ambience(m, yards),
     ]
     objects = [
-        {"name": "Directional Light", "rotation": [50, -30, 0],
-         "components": [{"type": "Light", "fields": {"type": "directional", "intensity": 1.1, "color": m["sun"]}}]},
+        {"use": "templates/environment.json#" + m["air"], "name": "Environment"},
         {"name": "Gameplay", "id": "gameplay", "active": not m["cutscene"], "children": play},
     ]
     if m["cutscene"]:
         objects.append(place(CUTSCENE, "Opening Cut Scene", [0, 0, 0], overrides={
             "cutsceneHandler.gameplay": "#gameplay", "CutScene/Script/CutSceneScript.Gameplay": "#gameplay"}))
-    return {"scene": m["scene"], "templates": [environment(m)], "objects": objects}
+    return {"scene": m["scene"], "templates": [environment(m, plan, yards, lamps)], "objects": objects}
 
 
+# A factory district of warehouses, trucks and crates; a dusty village of small houses, walls and
+# sandbags. Water and the rocket launcher sit in the alleys between yards.
 MAPS = [
-    {"scene": "Smokefactory", "ground": [0.33, 0.31, 0.29, 1], "building": [0.45, 0.4, 0.36, 1],
-     "crate": [0.55, 0.38, 0.2, 1], "sun": [1, 0.93, 0.85, 1], "water": [-20, 30],
-     "cutscene": True, "launcher": (-70, -80),
-     "buildings": [(25, 25, 14, 9, 10), (-30, 20, 10, 14, 18), (-25, -30, 20, 7, 8), (30, -22, 8, 18, 8),
-                   (0, 48, 26, 6, 6), (5, -50, 12, 10, 12)]},
-    {"scene": "DustIndia", "ground": [0.76, 0.64, 0.45, 1], "building": [0.84, 0.74, 0.56, 1],
-     "crate": [0.6, 0.42, 0.25, 1], "sun": [1, 0.88, 0.7, 1], "water": [24, -32],
-     "cutscene": False, "launcher": (75, 70),
-     "buildings": [(20, 30, 12, 6, 12), (-28, 26, 16, 8, 10), (-22, -26, 10, 12, 10), (26, -26, 14, 5, 14),
-                   (-48, 0, 6, 10, 30), (48, 4, 6, 8, 24)]},
+    {"scene": "Smokefactory", "ground": [0.33, 0.31, 0.29, 1], "wall": [0.45, 0.4, 0.36, 1],
+     "air": "Day", "water": [-60, -35], "cutscene": True, "launcher": (-60, -42),
+     "buildings": ["BuildingWide", "BuildingSmall", "BuildingTall", "BuildingSmall"],
+     "cover": ["Crate", "Crate", "Truck", "Barrel", "ConcreteWall", "Car", "Sandbags"]},
+    {"scene": "DustIndia", "ground": [0.76, 0.64, 0.45, 1], "wall": [0.84, 0.74, 0.56, 1],
+     "air": "Dusk", "water": [20, -35], "cutscene": False, "launcher": (60, 28),
+     "buildings": ["BuildingSmall", "BuildingSmall", "BuildingWide"],
+     "cover": ["Sandbags", "Sandbags", "ConcreteWall", "Car", "Crate", "Barrel"]},
 ]
 
 
@@ -233,16 +538,31 @@ def label(name, text, anchor, position, size, font=24, color=WHITE, ident=None, 
 
 
 def button(op, text, anchor, position, size=(220, 60), color=(0.15, 0.42, 0.78, 1), ident=None,
-           target=GC, active=True):
+           target=GC, active=True, font=22):
     o = {"name": op, "rect": rect(anchor, position, list(size)),
          "components": [{"type": "Image", "fields": {"color": list(color)}},
                         {"type": "Button", "fields": {"onClick": [{"target": target, "op": op}]}}],
-         "children": [label("Label", text, [0.5, 0.5], [0, 0], [size[0], size[1]], font=22)]}
+         "children": [label("Label", text, [0.5, 0.5], [0, 0], [size[0], size[1]], font=font)]}
     if ident:
         o["id"] = ident
     if not active:
         o["active"] = False
     return o
+
+
+def player_button(op, text, anchor, position, color, active=True):
+    return {"name": op, "active": active, "rect": rect(anchor, position, [120, 44]),
+            "components": [{"type": "Image", "fields": {"color": list(color)}}, {"type": "Button"}],
+            "children": [label("Label", text, [0.5, 0.5], [0, 0], [120, 44], font=20)]}
+
+
+def hit_marker():
+    # Four ticks round the crosshair, shown for a moment after each hit.
+    ticks = [{"name": "Tick %d" % i, "rect": rect([0.5, 0.5], [x * 11, y * 11], [5, 5]),
+              "components": [{"type": "Image", "fields": {"color": [1, 0.25, 0.2, 1], "raycastTarget": False}}]}
+             for i, (x, y) in enumerate([(-1, 1), (1, 1), (-1, -1), (1, -1)])]
+    return {"name": "Hit Marker", "id": "hitmarker", "active": False, "rect": rect([0.5, 0.5], [0, 0], [28, 28]),
+            "children": ticks}
 
 
 def panel(name, ident, color, children, active=False, anchor=(0.5, 0.5), size=(1280, 720), position=(0, 0)):
@@ -262,15 +582,25 @@ def totals(names):
     return rows
 
 
+# Icons of the icon font the HUD labels its controls with.
+ICON = {"fire": "\ue1b3", "reload": "\ue5d5", "jump": "\ue5d8", "crouch": "\ue5db", "scope": "\ue8ff",
+        "grenade": "\ue80e", "prone": "\ue630", "view": "\ue41e", "pause": "\ue034", "health": "\ue87d", "sound": "\ue050", "music": "\ue405"}
+
+
+def control(control, word, anchor, position, size=100):
+    """An on-screen control: its icon over a short word."""
+    return {"name": "Touch " + word.title(), "rect": rect(anchor, position, [size, size]),
+            "components": [{"type": "Image", "fields": {"color": [1, 1, 1, 0.25]}},
+                           {"type": "TouchButton", "fields": {"control": control}}],
+            "children": [label("Icon", ICON[control], [0.5, 0.5], [0, 10], [size, size * 0.6], font=int(size * 0.42)),
+                         label("Label", word, [0.5, 0.5], [0, -size * 0.3], [size, size * 0.3], font=15)]}
+
+
 def mission_template():
-    touch = []
-    for i, (control, text, x, y) in enumerate([("fire", "FIRE", -110, 150), ("reload", "R", -230, 90),
-                                              ("jump", "JUMP", -110, 290), ("crouch", "C", -230, 210),
-                                              ("scope", "AIM", -250, 330), ("grenade", "G", -340, 150)]):
-        touch.append({"name": "Touch " + text.title(), "rect": rect([1, 0], [x, y], [100, 100]),
-                      "components": [{"type": "Image", "fields": {"color": [1, 1, 1, 0.25]}},
-                                     {"type": "TouchButton", "fields": {"control": control}}],
-                      "children": [label("Label", text, [0.5, 0.5], [0, 0], [100, 100], font=22)]})
+    touch = [control("fire", "FIRE", [1, 0], [-110, 150]), control("reload", "RELOAD", [1, 0], [-230, 90]),
+             control("jump", "JUMP", [1, 0], [-110, 290]), control("crouch", "CROUCH", [1, 0], [-230, 210]),
+             control("scope", "AIM", [1, 0], [-250, 330]), control("grenade", "GRENADE", [1, 0], [-340, 150]),
+             control("prone", "PRONE", [1, 0], [-360, 265]), control("view", "VIEW", [1, 0], [-360, 385])]
     touch.insert(0, {"name": "Move Stick", "rect": rect([0, 0], [170, 170], [220, 220]),
                      "components": [{"type": "Image", "fields": {"color": [1, 1, 1, 0.18]}},
                                     {"type": "MoveStick", "fields": {"radius": 110}}]})
@@ -312,19 +642,25 @@ def mission_template():
         label("Mission Title", "MISSION", [0, 1], [110, -85], [160, 36], font=20),
         label("Currentmission", "1", [0, 1], [210, -85], [60, 36], font=24, ident="mission"),
         label("Coins", "0", [1, 1], [-230, -40], [160, 40], font=28, ident="coins", color=[1, 0.85, 0.2, 1]),
-        {"name": "Health", "rect": rect([0, 1], [210, -130], [300, 22]),
+        label("Health Icon", ICON["health"], [0, 1], [34, -130], [30, 30], font=24, color=[1, 0.35, 0.3, 1]),
+        label("Health Title", "HEALTH", [0, 1], [88, -130], [80, 24], font=16),
+        {"name": "Health", "rect": rect([0, 1], [230, -130], [200, 16]),
          "components": [{"type": "Image", "fields": {"color": [0, 0, 0, 0.5]}}],
          "children": [{"name": "HEALTHbAR", "id": "health", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1],
                                                                     "size": [0, 0]},
                        "components": [{"type": "Image", "fields": {"color": [0.85, 0.1, 0.1, 1]}}]}]},
         label("AmmoTexting", "0", [1, 0], [-90, 30], [140, 44], font=34, ident="ammo"),
         {"name": "Crosshair", "id": "crosshair", "rect": rect([0.5, 0.5], [0, 0], [16, 16]),
-         "components": [{"type": "Image", "fields": {"color": [1, 1, 1, 0.8]}}]},
+         "components": [{"type": "Crosshair"}, {"type": "CrosshairPlacer"},
+                        {"type": "HitMarker", "fields": {"marker": "#hitmarker"}}],
+         "children": [hit_marker()]},
+        {"name": "Damage Mark", "id": "damagemark", "active": False, "rect": rect([0.5, 0.5], [0, 150], [46, 46]),
+         "components": [{"type": "Image", "fields": {"color": [0.9, 0.1, 0.05, 1], "raycastTarget": False}}]},
         {"name": "MiniMap", "id": "minimap", "rect": rect([1, 1], [-90, -150], [150, 150]),
-         "components": [{"type": "Image", "fields": {"color": [0.1, 0.2, 0.1, 0.6]}}]},
+         "components": [{"type": "Image", "fields": {"color": [0.1, 0.2, 0.1, 0.6]}}, {"type": "MiniMap"}]},
         {"name": "Touch-Panel", "id": "controls", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]},
          "children": touch},
-        button("PauseGame", "II", [0, 1], [40, -40], size=(60, 60)),
+        button("PauseGame", ICON["pause"], [0, 1], [40, -40], size=(60, 60), font=34),
         button("SoundOn", "SOUND OFF", [1, 1], [-90, -260], size=(150, 44), ident="soundon", active=False,
                color=(0.4, 0.4, 0.4, 1)),
         button("SoundOff", "SOUND ON", [1, 1], [-90, -260], size=(150, 44), ident="soundoff"),
@@ -335,6 +671,9 @@ def mission_template():
         button("GivePistol", "PISTOL", [0, 0.5], [80, 10], size=(120, 44)),
         button("SelectDefaultWeapon", "GUN", [0, 0.5], [80, -40], size=(120, 44)),
         button("ShowRewardedVideo", "+HEALTH", [0, 0.5], [80, -110], size=(120, 44), ident="watch"),
+        # The auto-fire switch is the player's: the map binds these to the player it places.
+        player_button("AutoFireOn", "AUTO OFF", [0, 0.5], [80, 115], (0.4, 0.4, 0.4, 1)),
+        player_button("AutoFireOff", "AUTO ON", [0, 0.5], [80, 115], (0.15, 0.42, 0.78, 1), active=False),
         banner("Coins500", "coins500", "+500", 120),
         banner("LowAmmo", "lowammo", "LOW AMMO", -120, color=(1, 0.3, 0.2, 1)),
         banner("CompanionDeatheffect", "companiondead", "YOUR PARTNER IS DOWN", 200, color=(1, 0.4, 0.3, 1)),
@@ -362,73 +701,88 @@ def mission_template():
                             "fields": {"clip": "mission_click", "playOnAwake": True}},
                            {"type": "GameController", "fields": fields}],
             "children": [{"name": "InstanceObjects", "id": "instances"},
-                         {"name": "HUD", "components": [{"type": "Canvas"}], "children": hud}]}
+                         {"name": "HUD", "components": [{"type": "Canvas"},
+                                                        {"type": "DamageIndicator", "fields": {"mark": "#damagemark"}}],
+                          "children": hud}]}
     return {"templates": [root]}
 
 
 BULLETS = [0, 1, 13, 18]
 
-# Slot: (name, shot sound, what differs from an automatic rifle). Slots missing here hold an empty
-# placeholder so that slot numbers stay child indices.
-WEAPONS = {
-    1: ("Knife", "knife_swing", {"meleeSwingDelay": 0.25, "damage": 60, "range": 2.2, "fireRate": 0.6,
-                                 "bulletsPerClip": 1}),
-    2: ("Pistol", "shot_pistol", {"semiAuto": True, "damage": 25, "bulletsPerClip": 12, "ammo": 96,
-                                  "fireRate": 0.18}),
-    3: ("Carbine", "shot_rifle", {"damage": 22, "fireRate": 0.1}),
-    4: ("Battle Rifle", "shot_rifle", {"damage": 30, "fireRate": 0.13, "bulletsPerClip": 20}),
-    7: ("Assault Rifle", "shot_rifle", {"damage": 24, "fireRate": 0.095}),
-    12: ("Grenade", "grenade_throw", {"fireOnRelease": True, "pullProjectileForce": True, "doReload": False,
-                                      "nonReloadWeapon": True, "projectilePoolIndex": 1, "projectileForce": 18,
-                                      "ammo": 3, "bulletsPerClip": 1, "fireRate": 0.8}),
-    14: ("Field Rifle", "shot_rifle", {"damage": 26, "fireRate": 0.11}),
-    15: ("Scout Rifle", "shot_rifle", {"damage": 24, "fireRate": 0.1}),
-    16: ("Burst Rifle", "shot_rifle", {"burstFire": True, "damage": 26, "fireRate": 0.08}),
-    17: ("Combat Shotgun", "shot_shotgun", {"projectileCount": 8, "bulletsToReload": 1, "bulletsPerClip": 8,
-                                            "ammo": 64, "damage": 14, "fireRate": 0.7, "semiAuto": True,
-                                            "shotSpread": 0.06, "range": 40}),
-    18: ("Select Rifle", "shot_rifle", {"fireModeSelectable": True, "burstAndAuto": True, "damage": 26}),
-    19: ("Heavy Rifle", "shot_rifle", {"damage": 34, "fireRate": 0.14}),
-    20: ("Light Machine Gun", "shot_rifle", {"damage": 22, "fireRate": 0.08, "bulletsPerClip": 60, "ammo": 300}),
-    21: ("Marksman Rifle", "shot_sniper", {"semiAuto": True, "damage": 60, "fireRate": 0.4, "bulletsPerClip": 10}),
-    22: ("Compact SMG", "shot_pistol", {"damage": 16, "fireRate": 0.07, "bulletsPerClip": 32}),
-    23: ("Storm Rifle", "shot_rifle", {"damage": 28, "fireRate": 0.1}),
-    24: ("Elite Rifle", "shot_rifle", {"damage": 32, "fireRate": 0.09, "bulletsPerClip": 35}),
-    25: ("Reserve Rifle", "shot_rifle", {"damage": 24, "fireRate": 0.1}),
-}
+# The guns come from the gun table (content/guns.json): each slot listed there gets a weapon object
+# named after its gun, which takes the table's stats when it is created (GunSpec). Slots missing from
+# the table hold an empty placeholder so that slot numbers stay child indices.
+GUNS = {g["slot"]: g for g in json.load(open(os.path.join(ROOT, "guns.json"), encoding="utf-8"))["guns"]}
+# What the player carries from the start; the gun stored by the gun screens and the guns picked up
+# join them in play.
+CARRIED = (1, 2, 12)
 
 
 def weapon(slot):
-    if slot not in WEAPONS:
+    if slot not in GUNS:
         return {"name": "Slot %d" % slot, "active": False}
-    name, shot, extra = WEAPONS[slot]
-    fields = {"weaponNumber": slot, "haveWeapon": True, "weaponMesh": "#mesh%d" % slot,
-              "muzzleFlash": "#flash%d" % slot, "muzzleLightObj": "#light%d" % slot, "bulletMask": BULLETS, "fireSnd": shot, "reloadSnd": "reload",
-              "reloadLastSnd": "reload", "noammoSnd": "empty_click", "readySnd": "weapon_ready",
-              "pullSnd": "weapon_pull", "meleeSnd": "knife_swing", "spawnShell": False,
-              "ammo": 240, "bulletsLeft": 30, "bulletsPerClip": 30, "barrelSmokeDuration": 0.6}
-    fields.update(extra)
-    fields["bulletsLeft"] = fields["bulletsPerClip"]
-    length = 0.25 if slot in (1, 12) else 0.7
-    return {"name": name, "active": False,
-            "components": [{"type": "Animator", "fields": {"states": [{"name": "Idle", "length": 0.5, "loop": True}]}},
+    gun = GUNS[slot]
+    fields = {"weaponNumber": slot, "haveWeapon": slot in CARRIED, "weaponMesh": "#mesh%d" % slot,
+              "muzzleFlash": "#flash%d" % slot, "muzzleLightObj": "#light%d" % slot, "bulletMask": BULLETS,
+              "reloadSnd": "reload", "reloadLastSnd": "reload", "noammoSnd": "empty_click", "readySnd": "weapon_ready",
+              "pullSnd": "weapon_pull", "meleeSnd": "knife_swing", "barrelSmokeDuration": 0.6, "barrelSmokeShots": 5,
+              # Held at the hip where the model sits; aimed, the top of the model comes to just under
+              # the eye, centred.
+              "unzoomXPosition": 0, "unzoomYPosition": 0, "zoomXPosition": -0.22, "zoomYPosition": 0.11,
+              "zoomZPosition": 0.1, "backstabXPosition": -0.05, "backstabYPosition": -0.06,
+              "backstabZPosition": 0.08, "sprintXPosition": 0.06, "sprintYPosition": -0.04}
+    melee = gun["fields"].get("meleeSwingDelay", 0) > 0
+    thrown = gun["fields"].get("projectilePoolIndex", 0) != 0
+    length = 0.25 if melee or thrown else 0.7
+    effects = []
+    if not melee and not thrown:
+        # Every gun throws shells from its right side and smokes at the muzzle and, after a string,
+        # along the barrel.
+        fields.update({"spawnShell": True, "shellRBPoolIndex": SHELL_POOL, "shellEjectPosition": "#eject%d" % slot,
+                       "shellScale": [0.012, 0.012, 0.035], "shellForce": 0.03, "shellDuration": 3,
+                       "muzzleSmokeParticles": "#msmoke%d:ParticleSystem" % slot,
+                       "barrelSmokeParticles": "#bsmoke%d:ParticleSystem" % slot,
+                       "tracerDist": 1.5, "tracerSwimDist": 0.5,
+                       # Smoke and tracers start at the muzzle: right, up and along the view from the eye.
+                       "muzzleSmokeOffset": [0.22, -0.17, 0.85], "barrelSmokeOffset": [0.22, -0.16, 0.7],
+                       "tracerOffset": [0.22, -0.17, 0.85], "muzzleSmokeAlpha": 0.2})
+        effects = [{"name": "Shell Port", "id": "eject%d" % slot, "position": [0.05, 0.03, 0.05]},
+                   effect("Muzzle Smoke", "msmoke%d" % slot, [0.85, 0.85, 0.85, 0.2], startSpeed=0.5,
+                          startSize=0.04, startLifetime=0.5, spreadAngle=30, emissionRate=4),
+                   effect("Barrel Smoke", "bsmoke%d" % slot, [0.8, 0.8, 0.8, 0.15], startSpeed=0.25,
+                          startSize=0.03, startLifetime=1, spreadAngle=15, gravityModifier=-0.2, emissionRate=1)]
+    else:
+        fields["spawnShell"] = False
+    return {"name": gun["name"], "active": False,
+            "components": [{"type": "GunSpec"},
+                           {"type": "Animator", "fields": {"states": [{"name": "Idle", "length": 0.5, "loop": True}]}},
                            {"type": "WeaponBehavior", "fields": fields}],
             "children": [{"name": "Mesh", "id": "mesh%d" % slot, "position": [0.22, -0.2, 0.45],
                           "components": [{"type": "Animator"}],
-                          "children": [{"name": "Body", "scale": [0.07, 0.1, length],
-                                        "components": [{"type": "ShapeRenderer",
-                                                        "fields": {"shape": "box", "color": [0.12, 0.12, 0.13, 1]}}]},
+                          "children": [{"name": "Body",
+                                        "components": [{"type": "MeshRenderer", "fields": {
+                                            "model": "models/guns/%s.glb" % slug(gun["name"]), "castShadows": False}}]},
+                                       {"name": "Arms",
+                                        "components": [{"type": "MeshRenderer", "fields": {
+                                            "model": "models/%s.glb" % arms_for(kind_of(gun)), "castShadows": False}}]},
                                        {"name": "Muzzle Flash", "id": "flash%d" % slot, "position": [0, 0.02, length / 2 + 0.05],
-                                        "scale": [0.12, 0.12, 0.12],
+                                        "scale": [0.26, 0.26, 0.26],
                                         "components": [{"type": "ShapeRenderer",
-                                                        "fields": {"shape": "quad", "color": [1, 0.8, 0.3, 1]}}]},
+                                                        "fields": {"shape": "sprite", "color": [1, 0.8, 0.3, 1],
+                                                                   "materials": [{"_EmissionColor": [2.2, 1.6, 0.8]}]}}]},
                                        {"name": "Muzzle Light", "id": "light%d" % slot, "position": [0, 0.02, length / 2 + 0.1],
-                                        "components": [{"type": "Light", "fields": {"range": 6, "intensity": 0}}]}]}]}
+                                        "components": [{"type": "Light", "fields": {"range": 6, "intensity": 0}}]},
+                                       *effects]}]}
 
 
-def effect(name, ident, color):
+def effect(name, ident, color, **fields):
     return {"name": name, "id": ident, "components": [
-        {"type": "ParticleSystem", "fields": {"playOnAwake": False, "startColor": color}}]}
+        {"type": "ParticleSystem", "fields": {"playOnAwake": False, "startColor": color, **fields}}]}
+
+
+# Object-pool registrations of the rig (0 stays empty: the weapon reads it as "none").
+POOL = [None, "Thrown Grenade", "Bullet Mark", "Shell"]
+GRENADE_POOL, MARK_POOL, SHELL_POOL = 1, 2, 3
 
 
 def player_template():
@@ -436,7 +790,7 @@ def player_template():
         {"name": "Ammo Display", "id": "ammo", "components": [{"type": "AmmoDisplay"}]},
         {"name": "Ammo Display Shadow", "id": "ammoshadow", "components": [{"type": "AmmoDisplay"}]}]}
     rig = {"name": "FPS Player", "tag": "Player", "layer": 8,
-           "components": [{"type": "InputState"},
+           "components": [{"type": "InputState", "fields": {"lockCursor": True}},
                           {"type": "PlayerController", "fields": {"ammoDisplayObj": "#ammo",
                                                                   "ammoDisplayShadowObj": "#ammoshadow",
                                                                   "view": "#camera"}},
@@ -445,10 +799,15 @@ def player_template():
                           {"type": "PlayerWalker", "fields": {"cameraHolder": "#holder"}},
                           {"type": "ViewAnimOffsets"}, {"type": "AimState"}, {"type": "SquadLeader"}],
            "children": [
+               {"name": "Third Person Body", "components": [{"type": "ThirdPersonCharacter", "fields": {"model": "#tpmodel", "camera": "#camera:PlayerCamera"}}],
+                "children": [{"name": "Model", "id": "tpmodel", "active": False, "position": [0, 0.9, 0],
+                              "scale": [0.6, 1.8, 0.4],
+                              "components": [{"type": "ShapeRenderer", "fields": {"shape": "capsule",
+                                                                                 "color": [0.3, 0.35, 0.25, 1]}}]}]},
                {"name": "Camera Holder", "id": "holder", "position": [0, 1.6, 0], "components": [{"type": "MouseLook"}],
                 "children": [{"name": "Main Camera", "id": "camera", "tag": "MainCamera",
                               "components": [{"type": "Camera", "fields": {"fieldOfView": 65, "nearClipPlane": 0.05}},
-                                             {"type": "Animator"}, {"type": "PlayerCamera"}],
+                                             {"type": "Animator"}, {"type": "PlayerCamera", "fields": {"zoomDistance": 3.2}}],
                               "children": [{"name": "FPS Weapons",
                                             "components": [{"type": "AudioSource"}, {"type": "AudioSource"},
                                                            {"type": "AudioSource"},
@@ -461,45 +820,32 @@ def player_template():
                {"name": "Impact Effects", "components": [
                    {"type": "ImpactEffects", "fields": {"bloodEffect": "#blood:ParticleSystem",
                                                         "sparkEffect": "#sparks:ParticleSystem",
-                                                        "waterEffect": "#splash:ParticleSystem"}}],
-                "children": [effect("Blood", "blood", [0.6, 0.05, 0.05, 1]),
-                             effect("Sparks", "sparks", [1, 0.85, 0.4, 1]),
-                             effect("Splash", "splash", [0.7, 0.8, 1, 1])]},
-               {"name": "Object Pool", "components": [{"type": "ObjectPool", "fields": {
-                   "registrations": [None, "Thrown Grenade"]}}]},
+                                                        "waterEffect": "#splash:ParticleSystem",
+                                                        "tracerEffect": "#tracers:ParticleSystem",
+                                                        "bulletMarkPoolIndex": MARK_POOL}}],
+                "children": [effect("Blood", "blood", [0.6, 0.05, 0.05, 1], startSpeed=2.5, startSize=0.06,
+                                    startLifetime=0.5, gravityModifier=1, spreadAngle=35),
+                             effect("Sparks", "sparks", [1, 0.85, 0.4, 1], startSpeed=4, startSize=0.04,
+                                    startLifetime=0.3, gravityModifier=1, spreadAngle=45),
+                             effect("Splash", "splash", [0.7, 0.8, 1, 1], startSpeed=3, startSize=0.08,
+                                    startLifetime=0.6, gravityModifier=1.5, spreadAngle=20),
+                             # A tracer is one fast bright particle racing down the shot's line.
+                             effect("Tracers", "tracers", [1, 0.9, 0.55, 1], startSpeed=220, startSize=0.06,
+                                    startLifetime=0.12, spreadAngle=0)]},
+               {"name": "Object Pool", "components": [{"type": "ObjectPool", "fields": {"registrations": POOL}}]},
                hud]}
     grenade = {"name": "Thrown Grenade", "layer": 2, "scale": [0.15, 0.15, 0.15],
                "components": [{"type": "SphereCollider", "fields": {"radius": 0.5}},
                               {"type": "Rigidbody", "fields": {"mass": 0.4}},
                               {"type": "GrenadeProjectile", "fields": {"blastRadius": 6, "blastDamage": 150}},
                               {"type": "ShapeRenderer", "fields": {"shape": "sphere", "color": [0.2, 0.3, 0.15, 1]}}]}
-    return {"templates": [rig, grenade]}
-
-
-def enemy_template():
-    part = lambda name, ident, pos, size, mult: {
-        "name": name, "id": ident, "layer": 13, "tag": "Flesh", "position": pos,
-        "components": [{"type": "BoxCollider", "fields": {"size": size}},
-                       {"type": "HitBox", "fields": {"damageMultiplier": mult, "health": "#soldier:NpcHealth"}},
-                       {"type": "BodyPartDamage", "fields": {"health": "#soldier:NpcHealth", "brain": "#soldier:NpcBrain"}}]}
-    soldier = {"name": "Enemy", "id": "soldier", "tag": "Enemy",
-               "components": [{"type": "NpcHealth", "fields": {"hitPoints": 100, "maxHitPoints": 100}},
-                              {"type": "NavAgent", "fields": {"speed": 3, "stoppingDistance": 8}},
-                              {"type": "NpcBrain", "fields": {"shootRange": 30, "attackRange": 25, "listenRange": 25,
-                                                              "sightRange": 45, "shotDamage": 2, "shotInterval": 1.6, "shotSpread": 0.07,
-                                                              "sightMask": [0, 8, 13], "agent": "#soldier:NavAgent"}},
-                              {"type": "AudioSource", "fields": {"clip": "shot_rifle", "spatialBlend": 1}},
-                              {"type": "Rigidbody", "fields": {"isKinematic": True, "useGravity": False}}],
-               "children": [
-                   {"name": "Model", "position": [0, 0.9, 0], "scale": [0.6, 1.8, 0.4],
-                    "components": [{"type": "ShapeRenderer", "fields": {"shape": "capsule", "color": [0.35, 0.3, 0.22, 1]}}]},
-                   {"name": "Helmet", "position": [0, 1.72, 0], "scale": [0.32, 0.3, 0.32],
-                    "components": [{"type": "ShapeRenderer", "fields": {"shape": "sphere", "color": [0.2, 0.24, 0.16, 1]}}]},
-                   part("Body", "body", [0, 1.0, 0], [0.6, 1.3, 0.4], 1),
-                   part("Head", "head", [0, 1.72, 0], [0.3, 0.3, 0.3], 10),
-                   {"use": PICKUPS + "EnemyHealthBar", "name": "Health Bar",
-                    "overrides": {"Background/Bar/EnemyHealthbar.healthScript": "#soldier"}}]}
-    return {"templates": [soldier]}
+    mark = {"name": "Bullet Mark", "scale": [0.07, 0.07, 0.07],
+            "components": [{"type": "ShapeRenderer", "fields": {"shape": "quad", "color": [0.05, 0.05, 0.05, 0.9]}}]}
+    shell = {"name": "Shell", "layer": 2,
+             "components": [{"type": "BoxCollider", "fields": {"size": [1, 1, 1]}},
+                            {"type": "Rigidbody", "fields": {"mass": 0.01}}, {"type": "ShellEjector"},
+                            {"type": "ShapeRenderer", "fields": {"shape": "box", "color": [0.8, 0.62, 0.25, 1]}}]}
+    return {"templates": [rig, grenade, mark, shell]}
 
 
 def write(rel, doc):
@@ -511,7 +857,7 @@ def write(rel, doc):
 def main():
     write("templates/mission.json", mission_template())
     write("templates/player.json", player_template())
-    write("templates/enemy.json", enemy_template())
+    write("templates/props.json", props_templates())
     for m in MAPS:
         write("scenes/%s.json" % m["scene"], scene(m))
 

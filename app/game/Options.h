@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "game/autopilot/Autopilot.h"
 #include "platform/engine/CommandLine.h"
 
 namespace app {
@@ -22,12 +23,16 @@ struct GameOptions {
   bool version = false;
   bool headless = false;
   bool fullscreen = false;
+  bool verbose = false;
   std::optional<int> frames;  // run this many frames, then quit
   std::uint64_t seed = 1;
   std::optional<std::filesystem::path> dataDir;
   std::optional<std::filesystem::path> script;
   std::optional<std::filesystem::path> content;
   std::optional<std::filesystem::path> screenshot;
+  std::optional<std::filesystem::path> record;
+  std::optional<std::filesystem::path> replay;
+  std::optional<std::string> autopilot;
   std::optional<WindowSize> size;
   friend bool operator==(const GameOptions&, const GameOptions&) = default;
 };
@@ -77,12 +82,34 @@ inline OptionsOutcome parseOptions(const std::vector<std::string>& args) {
   cl.option("--content", "DIR", "a directory", "read the game's content from DIR", acceptPath(o.content));
   cl.option("--screenshot", "FILE", "a file", "save the last frame as a PNG image in FILE",
             acceptPath(o.screenshot));
+  cl.option("--record", "FILE", "a file", "record every input and frame of the run in FILE",
+            acceptPath(o.record));
+  cl.option("--replay", "FILE", "a file", "play a recording again, headless, and check its state hashes",
+            acceptPath(o.replay));
+  cl.option("--autopilot", "LEVEL", "a level such as Smokefactory:0, DustIndia:14 or NightSniper:24",
+            "let the autopilot play from the splash to LEVEL and win it (exit 0) or lose it (exit 3)",
+            [&o](const std::string& text) {
+              if (!game::autopilot::Level::parse(text)) return false;
+              o.autopilot = text;
+              return true;
+            });
   cl.flag("--fullscreen", "fill the screen", o.fullscreen);
   cl.option("--size", "WxH", "a size such as 1280x720", "the window's size in pixels", acceptSize(o.size));
+  cl.flag("--verbose", "also write every log line to stderr (they always go to game.log in the data folder)",
+          o.verbose);
 
   if (auto error = cl.parse(args)) {
     out.exitNow = 2;
     out.message = *error;
+  } else if (o.autopilot && o.script) {
+    out.exitNow = 2;
+    out.message = "game: --autopilot and --script both play the game; give one (see --help)";
+  } else if (o.replay && (o.script || o.record || o.screenshot || o.frames || o.autopilot)) {
+    // A replay plays exactly what was recorded, with nothing of its own.
+    out.exitNow = 2;
+    out.message =
+        "game: --replay plays a recording alone; it takes no --script, --record, --screenshot or --frames "
+        "(see --help)";
   } else if (o.help) {
     out.exitNow = 0;
     out.message = cl.help();

@@ -1,5 +1,6 @@
 // The game executable: reads the flags and the content's identity, sets up the engine's services and
 // runs the frames, in the game window when there is a display and headless otherwise.
+#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <iostream>
@@ -9,6 +10,7 @@
 
 #include "app/game/Options.h"
 #include "game/Setup.h"
+#include "game/autopilot/Autopilot.h"
 #include "platform/desktop/Presenter.h"
 #include "platform/desktop/SystemOpener.h"
 #include "platform/desktop/Window.h"
@@ -16,22 +18,61 @@
 #include "platform/engine/AppConfig.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/FileSettings.h"
+#include "platform/engine/LogFile.h"
+#include "platform/engine/WholeFile.h"
+#include "platform/replay/Recorder.h"
+#include "platform/replay/Replayer.h"
+#include "platform/replay/StateHash.h"
 #include "platform/script/ScriptRunner.h"
 
 namespace {
 
 constexpr int kHeadlessFrames = 600;
+constexpr double kAutopilotSeconds = 600;  // of play, from the level's start
 
-// Says which scene runs whenever it changes, so a run's log reads as what the player went through.
+// Says which scene runs whenever it changes, so a run's output reads as what the player went through.
 class SceneAnnouncer : public engine::EngineService {
  public:
-  void sceneChanged(engine::Engine& engine) override { engine.log().info("Scene: " + engine.scene().name()); }
+  void sceneChanged(engine::Engine& engine) override {
+    engine.log().notice("Scene: " + engine.scene().name());
+  }
 };
+
+// Every line goes to the log file; the terminal shows the notices (scene changes, outcomes), and the
+// rest only with --verbose. `log` is filled in once the engine exists, so a log file that fails while
+// the settings load still gets its line in memory later.
+// The terminal's share of the log: the notices on stdout, the rest on stderr with --verbose.
+engine::Log::Sink terminalSink(bool verbose) {
+  return [verbose](const std::string& line, bool notice) {
+    if (notice)
+      std::printf("%s\n", line.c_str());
+    else if (verbose)
+      std::fprintf(stderr, "%s\n", line.c_str());
+  };
+}
+
+std::vector<engine::Log::Sink> logSinks(const std::filesystem::path& dataDir, bool verbose,
+                                        std::shared_ptr<engine::Log*> log) {
+  std::vector<engine::Log::Sink> sinks;
+  sinks.push_back(engine::logFileSink(dataDir, [log](const std::string& line) {
+    if (*log) (*log)->info(line);
+  }));
+  sinks.push_back(terminalSink(verbose));
+  return sinks;
+}
 
 // Exit code of a run the flags rule out.
 struct UsageError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
+
+// The script is read before anything starts, so a missing one stops the run before the first scene.
+std::string readScript(const std::filesystem::path& file) {
+  engine::WholeFile read = engine::readWholeFile(file, script::kMaxScriptBytes);
+  if (read.missing) throw UsageError("script " + file.string() + ": cannot be read (no such file)");
+  if (!read.ok()) throw UsageError("script " + file.string() + ": " + read.error);
+  return read.text;
+}
 
 desktop::PresenterOptions windowOptions(const app::GameOptions& options, const engine::AppInfo& info) {
   desktop::PresenterOptions p;
@@ -44,16 +85,33 @@ desktop::PresenterOptions windowOptions(const app::GameOptions& options, const e
   return p;
 }
 
-int runFrames(engine::Engine& engine, const app::GameOptions& options, desktop::Presenter* window) {
-  if (options.script) {
+// Plays the level and prints its table line as soon as it ends: exit 0 when won, 3 when lost.
+int runAutopilot(engine::Engine& engine, const game::autopilot::Level& level, desktop::Presenter* window) {
+  game::autopilot::Autopilot pilot(engine, level);
+  if (window) window->drawEveryFrame();
+  game::autopilot::Report report = pilot.run(kAutopilotSeconds, script::ScriptRunner::kFrameTime, [&] {
+    if (window && engine.time().frameCount % 30 == 0) window->setTitle(pilot.status());
+  });
+  std::printf("%s\n%s\n", game::autopilot::Report::header().c_str(), report.line().c_str());
+  std::fflush(stdout);
+  return report.won ? 0 : 3;
+}
+
+int runFrames(engine::Engine& engine, const app::GameOptions& options,
+              const std::optional<std::string>& scriptText, desktop::Presenter* window,
+              replay::Recorder* recorder) {
+  if (options.autopilot)
+    return runAutopilot(engine, *game::autopilot::Level::parse(*options.autopilot), window);
+  if (scriptText) {
     script::ScriptSetup setup;
     setup.commands = &game::scriptCommands();
+    if (recorder) setup.onDirect = [recorder](const std::string& line) { recorder->command(line); };
     if (window) {
       // The script steps the engine at its fixed frame time; every frame is drawn as it ends.
       window->drawEveryFrame();
       setup.screenshot = [window](const std::string& file) { return window->screenshot(file); };
     }
-    return script::runScriptFile(engine, options.script->string(), std::cerr, setup);
+    return script::runScript(engine, *scriptText, std::cerr, setup);
   }
   if (window) {
     window->run(options.frames);
@@ -64,9 +122,34 @@ int runFrames(engine::Engine& engine, const app::GameOptions& options, desktop::
   return 0;
 }
 
+// Plays a recording headless on an engine set up as the recorded one, touching no stored files.
+int runReplay(const app::GameOptions& options, const std::filesystem::path& content,
+              const engine::AppInfo& info) {
+  replay::Recording recording;
+  try {
+    recording = replay::readRecording(*options.replay);
+  } catch (const replay::RecordingError& e) {
+    throw UsageError(e.what());
+  }
+  if (std::uint64_t here = replay::contentHash(content); here != recording.content)
+    throw UsageError("recording " + options.replay->string() + " was made on other content (content hash " +
+                     replay::hashText(recording.content) + ", this content " + replay::hashText(here) + ")");
+  engine::EngineOptions setup;
+  setup.seed = recording.seed;
+  setup.settings = replay::recordedSettings(recording);
+  setup.logSinks = {terminalSink(options.verbose)};
+  engine::Engine engine(std::move(setup));
+  game::setUpEngine(engine, content, info);
+  engine.addService(std::make_unique<SceneAnnouncer>());
+  return replay::playRecording(
+      engine, recording, [&engine] { game::startFirstScene(engine); }, game::scriptCommands(), std::cout,
+      std::cerr);
+}
+
 int run(const app::GameOptions& options) {
   std::filesystem::path content = options.content.value_or(engine::defaultContentDir());
   engine::AppInfo info = engine::loadAppInfo(content / "app.json");
+  if (options.replay) return runReplay(options, content, info);
   std::filesystem::path dataDir = options.dataDir.value_or(engine::defaultDataDir(info.identifier));
 
   bool windowed = !options.headless && desktop::displayAvailable();
@@ -74,11 +157,20 @@ int run(const app::GameOptions& options) {
     throw UsageError("--screenshot needs the game window and this run is headless" +
                      std::string(options.headless ? "" : " (no display found)"));
 
+  std::optional<std::string> scriptText;
+  if (options.script) scriptText = readScript(*options.script);
+
+  auto logPointer = std::make_shared<engine::Log*>(nullptr);
   engine::EngineOptions setup;
   setup.seed = options.seed;
-  setup.settings = std::make_unique<engine::FileSettingsBackend>(dataDir);
-  setup.echoLog = true;
+  // The autopilot plays on settings of its own unless it is given a data folder: a player's progress
+  // and log stay as they were.
+  bool ownData = !options.autopilot || options.dataDir;
+  setup.logSinks = ownData ? logSinks(dataDir, options.verbose, logPointer)
+                           : std::vector<engine::Log::Sink>{terminalSink(options.verbose)};
+  if (ownData) setup.settings = std::make_unique<engine::FileSettingsBackend>(dataDir);
   engine::Engine engine(std::move(setup));
+  *logPointer = &engine.log();
   game::setUpEngine(engine, content, info);
   engine.addService(std::make_unique<SceneAnnouncer>());
 
@@ -90,11 +182,23 @@ int run(const app::GameOptions& options) {
     if (!options.headless) engine.log().info("No display found; running without a window");
     if (options.size || options.fullscreen)
       engine.log().info("--size and --fullscreen need a window; ignored");
-    engine.analytics().setSink(engine::analyticsFileSink(dataDir, engine.time(), engine.log()));
+    if (ownData) engine.analytics().setSink(engine::analyticsFileSink(dataDir, engine.time(), engine.log()));
   }
+  if (options.autopilot)
+    game::autopilot::prepareSettings(engine.settings(), *game::autopilot::Level::parse(*options.autopilot));
 
+  replay::Recorder* recorder = nullptr;
+  if (options.record) {
+    try {
+      recorder = &replay::Recorder::start(engine, *options.record, options.seed, replay::contentHash(content),
+                                          std::cout);
+    } catch (const replay::RecordingError& e) {
+      throw UsageError(e.what());
+    }
+  }
   game::startFirstScene(engine);
-  int code = runFrames(engine, options, window.get());
+  int code = runFrames(engine, options, scriptText, window.get(), recorder);
+  if (recorder) recorder->finish();
   if (window && options.screenshot) {
     if (std::string error = window->screenshot(*options.screenshot); !error.empty()) {
       std::fprintf(stderr, "game: %s\n", error.c_str());
@@ -108,6 +212,8 @@ int run(const app::GameOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Past a file-size limit a write fails like one to a full disk, instead of ending the game.
+  std::signal(SIGXFSZ, SIG_IGN);
   app::OptionsOutcome parsed = app::parseOptions(std::vector<std::string>(argv + 1, argv + argc));
   if (parsed.exitNow) {
     std::FILE* stream = *parsed.exitNow == 0 ? stdout : stderr;

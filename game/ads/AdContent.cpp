@@ -2,37 +2,18 @@
 // read by the same field readers a scene file goes through.
 #include "game/ads/AdContent.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
 #include "game/ads/AdManager.h"
+#include "platform/engine/content/DataFields.h"
+#include "platform/engine/content/JsonFile.h"
 
 namespace game {
 
 namespace {
 
 using nlohmann::json;
-
-// Field readers outside a scene: a fault is an error naming the entry; nothing can be referenced.
-class ContentFieldContext : public engine::FieldContext {
- public:
-  explicit ContentFieldContext(std::string where) : where_(std::move(where)) {}
-  [[noreturn]] void fail(const std::string& message) override { raise(message); }
-  void resolveRef(const std::string&, const std::type_info*,
-                  std::function<bool(engine::Trackable*)>) override {
-    raise("references have no meaning here");
-  }
-  engine::SceneObject* resolveTemplate(const std::string&) override {
-    raise("templates have no meaning here");
-  }
-
- private:
-  [[noreturn]] void raise(const std::string& message) const {
-    throw std::runtime_error(where_ + ": " + message);
-  }
-  std::string where_;
-};
 
 AdSettings readSettings(const json& section) {
   if (!section.is_object()) throw std::runtime_error("'AdManager' is not an object");
@@ -41,23 +22,15 @@ AdSettings readSettings(const json& section) {
   AdManager::describe(describe);
   AdManager scratch;
   static_cast<AdSettings&>(scratch) = AdSettings{};
-  for (const auto& [key, value] : section.items()) {
-    std::string where = "AdManager." + key;
-    const engine::FieldInfo* field = fields.field(key);
-    if (!field) throw std::runtime_error(where + ": unknown field");
-    ContentFieldContext context(where);
-    field->read(scratch, value, context);
-  }
+  engine::readDataFields(scratch, fields, section, "AdManager");
   return static_cast<AdSettings&>(scratch);
 }
 
 }  // namespace
 
 AdContent loadAdContent(const std::filesystem::path& file) {
-  std::ifstream in(file);
-  if (!in) throw std::runtime_error(file.string() + ": cannot be read");
+  json doc = engine::readContentJson(file, file.string());
   try {
-    json doc = json::parse(in);
     if (!doc.is_object()) throw std::runtime_error("the top level is not an object");
     AdContent content;
     for (const auto& [key, value] : doc.items()) {
@@ -66,7 +39,7 @@ AdContent loadAdContent(const std::filesystem::path& file) {
       else if (key == "networks")
         content.behaviour = adsdk::AdBehaviour::fromJson(value);
       else
-        throw std::runtime_error("'" + key + "': unknown section");
+        throw std::runtime_error(engine::quote(key) + ": unknown section");
     }
     return content;
   } catch (const std::exception& e) {

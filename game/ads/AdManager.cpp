@@ -176,6 +176,8 @@ void AdManager::initialize() {
 // ---- sequences -------------------------------------------------------------------------------
 
 void AdManager::ShowSequence(int sequenceId) {
+  shown_ = AdNetwork::EMPTY;
+  pending_ = {};
   if (sequenceId < 0 || sequenceId >= static_cast<int>(adSequences.size())) return;
   currentSeqNum = sequenceId;
   AdSequence& s = adSequences[static_cast<std::size_t>(sequenceId)];
@@ -190,8 +192,42 @@ void AdManager::ShowSequence(int sequenceId) {
   s.Count((s.Count() + 1) % length);
   engine().log().info(std::to_string(s.Count()));
   engine().log().info(adNetworkName(network));
-  if (showAdNetwork(network)) return;
-  ShowFailover(network, s.failOver);
+  if (showAdNetwork(network)) {
+    shown_ = network;
+    return;
+  }
+  if (s.failOver != network && showAdNetwork(s.failOver)) shown_ = s.failOver;
+}
+
+namespace {
+
+bool isRewardedVideo(AdNetwork network) {
+  switch (network) {
+    case AdNetwork::ADMOBREWARDEDVIDEO:
+    case AdNetwork::ENGINEADSREWARDEDVIDEO:
+    case AdNetwork::CHARTBOOSTREWARDEDVIDEO:
+    case AdNetwork::FACEBOOKREWARDEDVIDEO:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+void AdManager::ShowRewardedVideo(engine::Component& requester, std::function<void()> reward) {
+  ShowSequence(3);
+  if (isRewardedVideo(shown_)) pending_ = {engine::Ref<engine::Component>(&requester), shown_, std::move(reward)};
+}
+
+void AdManager::rewardFrom(AdNetwork network) {
+  if (pending_.network != network) return;
+  PendingReward due = std::exchange(pending_, {});
+  if (due.requester && due.reward) due.reward();
+}
+
+void AdManager::forgetReward(AdNetwork network) {
+  if (pending_.network == network) pending_ = {};
 }
 
 bool AdManager::showAdNetwork(AdNetwork currNetwork) {
@@ -297,9 +333,12 @@ bool AdManager::ShowAdmobRewardedVideo() {
   return false;
 }
 
-void AdManager::HandleRewardBasedVideoRewarded() {}
+void AdManager::HandleRewardBasedVideoRewarded() { rewardFrom(AdNetwork::ADMOBREWARDEDVIDEO); }
 
-void AdManager::HandleRewardBasedVideoClosed() { RequestRewardBasedVideo(); }
+void AdManager::HandleRewardBasedVideoClosed() {
+  forgetReward(AdNetwork::ADMOBREWARDEDVIDEO);
+  RequestRewardBasedVideo();
+}
 
 // ---- Chartboost ------------------------------------------------------------------------------
 
@@ -335,7 +374,7 @@ bool AdManager::showChartboost(AdKind kind) {
 bool AdManager::ShowChartboostInterstitial() { return showChartboost(AdKind::Interstitial); }
 bool AdManager::ShowChartboostRewardedVideo() { return showChartboost(AdKind::Rewarded); }
 
-void AdManager::didCompleteRewardedVideo(const std::string&, int) {}
+void AdManager::didCompleteRewardedVideo(const std::string&, int) { rewardFrom(AdNetwork::CHARTBOOSTREWARDEDVIDEO); }
 
 // ---- the engine's ad network -----------------------------------------------------------------
 
@@ -353,6 +392,7 @@ bool AdManager::ShowEngineAds() {
 }
 
 bool AdManager::ShowEngineRewardedVideo(const std::string& zone) {
+  initializeEngineAds();
   adsdk::PlacementClient& placements = networks().placements();
   if (!placements.isReady(zone)) return false;
   placements.show(zone, bound(&AdManager::AdCallbackhandler));
@@ -363,12 +403,15 @@ void AdManager::AdCallbackhandler(adsdk::ViewOutcome result) {
   switch (result) {
     case adsdk::ViewOutcome::Failed:
       engine().log().info("I swear this has never happened to me before");
+      forgetReward(AdNetwork::ENGINEADSREWARDEDVIDEO);
       break;
     case adsdk::ViewOutcome::Skipped:
       engine().log().info("Ad skipped. Son, I am dissapointed in you");
+      forgetReward(AdNetwork::ENGINEADSREWARDEDVIDEO);
       break;
     case adsdk::ViewOutcome::Finished:
       engine().log().info("Ad Finished. Rewarding player...");
+      rewardFrom(AdNetwork::ENGINEADSREWARDEDVIDEO);
       break;
   }
 }
@@ -424,6 +467,7 @@ void AdManager::LoadFbRewardedVideo() {
   rewardedVideoAd->events.notValidated = [&log] {
     log.info("Rewarded video ad not validated, or no response from server");
   };
+  rewardedVideoAd->events.rewarded = bound(&AdManager::RewardedAdReward);
 }
 
 bool AdManager::ShowFbInterstitial() {
@@ -436,6 +480,8 @@ bool AdManager::ShowFbInterstitial() {
   invoke(&AdManager::LoadFbInterstitial, kFbReloadDelay);
   return true;
 }
+
+void AdManager::RewardedAdReward() { rewardFrom(AdNetwork::FACEBOOKREWARDEDVIDEO); }
 
 bool AdManager::ShowFbRewardedVideo() {
   if (!isLoadedRewarded || !isRewardedUsed) {

@@ -54,6 +54,11 @@ class AdManager : public engine::Component, public AdSettings {
   void onDestroy() override;
 
   void ShowSequence(int sequenceId);
+  // Shows a rewarded video (sequence 3) and runs `reward` once if the network that showed it
+  // reports the video watched to the end. A skip, a failure, an interstitial or nothing shown pays
+  // nothing, and a later request cancels the reward of an earlier one. `reward` is dropped with
+  // `requester`.
+  void ShowRewardedVideo(engine::Component& requester, std::function<void()> reward);
   bool showAdNetwork(AdNetwork currNetwork);
   void ShowFailover(AdNetwork current, AdNetwork failOver);
   void ShowDefaultFailover(AdNetwork current);
@@ -84,6 +89,7 @@ class AdManager : public engine::Component, public AdSettings {
   void HandleRewardBasedVideoClosed();
   void didCompleteRewardedVideo(const std::string& location, int reward);
   void AdCallbackhandler(adsdk::ViewOutcome result);
+  void RewardedAdReward();
 
  private:
   // The engine's ad networks; when it runs none, a set that is never stepped, so nothing loads.
@@ -100,8 +106,21 @@ class AdManager : public engine::Component, public AdSettings {
     };
   }
 
+  // The video `network` showed was watched to the end: the pending reward, if it is that network's.
+  void rewardFrom(AdNetwork network);
+  // The video `network` showed ended without being watched to the end.
+  void forgetReward(AdNetwork network);
+
   static AdSettings defaults_;
   adsdk::AdNetworks* networks_ = nullptr;
+  // The network that showed the last request's ad; EMPTY when it showed none.
+  AdNetwork shown_ = AdNetwork::EMPTY;
+  struct PendingReward {
+    engine::Ref<engine::Component> requester;
+    AdNetwork network = AdNetwork::EMPTY;
+    std::function<void()> reward;
+  };
+  PendingReward pending_;
 };
 
 }  // namespace game

@@ -5,6 +5,7 @@
 #include "game/commando/CutScene.h"
 #include "game/commando/EnemyHealthbar.h"
 #include "game/commando/Hazards.h"
+#include "game/commando/MiniMap.h"
 #include "game/commando/Pickups.h"
 #include "platform/engine/Registry.h"
 
@@ -24,6 +25,9 @@ void registerCommandoExtras(engine::Registry& registry) {
   registry.add<CompanionScript>("CompanionScript");
   registry.add<SquadMemberSetter>("SquadMemberSetter");
   registry.add<EdgeClimbTriggerActivate>("EdgeClimbTriggerActivate");
+  registry.add<MiniMap>("MiniMap");
+  registry.add<MiniMapMarker>("MiniMapMarker");
+  registry.addStaticsReset([] { MiniMapMarker::shown.clear(); });
 }
 
 }  // namespace game

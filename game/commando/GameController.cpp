@@ -3,18 +3,21 @@
 
 #include <array>
 
+#include "game/ads/AdManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/Keys.h"
 #include "game/core/SoundManager.h"
 #include "game/core/Volume.h"
 #include "game/frontend/ScreenActions.h"
 #include "game/weapon/WeaponBehavior.h"
+#include "platform/engine/Saturate.h"
 #include "platform/engine/audio/AudioSource.h"
 #include "platform/kit/HitBox.h"
 #include "platform/kit/NpcHealth.h"
 #include "platform/kit/PlayerController.h"
 #include "platform/kit/WaveSpawner.h"
 #include "platform/kit/WeaponInventory.h"
+#include "platform/touch/TouchControls.h"
 
 namespace game {
 
@@ -69,7 +72,7 @@ void GameController::playGoodLuckSound() {
   if (auto* source = get<engine::AudioSource>()) source->setEnabled(true);
   if (!CompanionAi) return;
   if (engine::SceneObject* spawn = frontend::entry(Spawnpoints, engine().settings().getInt(keys::Level)))
-    CompanionAi->transform.setPosition(spawn->transform.position() + engine::Vec3{3, 0, 0});
+    CompanionAi->transform.setPosition(spawn->transform.position() + kCompanionBeside);
   CompanionAi->setActive(true);
 }
 
@@ -82,6 +85,8 @@ void GameController::installReports() {
     if (!self || !box.isHead()) return;
     self->PlayheadShotSound();
     ++GameManager::Instance().HeadShotCount;
+    // The stored count is what the rank check reads.
+    self->engine().settings().addInt(keys::HeadShots, 1);
   };
   kit::PlayerController::deathReport = [self](kit::PlayerController& player) {
     if (self && !player.sniperMode) self->levelFail();
@@ -126,12 +131,16 @@ void GameController::onUpdate() {
   showAmmo();
   if (HEALTHbAR)
     if (auto* player = playerOf(FpsPlyer))
-      HEALTHbAR->fillAmount = static_cast<float>(static_cast<int>(player->hitPoints)) / 100.0f;
+      HEALTHbAR->fillAmount = static_cast<float>(engine::toInt(player->hitPoints)) / 100.0f;
   // The sequence marks the level finished as it starts, so it starts once.
   if (state.KilledEnemiesCount >= TotalLevelEnemies && !isFinishedLevel)
     startRoutine("LevelSuccess", LevelSuccess());
   runClock();
   LevelMaker();
+  // The pause key (Esc on a keyboard) pauses and resumes, as the pause screen's buttons do.
+  if (auto* controls = touch::controls(engine());
+      controls && controls->pressed(touch::Control::Pause) && !isFinishedLevel)
+    PauseScreen && PauseScreen->activeSelf() ? ResumeGame() : PauseGame();
 }
 
 void GameController::showAmmo() {
@@ -148,7 +157,7 @@ void GameController::runClock() {
   if (!isFinishedLevel) {
     if (timer > 0) {
       timer -= engine().time().deltaTime;
-      int t = static_cast<int>(timer);
+      int t = engine::toInt(timer);
       min = t / 60;
       sec = t % 60;
       minsString = twoDigits(min);
@@ -276,7 +285,13 @@ void GameController::selectSlot(int slot) {
 void GameController::GiveKnife() { selectSlot(1); }
 void GameController::GivePistol() { selectSlot(2); }
 void GameController::SelectDefaultWeapon() { selectSlot(engine().settings().getInt(keys::SelectedGunIndex)); }
-void GameController::ShowRewardedVideo() { GameManager::Instance().IsForHealth = true; }
+// The rewarded video pays through the stored key the clock polls, so the health comes the frame
+// after the video has been watched to the end.
+void GameController::ShowRewardedVideo() {
+  GameManager::Instance().IsForHealth = true;
+  if (AdManager* ads = AdManager::Instance(engine()))
+    ads->ShowRewardedVideo(*this, [this] { engine().settings().setInt(keys::ForhealthFunc, 1); });
+}
 
 void GameController::GiveReward() {
   frontend::setShown(WatchVideoButton, false);

@@ -40,6 +40,8 @@ class GameController : public engine::Component {
   ObjectRef fpsWeapon;
   ObjectRef VictoryEffect;
   ObjectRef CompanionAi;
+  // Where the companion joins the player at the level's spawn point.
+  static constexpr engine::Vec3 kCompanionBeside{3, 0, 0};
   ObjectRef HeadshotImage;
   ObjectRef WatchVideoButton;
   ObjectRef CrosshairCanvs;

@@ -34,7 +34,7 @@ engine::Routine GameController::LevelFailed() {
     IsFromInnocent = false;
   }
   frontend::setShown(CrosshairCanvs, false);
-  engine().log().info("Level Failed");
+  engine().log().notice("Level Failed");
   engine().time().timeScale = 0;
 }
 
@@ -59,6 +59,7 @@ engine::Routine GameController::LevelSuccess() {
   if (VictoryCoins) VictoryCoins->text = std::to_string(settings.getInt(keys::GameCurrency));
   if (Victrykills) Victrykills->text = std::to_string(state.KilledEnemiesCount);
   if (VictoryHead) VictoryHead->text = std::to_string(state.HeadShotCount);
+  engine().log().notice("Level Complete");
   engine().time().timeScale = 0;
 }
 

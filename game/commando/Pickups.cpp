@@ -60,7 +60,7 @@ void pickupgun::onTriggerEnter(engine::Collider& other) {
   engine::SceneObject* holder = engine().find("FPS Weapons");
   auto* inventory = holder ? holder->get<kit::WeaponInventory>() : nullptr;
   if (check_(*this, inventory, "the WeaponInventory of \"FPS Weapons\""))
-    inventory->selectWeapon(kPickupGunSlot);
+    inventory->pickUp(kPickupGunSlot);
   auto* box = get<engine::BoxCollider>();
   if (check_(*this, box, "BoxCollider")) box->setEnabled(false);
   check_.setActive(*this, weapon, "weapon", false);

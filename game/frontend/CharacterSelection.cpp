@@ -7,6 +7,7 @@
 
 #include "game/core/Keys.h"
 #include "game/frontend/ScreenActions.h"
+#include "game/weapon/GunTable.h"
 
 namespace game {
 
@@ -18,10 +19,22 @@ namespace {
 constexpr int kGun0Slot = 17;
 constexpr int kSlotBase = 16;
 constexpr int kLastModelGun = 8;  // browsing past it moves only the glow
+constexpr int kGuns = 10;
 }  // namespace
 
+int CharacterSelection::slotOf(int gun) {
+  if (gun == 0) return kGun0Slot;
+  return gun == 1 ? kSlotBase : kSlotBase + gun;
+}
+
 void CharacterSelection::onCreate() {
-  engine().settings().setInt(keys::SelectedGunIndex, kGun0Slot);
+  engine().settings().setInt(keys::SelectedGunIndex, slotOf(0));
+  // The prices paid are the gun table's for the slots this screen stores.
+  if (const GunTable* table = GunTable::of(engine())) {
+    Gunsprices.resize(kGuns);
+    for (int g = 0; g < kGuns; ++g)
+      if (const Gun* gun = table->find(slotOf(g))) Gunsprices[static_cast<std::size_t>(g)] = gun->price;
+  }
   engine().time().timeScale = 1;
 }
 
@@ -72,10 +85,10 @@ void CharacterSelection::applyGunState(int gun) {
     setShown(LockImage, !owned);
     setShown(Nextbutton, owned);
     setShown(buybutton, !owned);
-    if (owned) s.setInt(keys::SelectedGunIndex, kSlotBase);
+    if (owned) s.setInt(keys::SelectedGunIndex, slotOf(1));
   } else if (gun >= 2 && gun <= 9) {
     showTaken();
-    s.setInt(keys::SelectedGunIndex, kSlotBase + gun);
+    s.setInt(keys::SelectedGunIndex, slotOf(gun));
   }
 }
 
@@ -101,7 +114,7 @@ void CharacterSelection::Buy() {
   s.setInt(keys::GameCurrency,
            static_cast<std::int32_t>(std::min<std::int64_t>(left, std::numeric_limits<std::int32_t>::max())));
   showTaken();
-  s.setInt(keys::SelectedGunIndex, BuyGunIndex == 1 ? kSlotBase : kGun0Slot);
+  s.setInt(keys::SelectedGunIndex, slotOf(BuyGunIndex));
 }
 
 void CharacterSelection::ExitCashPopup() {

@@ -25,6 +25,9 @@ class CharacterSelection : public engine::Component {
   engine::Ref<engine::Text> InGameCurreny;
   engine::Ref<engine::Text> PlayerLevel;
 
+  // The weapon slot this screen stores for gun `gun` (0 to 9).
+  static int slotOf(int gun);
+
   void NextChar(int gun);
   void previousChar();
   void Buy();

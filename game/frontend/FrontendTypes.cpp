@@ -5,6 +5,7 @@
 #include "game/frontend/CharacterSelect.h"
 #include "game/frontend/CharacterSelection.h"
 #include "game/frontend/CreateProfile.h"
+#include "game/frontend/GunLabel.h"
 #include "game/frontend/GunSelecltionScript.h"
 #include "game/frontend/GunSelection.h"
 #include "game/frontend/LevelSelectionScript.h"
@@ -27,6 +28,7 @@ void registerFrontend(engine::Registry& registry) {
   registry.add<CharacterSelection>("CharacterSelection");
   registry.add<CharacterSelect>("CharacterSelect");
   registry.add<RateUsScript>("RateUsScript");
+  registry.add<GunLabel>("GunLabel");
 }
 
 }  // namespace game

@@ -3,6 +3,7 @@
 
 #include "game/core/Keys.h"
 #include "game/frontend/ScreenActions.h"
+#include "game/weapon/GunTable.h"
 
 namespace game {
 
@@ -15,7 +16,17 @@ constexpr int kLastGun = 3;
 constexpr int kSlots[] = {2, 4, 3, 7};
 }  // namespace
 
-void GunSelecltionScript::onCreate() { engine().settings().setInt(keys::SelectedGunIndex, kSlots[0]); }
+int GunSelecltionScript::slotOf(int gun) { return kSlots[gun]; }
+
+void GunSelecltionScript::onCreate() {
+  engine().settings().setInt(keys::SelectedGunIndex, slotOf(0));
+  // The prices shown are the gun table's for the slots this screen stores.
+  if (const GunTable* table = GunTable::of(engine())) {
+    GunPrices.resize(kLastGun + 1);
+    for (int g = 0; g <= kLastGun; ++g)
+      if (const Gun* gun = table->find(slotOf(g))) GunPrices[static_cast<std::size_t>(g)] = static_cast<float>(gun->price);
+  }
+}
 
 void GunSelecltionScript::onUpdate() {
   frontend::showCurrency(engine(), InGameCurreny);
@@ -50,7 +61,7 @@ void GunSelecltionScript::applyGunState() {
     frontend::showText(PriceText,
                        "$ " + frontend::shortNumber(GunPrices[static_cast<std::size_t>(CurrentGun)]));
   bool owned = frontend::gunOwned(s, CurrentGun);
-  if (owned) s.setInt(keys::SelectedGunIndex, kSlots[CurrentGun]);
+  if (owned) s.setInt(keys::SelectedGunIndex, slotOf(CurrentGun));
   setShown(LockImage, !owned);
   setShown(Nextbutton, owned);
   setShown(buybutton, !owned);

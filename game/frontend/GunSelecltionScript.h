@@ -22,6 +22,9 @@ class GunSelecltionScript : public engine::Component {
   engine::Ref<engine::Text> InGameCurreny;
   engine::Ref<engine::Text> PlayerLevel;
 
+  // The weapon slot this screen stores for gun `gun` (0 to 3).
+  static int slotOf(int gun);
+
   void NextGun();
   void previousGun();
   void Buy();

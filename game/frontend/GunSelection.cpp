@@ -1,6 +1,7 @@
 // The gun store's browsing, tabs and the background load of the mission map.
 #include "game/frontend/GunSelection.h"
 
+#include "game/ads/AdManager.h"
 #include "game/core/Keys.h"
 
 namespace game {
@@ -19,8 +20,10 @@ std::string mapOfMode(int mode) {
 }
 }  // namespace
 
+int GunSelection::slotOf(int gun) { return kFirstSlot + gun; }
+
 void GunSelection::onCreate() {
-  engine().settings().setInt(keys::SelectedGunIndex, kFirstSlot);
+  engine().settings().setInt(keys::SelectedGunIndex, slotOf(0));
   engine().time().timeScale = 1;
 }
 
@@ -47,7 +50,7 @@ void GunSelection::NextChar(int gun) {
   } else if (gun >= 1 && gun <= 9) {
     bool owned = frontend::gunOwned(engine().settings(), gun);
     setShown(Nextbutton, owned);
-    if (owned) engine().settings().setInt(keys::SelectedGunIndex, kFirstSlot + gun);
+    if (owned) engine().settings().setInt(keys::SelectedGunIndex, slotOf(gun));
   }
 }
 
@@ -126,7 +129,11 @@ void GunSelection::ShowPrivacypolicy() {
 }
 
 void GunSelection::Store() { playSound(&SoundManager::PlayBackNextClick); }
-void GunSelection::ShowRewardedVideo() { playSound(&SoundManager::OnButtonPressedSound); }
+void GunSelection::ShowRewardedVideo() {
+  playSound(&SoundManager::OnButtonPressedSound);
+  if (AdManager* ads = AdManager::Instance(engine()))
+    ads->ShowRewardedVideo(*this, [this] { engine().settings().addInt(keys::GameCurrency, videoCoins); });
+}
 
 void GunSelection::describe(engine::Describe<GunSelection>& d) {
   using G = GunSelection;
@@ -145,6 +152,7 @@ void GunSelection::describe(engine::Describe<GunSelection>& d) {
       .field("InGameCurreny", &G::InGameCurreny)
       .field("currentGun", &G::currentGun)
       .field("BuyGunIndex", &G::BuyGunIndex)
+      .field("videoCoins", &G::videoCoins)
       .field("sceneName", &G::sceneName)
       .op("NextChar", &G::NextChar)
       .op("SelectRifles", &G::SelectRifles)

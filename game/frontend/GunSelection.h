@@ -29,6 +29,10 @@ class GunSelection : public SoundSwitchScreen {
   int currentGun = 0;
   int BuyGunIndex = 0;
   std::string sceneName;
+  int videoCoins = 500;  // what a rewarded video watched to the end pays into "GameCurrency"
+
+  // The weapon slot this screen stores for gun `gun` (0 to 9).
+  static int slotOf(int gun);
 
   void NextChar(int gun);
   void SelectRifles();

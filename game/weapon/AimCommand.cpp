@@ -48,6 +48,6 @@ script::Step aim(const script::Args& a, script::ScriptRunner&) {
 
 }  // namespace
 
-void addWeaponCommands(script::CommandTable& table) { table.add("aim", aim); }
+void addWeaponCommands(script::CommandTable& table) { table.addDirect("aim", aim); }
 
 }  // namespace game

@@ -8,9 +8,8 @@
 //
 // The sniper missions' rules (the kill, head-shot, innocent, police and hostage rules of a sniper
 // hit; the bullet count and the fleeing innocents of a sniper shot; killAll, headBoolFalse and
-// playFireSound) join this class with the sniper missions, in WeaponSniper.cpp: they run first in
-// FireOneShot and in HitObject when isSniperMode is set. Until then a sniper rifle shoots and hits as
-// any gun does.
+// playFireSound) are in WeaponSniper.cpp: they run first in FireOneShot and in HitObject when
+// isSniperMode is set.
 #pragma once
 
 #include <vector>
@@ -396,6 +395,8 @@ class WeaponBehavior : public kit::CarriedWeapon {
   void Fire();
   engine::Routine FireOneShot();
   Vec3 SprayDirection();
+  // How much the spread has grown with the shots of this burst.
+  float recoilGrowth() const;
   void HitObject(const engine::RaycastHit& hit, Vec3 directionArg, bool isSecondCast);
   engine::Routine Reload();
   void WeaponKick();
@@ -403,15 +404,22 @@ class WeaponBehavior : public kit::CarriedWeapon {
   engine::Routine BarrelSmoke();
   engine::Routine EmitTracers(Vec3 tracerDirection);
   engine::Routine SpawnShell();
+  void killAll();
+  void headBoolFalse();
+  engine::Routine playFireSound();
 
   // What the kit reads through its weapon interface.
   bool carried() const override { return haveWeapon; }
+  void pickUp() override { haveWeapon = true; }
   bool inCycle() const override { return cycleSelect; }
   bool spent() const override { return !unarmed && !doReload && !nonReloadWeapon && ammo <= 0; }
   bool aimable() const override { return canZoom && !unarmed; }
   float aimFieldOfView() const override { return zoomFOV; }
+  kit::WeaponHandling handling() const override;
+  float spread() const override;
   bool noisyShot() const override { return shooting && !silentShots; }
   void returnFromOffhandThrow() override { isOffhandThrow = true; }
+  kit::AimLine aimLine() const override;
 
   void onCreate() override;
   void onUpdate() override;
@@ -470,6 +478,9 @@ class WeaponBehavior : public kit::CarriedWeapon {
   void reloadInput();
   void smoothAngles();
   void runLight();
+  // The sniper missions' rules.
+  void sniperShot();
+  void sniperHit(engine::SceneObject& struck, Vec3 point);
   // Effects.
   bool waitWhileHidden() const;
   Vec3 smokeSpot(Vec3 offset, bool aimedPlacement) const;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "game/weapon/WeaponBehavior.h"
+#include "platform/engine/Saturate.h"
 #include "platform/engine/physics/Rigidbody.h"
 #include "platform/engine/render/Light.h"
 #include "platform/engine/render/ParticleSystem.h"
@@ -28,7 +29,7 @@ constexpr float kMuzzleLightIntensity = 8;
 constexpr double kBarrelSmokeDelay = 0.45;
 constexpr float kShotsStillComing = 0.1f;
 
-int burstOf(const engine::ParticleSystem& p) { return static_cast<int>(std::lround(p.emissionRate)); }
+int burstOf(const engine::ParticleSystem& p) { return engine::toInt(std::round(p.emissionRate)); }
 
 }  // namespace
 

@@ -1,6 +1,6 @@
-// What one hit of a pellet, a melee check or a pass-through below water does: it pushes loose
-// bodies, damages what it struck by the struck object's layer, spares the companion and shows the
-// impact.
+// What one hit of a pellet, a melee check or a pass-through below water does: in a sniper mission
+// first the sniper rules (WeaponSniper.cpp); then it pushes loose bodies, damages what it struck by
+// the struck object's layer, spares the companion and shows the impact.
 #include "game/weapon/WeaponBehavior.h"
 #include "platform/engine/physics/Collider.h"
 #include "platform/engine/physics/RaycastHit.h"
@@ -41,6 +41,7 @@ void WeaponBehavior::HitObject(const engine::RaycastHit& hit, Vec3 directionArg,
   if (!hit.collider || !kitReady_) return;
   engine::SceneObject& struck = hit.collider->object();
   kit::PlayerController& player = *playerControllerComponent;
+  if (isSniperMode) sniperHit(struck, hit.point);
 
   if (hit.rigidbody && hit.rigidbody->useGravity)
     hit.rigidbody->addForceAtPosition(directionArg * (force / (clock().fixedDeltaTime * 100)), hit.point);

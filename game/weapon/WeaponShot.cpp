@@ -45,6 +45,7 @@ bool WeaponBehavior::cast(Vec3 from, Vec3 dir, float length, engine::LayerMask m
 
 engine::Routine WeaponBehavior::FireOneShot() {
   if (!kitReady_ || !camera()) co_return;
+  if (isSniperMode) sniperShot();
   if (meleeActive && walkerComponent->sprintActive) {
     co_await engine::seconds(0.15);
     if (!camera() || !playerObj || !walkerComponent || !cameraControlComponent) co_return;
@@ -73,10 +74,6 @@ engine::Routine WeaponBehavior::FireOneShot() {
                                              : meleeSwingDelay);
     if (!kitReady_ || !camera()) co_return;
   } else {
-    if (useWeaponKick) {
-      WeaponKick();
-      trigger(WeaponAnimatorComponent.get(), "Fire");
-    }
     if (doReload)
       --bulletsLeft;
     else
@@ -109,6 +106,11 @@ engine::Routine WeaponBehavior::FireOneShot() {
     } else if (projectilePoolIndex != 0 && !meleeActive) {
       launch();
     }
+  }
+  // The kick moves the view only once the pellets have gone where the crosshair showed.
+  if (!isMelee() && !meleeActive && useWeaponKick) {
+    WeaponKick();
+    trigger(WeaponAnimatorComponent.get(), "Fire");
   }
 }
 
@@ -216,17 +218,39 @@ void WeaponBehavior::launch() {
   fireHoldTimer = fireHoldMult = 0;
 }
 
+// The spread of the next shot before the recoil's growth: aiming and crouching tighten it.
+static float baseSpread(const WeaponBehavior& w, bool zoomed, bool melee, bool crouched) {
+  bool selectableSemi = w.fireModeSelectable && w.semiAuto;
+  float base = zoomed && !melee ? w.shotSpread / (selectableSemi ? 5.0f : 3.0f)
+                                : w.shotSpread * (selectableSemi ? 0.5f : 1.0f);
+  return base * (crouched ? 0.75f : 1.0f);
+}
+
+float WeaponBehavior::recoilGrowth() const {
+  if (!useRecoilIncrease) return 1;
+  return bulletsJustFired > shotsBeforeRecoil
+             ? std::pow(static_cast<float>(bulletsJustFired - shotsBeforeRecoil + 1), 1.2f / aimDirRecoilIncrease)
+             : 1.2f;
+}
+
+float WeaponBehavior::spread() const {
+  bool crouched = walkerComponent && walkerComponent->crouched;
+  return baseSpread(*this, zoomed(), isMelee(), crouched) * recoilGrowth();
+}
+
+// SprayDirection without spread, cast as hitScanPellet casts it.
+kit::AimLine WeaponBehavior::aimLine() const {
+  engine::Transform* cam = camera();
+  if (!cam) return {transform().position(), transform().forward()};
+  if (thirdPerson()) return {cam->position(), cam->forward()};
+  Vec3 straight = transform().transformDirection(Vec3::forward());
+  bool deadZone = mouseLookComponent && mouseLookComponent->dzAiming;
+  return {cam->position(), (deadZone ? weaponLookDirection + straight : straight).normalized()};
+}
+
 Vec3 WeaponBehavior::SprayDirection() {
-  bool selectableSemi = fireModeSelectable && semiAuto;
-  float base = zoomed() && !isMelee() ? shotSpread / (selectableSemi ? 5.0f : 3.0f)
-                                      : shotSpread * (selectableSemi ? 0.5f : 1.0f);
-  shotSpreadAmt = base * (walkerComponent && walkerComponent->crouched ? 0.75f : 1.0f);
-  float growth = 1;
-  if (useRecoilIncrease)
-    growth = bulletsJustFired > shotsBeforeRecoil
-                 ? std::pow(static_cast<float>(bulletsJustFired - shotsBeforeRecoil + 1),
-                            1.2f / aimDirRecoilIncrease)
-                 : 1.2f;
+  shotSpreadAmt = baseSpread(*this, zoomed(), isMelee(), walkerComponent && walkerComponent->crouched);
+  float growth = recoilGrowth();
   engine::Random& r = engine().random();
   float r1 = r.value();
   float r2 = r.value();

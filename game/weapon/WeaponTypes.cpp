@@ -1,6 +1,7 @@
 // Registration of the weapon module: WeaponBehavior with every field of its configuration.
 #include "game/weapon/WeaponTypes.h"
 
+#include "game/weapon/GunTable.h"
 #include "game/weapon/WeaponBehavior.h"
 #include "platform/engine/Registry.h"
 #include "platform/engine/anim/Animator.h"
@@ -383,9 +384,14 @@ void WeaponBehavior::describe(engine::Describe<WeaponBehavior>& d) {
       .field("pointRange1Cam", &WeaponBehavior::pointRange1Cam)
       .op("InitializeWeapon", &WeaponBehavior::InitializeWeapon)
       .op("Fire", &WeaponBehavior::Fire)
-      .op("WeaponKick", &WeaponBehavior::WeaponKick);
+      .op("WeaponKick", &WeaponBehavior::WeaponKick)
+      .op("killAll", &WeaponBehavior::killAll)
+      .op("headBoolFalse", &WeaponBehavior::headBoolFalse);
 }
 
-void registerWeapon(engine::Registry& registry) { registry.add<WeaponBehavior>("WeaponBehavior"); }
+void registerWeapon(engine::Registry& registry) {
+  registry.add<WeaponBehavior>("WeaponBehavior");
+  registry.add<GunSpec>("GunSpec");
+}
 
 }  // namespace game

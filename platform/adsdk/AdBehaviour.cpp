@@ -4,6 +4,8 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
+#include "platform/engine/content/ContentLimits.h"
+
 namespace adsdk {
 
 using nlohmann::json;
@@ -97,7 +99,8 @@ AdBehaviour AdBehaviour::fromJson(const json& section) {
   for (const auto& [key, value] : section.items()) {
     std::string at = root + "." + key;
     if (key == "showSeconds") {
-      if (!value.is_number() || value.get<double>() < 0) fail(at, "expected a number of seconds, 0 or more");
+      if (!value.is_number() || !(value.get<double>() >= 0 && value.get<double>() <= engine::kMaxMagnitude))
+        fail(at, "expected a number of seconds, 0 to 1e9");
       b.showSeconds = value.get<float>();
       continue;
     }

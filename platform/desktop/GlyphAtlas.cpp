@@ -44,7 +44,8 @@ char32_t nextCodePoint(std::string_view text, std::size_t& i) {
   return cp > 0x10FFFF ? kReplacement : cp;
 }
 
-GlyphAtlas::GlyphAtlas(const std::filesystem::path& fontFile) : file_(fontFile) {
+GlyphAtlas::GlyphAtlas(const std::filesystem::path& fontFile, const std::filesystem::path& iconFontFile)
+    : file_(fontFile), iconFile_(iconFontFile) {
   if (TTF_Init() != 0) throw std::runtime_error(std::string("text: ") + TTF_GetError());
   // Opening one size now reports a missing font at start-up rather than at the first label.
   if (!font(14)) {
@@ -73,11 +74,11 @@ GlyphAtlas::~GlyphAtlas() {
   TTF_Quit();  // counted: the last atlas closes the library
 }
 
-TTF_Font* GlyphAtlas::font(int size) {
+TTF_Font* GlyphAtlas::font(int size, bool icons) {
   for (Font& f : fonts_)
-    if (f.size == size) return f.font;
-  TTF_Font* opened = TTF_OpenFont(file_.c_str(), size);
-  if (opened) fonts_.push_back({size, opened});
+    if (f.size == size && f.icons == icons) return f.font;
+  TTF_Font* opened = TTF_OpenFont((icons ? iconFile_ : file_).c_str(), size);
+  if (opened) fonts_.push_back({size, icons, opened});
   return opened;
 }
 
@@ -95,9 +96,17 @@ UvRect GlyphAtlas::solid() const {
 
 const GlyphAtlas::Glyph& GlyphAtlas::glyph(int size, char32_t ch, QuadBatch& batch) {
   if (auto it = glyphs_.find(glyphKey(size, ch)); it != glyphs_.end()) return it->second;
+  // Kept under the character asked for, so a stand-in is not looked for again.
+  const char32_t wanted = ch;
   TTF_Font* f = font(size);
   Glyph g;
-  if (f && !TTF_GlyphIsProvided32(f, ch)) ch = '?';
+  if (f && !TTF_GlyphIsProvided32(f, ch)) {
+    TTF_Font* icons = ch >= 0xE000 && ch <= 0xF8FF ? font(size, true) : nullptr;
+    if (icons && TTF_GlyphIsProvided32(icons, ch))
+      f = icons;
+    else
+      ch = '?';
+  }
   int minX = 0, maxX = 0, minY = 0, maxY = 0;
   if (f && TTF_GlyphMetrics32(f, ch, &minX, &maxX, &minY, &maxY, &g.advance) != 0) g.advance = 0;
   SDL_Surface* drawn =
@@ -135,7 +144,7 @@ const GlyphAtlas::Glyph& GlyphAtlas::glyph(int size, char32_t ch, QuadBatch& bat
   }
   if (argb) SDL_FreeSurface(argb);
   if (drawn) SDL_FreeSurface(drawn);
-  return glyphs_.emplace(glyphKey(size, ch), g).first->second;
+  return glyphs_.emplace(glyphKey(size, wanted), g).first->second;
 }
 
 std::size_t GlyphAtlas::lineEnd(std::string_view text, std::size_t begin, int size, float maxWidth,

@@ -19,6 +19,10 @@ typedef struct _TTF_Font TTF_Font;
 namespace desktop {
 
 inline constexpr const char* kDefaultFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+// Icons come from this font: code points of the private use area (U+E000 to U+F8FF) that the text
+// font lacks are drawn from it, so a label writes an icon as that character.
+inline constexpr const char* kIconFontFile =
+    "/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf";
 
 struct TextStyle {
   int fontSize = 14;
@@ -31,8 +35,10 @@ class GlyphAtlas {
   static constexpr int kSize = 1024;  // texture width and height
   static constexpr int kMinFont = 4, kMaxFont = 200;
 
-  // Throws std::runtime_error when the font cannot be opened.
-  explicit GlyphAtlas(const std::filesystem::path& fontFile);
+  // Throws std::runtime_error when the text font cannot be opened; without the icon font, icons
+  // show as '?'.
+  explicit GlyphAtlas(const std::filesystem::path& fontFile,
+                      const std::filesystem::path& iconFontFile = kIconFontFile);
   GlyphAtlas(const GlyphAtlas&) = delete;
   GlyphAtlas& operator=(const GlyphAtlas&) = delete;
   ~GlyphAtlas();
@@ -52,16 +58,17 @@ class GlyphAtlas {
   };
   struct Font {
     int size;
+    bool icons;
     TTF_Font* font;
   };
-  TTF_Font* font(int size);
+  TTF_Font* font(int size, bool icons = false);
   const Glyph& glyph(int size, char32_t ch, QuadBatch& batch);
   void clear();
   // Width of the text from `begin` until a line break, wrapped to `maxWidth`; returns the end.
   std::size_t lineEnd(std::string_view text, std::size_t begin, int size, float maxWidth, float& width,
                       QuadBatch& batch);
 
-  std::filesystem::path file_;
+  std::filesystem::path file_, iconFile_;
   std::vector<Font> fonts_;
   std::unordered_map<std::uint64_t, Glyph> glyphs_;
   GLuint texture_ = 0;

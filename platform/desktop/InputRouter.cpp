@@ -6,6 +6,7 @@
 
 #include "platform/adsdk/AdNetworks.h"
 #include "platform/desktop/UiDrawer.h"
+#include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/UiScreen.h"
 #include "platform/touch/LookArea.h"
 #include "platform/touch/MoveStick.h"
@@ -27,6 +28,7 @@ constexpr KeyBinding kHeldKeys[] = {
     {SDL_SCANCODE_RSHIFT, Control::Sprint}, {SDL_SCANCODE_V, Control::Melee},
     {SDL_SCANCODE_B, Control::FireMode},    {SDL_SCANCODE_F, Control::Light},
     {SDL_SCANCODE_G, Control::Grenade},     {SDL_SCANCODE_Z, Control::Scope},
+    {SDL_SCANCODE_X, Control::Prone},       {SDL_SCANCODE_T, Control::View},
     {SDL_SCANCODE_ESCAPE, Control::Pause},
 };
 
@@ -38,6 +40,28 @@ constexpr MoveKey kMoveKeys[] = {
     {SDL_SCANCODE_W, 0, 1},  {SDL_SCANCODE_UP, 0, 1},    {SDL_SCANCODE_S, 0, -1}, {SDL_SCANCODE_DOWN, 0, -1},
     {SDL_SCANCODE_A, -1, 0}, {SDL_SCANCODE_LEFT, -1, 0}, {SDL_SCANCODE_D, 1, 0},  {SDL_SCANCODE_RIGHT, 1, 0},
 };
+
+// The controller: how far a stick must lean before it counts, the view's turn at full right stick
+// (in look pixels a second, as a drag would give), and where a trigger counts as pulled and let go.
+constexpr float kStickDeadZone = 0.2f;
+constexpr float kStickLookSpeed = 900;
+constexpr float kTriggerDown = 0.5f, kTriggerUp = 0.3f;
+
+struct PadBinding {
+  SDL_GameControllerButton button;
+  Control control;
+};
+constexpr PadBinding kPadHeld[] = {
+    {SDL_CONTROLLER_BUTTON_A, Control::Jump},           {SDL_CONTROLLER_BUTTON_B, Control::Crouch},
+    {SDL_CONTROLLER_BUTTON_X, Control::Reload},         {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, Control::Grenade},
+    {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, Control::Melee}, {SDL_CONTROLLER_BUTTON_LEFTSTICK, Control::Sprint},
+    {SDL_CONTROLLER_BUTTON_START, Control::Pause},
+};
+
+float deadZone(float v) {
+  float a = std::fabs(v);
+  return a < kStickDeadZone ? 0.0f : std::copysign((a - kStickDeadZone) / (1 - kStickDeadZone), v);
+}
 
 template <class T>
 T* enabledOn(engine::SceneObject& o) {
@@ -192,6 +216,7 @@ void InputRouter::updateStick() {
   engine::Vec2 v;
   for (const MoveKey& m : kMoveKeys)
     if (keysDown_[m.key]) v = v + engine::Vec2{m.x, m.y};
+  v = v + padMove_;
   float length = std::sqrt(v.x * v.x + v.y * v.y);
   if (auto* c = controls()) c->setStick(length > 1 ? v * (1 / length) : v);
 }
@@ -208,6 +233,7 @@ void InputRouter::key(const SDL_KeyboardEvent& e, bool down) {
   }
   if (down == keysDown_[code]) return;  // a release of a key pressed while typing, or a repeat
   keysDown_[code] = down;
+  if (down) usingKeys_ = true;
   for (const KeyBinding& b : kHeldKeys)
     if (b.key == code) hold(b.control, down);
   if (std::any_of(std::begin(kMoveKeys), std::end(kMoveKeys),
@@ -215,6 +241,133 @@ void InputRouter::key(const SDL_KeyboardEvent& e, bool down) {
     updateStick();
   if (down && code >= SDL_SCANCODE_1 && code <= SDL_SCANCODE_9)
     if (auto* c = controls()) c->press(Control::WeaponSwitch);
+}
+
+InputRouter::~InputRouter() {
+  for (SDL_GameController* p : pads_) SDL_GameControllerClose(p);
+}
+
+engine::SceneObject* InputRouter::focus() const {
+  engine::SceneObject* o = focus_.get();
+  return o && o->activeInHierarchy() ? o : nullptr;
+}
+
+void InputRouter::moveFocus(engine::Vec2 direction) {
+  // The nearest interactable button that way from the focus (from the middle of the screen when
+  // there is none); what lies off to the side counts double.
+  engine::SceneObject* from = focus();
+  engine::Vec2 at = from ? engine::frameOf(*from).onScreen().center()
+                         : engine::Vec2{pixelWidth_ * 0.5f, pixelHeight_ * 0.5f};
+  engine::SceneObject* best = nullptr;
+  float bestScore = 0;
+  for (const UiElement& e : walk_.walk(engine_)) {
+    auto* b = enabledOn<engine::Button>(*e.object);
+    if (!b || !b->interactable || !e.frame.placed || e.object == from) continue;
+    engine::Vec2 d = e.frame.onScreen().center() - at;
+    float along = d.x * direction.x + d.y * direction.y;
+    float aside = std::fabs(d.x * direction.y - d.y * direction.x);
+    if (from ? along <= 1 : along < -1) continue;
+    float score = std::fabs(along) + 2 * aside;
+    if (!best || score < bestScore) {
+      best = e.object;
+      bestScore = score;
+    }
+  }
+  if (best) focus_ = engine::Ref<engine::SceneObject>(best);
+}
+
+void InputRouter::padButton(SDL_GameControllerButton button, bool down) {
+  using B = SDL_GameControllerButton;
+  auto dpad = [&](B b, engine::Vec2 d) {
+    if (button == b && down) moveFocus(d);
+    return button == b;
+  };
+  if (dpad(SDL_CONTROLLER_BUTTON_DPAD_UP, {0, 1}) || dpad(SDL_CONTROLLER_BUTTON_DPAD_DOWN, {0, -1}) ||
+      dpad(SDL_CONTROLLER_BUTTON_DPAD_LEFT, {-1, 0}) || dpad(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, {1, 0}))
+    return;
+  if (button == SDL_CONTROLLER_BUTTON_A && focus()) {
+    // Confirm: the focused button is pressed; the jump waits until no button has the focus.
+    if (auto* b = focus()->get<engine::Button>(); b && b->interactable && down) b->press();
+    return;
+  }
+  if (button == SDL_CONTROLLER_BUTTON_Y) {
+    if (down)
+      if (auto* c = controls()) c->press(Control::WeaponSwitch);
+    return;
+  }
+  for (const PadBinding& p : kPadHeld)
+    if (p.button == button) hold(p.control, down);
+}
+
+void InputRouter::padAxis(SDL_GameControllerAxis axis, float value) {
+  auto trigger = [&](bool& pulled, Control control) {
+    bool now = pulled ? value > kTriggerUp : value > kTriggerDown;
+    if (now != pulled) hold(control, now);
+    pulled = now;
+  };
+  switch (axis) {
+    case SDL_CONTROLLER_AXIS_LEFTX:
+      padMove_.x = deadZone(value);
+      updateStick();
+      break;
+    case SDL_CONTROLLER_AXIS_LEFTY:
+      padMove_.y = -deadZone(value);  // the stick's y grows downwards
+      updateStick();
+      break;
+    case SDL_CONTROLLER_AXIS_RIGHTX:
+      padLook_.x = deadZone(value);
+      break;
+    case SDL_CONTROLLER_AXIS_RIGHTY:
+      padLook_.y = -deadZone(value);
+      break;
+    case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
+      trigger(padAim_, Control::Scope);
+      break;
+    case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
+      trigger(padFire_, Control::Fire);
+      break;
+    default:
+      break;
+  }
+}
+
+void InputRouter::pad(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_CONTROLLERDEVICEADDED:
+      if (SDL_GameController* p = SDL_GameControllerOpen(e.cdevice.which)) pads_.push_back(p);
+      return;
+    case SDL_CONTROLLERDEVICEREMOVED: {
+      SDL_GameController* gone = SDL_GameControllerFromInstanceID(e.cdevice.which);
+      auto it = std::find(pads_.begin(), pads_.end(), gone);
+      if (it == pads_.end()) return;
+      SDL_GameControllerClose(gone);
+      pads_.erase(it);
+      // What the controller held lets go with it.
+      for (auto axis : {SDL_CONTROLLER_AXIS_LEFTX, SDL_CONTROLLER_AXIS_LEFTY, SDL_CONTROLLER_AXIS_RIGHTX,
+                        SDL_CONTROLLER_AXIS_RIGHTY, SDL_CONTROLLER_AXIS_TRIGGERLEFT, SDL_CONTROLLER_AXIS_TRIGGERRIGHT})
+        padAxis(axis, 0);
+      return;
+    }
+    case SDL_CONTROLLERAXISMOTION:
+      usingKeys_ = true;
+      padAxis(static_cast<SDL_GameControllerAxis>(e.caxis.axis), static_cast<float>(e.caxis.value) / 32767.0f);
+      return;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+      usingKeys_ = true;
+      padButton(static_cast<SDL_GameControllerButton>(e.cbutton.button), e.type == SDL_CONTROLLERBUTTONDOWN);
+      return;
+    default:
+      return;
+  }
+}
+
+void InputRouter::tick() {
+  Uint64 now = SDL_GetTicks64();
+  float seconds = lastTick_ ? std::min(static_cast<float>(now - lastTick_) / 1000.0f, 0.1f) : 0.0f;
+  lastTick_ = now;
+  if ((padLook_.x != 0 || padLook_.y != 0) && seconds > 0)
+    if (auto* c = controls()) c->addLook(padLook_ * (kStickLookSpeed * seconds));
 }
 
 void InputRouter::releaseAll() {
@@ -242,6 +395,7 @@ void InputRouter::handle(const SDL_Event& event) {
       const SDL_MouseButtonEvent& b = event.button;
       if (b.which == SDL_TOUCH_MOUSEID) return;  // the same touch arrives as a finger
       bool pressed = event.type == SDL_MOUSEBUTTONDOWN;
+      if (locked || b.button == SDL_BUTTON_RIGHT) usingKeys_ = true;
       if (b.button == SDL_BUTTON_RIGHT && pressed != mouseScope_) {
         mouseScope_ = pressed;
         hold(Control::Scope, pressed);
@@ -271,6 +425,7 @@ void InputRouter::handle(const SDL_Event& event) {
       const SDL_MouseMotionEvent& m = event.motion;
       if (m.which == SDL_TOUCH_MOUSEID) return;
       if (locked && c) {
+        usingKeys_ = true;
         c->addLook({static_cast<float>(m.xrel) * pointScaleX_, -static_cast<float>(m.yrel) * pointScaleY_});
       } else if (Pointer* held = find(true, 0, 0)) {
         drag(*held, mousePoint(m.x, m.y));
@@ -286,6 +441,10 @@ void InputRouter::handle(const SDL_Event& event) {
       const SDL_TouchFingerEvent& f = event.tfinger;
       engine::Vec2 at = fingerPoint(f.x, f.y);
       Pointer* held = find(false, f.touchId, f.fingerId);
+      if (event.type == SDL_FINGERDOWN) {
+        usingKeys_ = false;
+        focus_ = nullptr;
+      }
       if (event.type == SDL_FINGERDOWN && !held) {
         Pointer p;
         p.touch = f.touchId;
@@ -304,6 +463,13 @@ void InputRouter::handle(const SDL_Event& event) {
       return;
     case SDL_TEXTINPUT:
       engine::UiScreen::of(engine_).typeText(event.text.text);
+      return;
+    case SDL_CONTROLLERDEVICEADDED:
+    case SDL_CONTROLLERDEVICEREMOVED:
+    case SDL_CONTROLLERAXISMOTION:
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+      pad(event);
       return;
     default:
       return;

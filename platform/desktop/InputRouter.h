@@ -1,9 +1,12 @@
-// Turns the window's mouse, touch and keyboard events into UI pointer presses, drags and releases,
-// on-screen control touches and the touch controls' keyboard and mouse equivalents. Call it between
-// frames, as events arrive.
+// Turns the window's mouse, touch, keyboard and game controller events into UI pointer presses,
+// drags and releases, on-screen control touches and the touch controls' keyboard, mouse and
+// controller equivalents; the controller's d-pad also moves a focus between the screen's buttons,
+// which its confirm button presses. Call it between frames, as events arrive.
 #pragma once
 
 #include <SDL_events.h>
+#include <SDL_gamecontroller.h>
+#include <SDL_timer.h>
 
 #include <array>
 #include <bitset>
@@ -28,6 +31,17 @@ class InputRouter {
   void handle(const SDL_Event& event);
   // Lets go of every key and button and lifts every finger: the window lost the keyboard.
   void releaseAll();
+  // The player plays with keyboard and mouse (or a controller): set by a key, a captured mouse or a
+  // controller, cleared by a finger.
+  bool usingKeys() const { return usingKeys_; }
+  // Turns the view by the right stick for the real time since the last call; call once a frame.
+  void tick();
+  // The button the controller's d-pad has picked, or null.
+  engine::SceneObject* focus() const;
+  // Closes the controllers opened for controller events.
+  ~InputRouter();
+  InputRouter(const InputRouter&) = delete;
+  InputRouter& operator=(const InputRouter&) = delete;
 
  private:
   enum class Target { Ui, Button, Stick, Look, Nothing };
@@ -50,6 +64,10 @@ class InputRouter {
   // What a press at `at` lands on: an on-screen control (set in `p`) or the UI.
   void aim(Pointer& p, engine::Vec2 at);
   void key(const SDL_KeyboardEvent& e, bool down);
+  void pad(const SDL_Event& e);
+  void padButton(SDL_GameControllerButton button, bool down);
+  void padAxis(SDL_GameControllerAxis axis, float value);
+  void moveFocus(engine::Vec2 direction);
   void hold(touch::Control control, bool down);
   void updateStick();
   touch::TouchControls* controls() const { return touch::controls(engine_); }
@@ -63,6 +81,12 @@ class InputRouter {
   std::bitset<SDL_NUM_SCANCODES> keysDown_;
   bool mouseFire_ = false;   // the left button is down as the fire button (the cursor was locked)
   bool mouseScope_ = false;  // the right button is down
+  bool usingKeys_ = false;
+  std::vector<SDL_GameController*> pads_;
+  engine::Vec2 padMove_, padLook_;
+  bool padFire_ = false, padAim_ = false;
+  Uint64 lastTick_ = 0;
+  engine::Ref<engine::SceneObject> focus_;
 };
 
 }  // namespace desktop

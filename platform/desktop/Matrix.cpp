@@ -9,39 +9,6 @@ namespace desktop {
 using engine::Quat;
 using engine::Vec3;
 
-Mat4 Mat4::identity() {
-  Mat4 r;
-  r.m[0] = r.m[5] = r.m[10] = r.m[15] = 1;
-  return r;
-}
-
-Mat4 operator*(const Mat4& a, const Mat4& b) {
-  Mat4 r;
-  for (int c = 0; c < 4; ++c)
-    for (int row = 0; row < 4; ++row) {
-      float sum = 0;
-      for (int k = 0; k < 4; ++k) sum += a.m[k * 4 + row] * b.m[c * 4 + k];
-      r.m[c * 4 + row] = sum;
-    }
-  return r;
-}
-
-Mat4 modelMatrix(Vec3 position, Quat rotation, Vec3 scale) {
-  Vec3 axes[3] = {rotation * Vec3::right() * scale.x, rotation * Vec3::up() * scale.y,
-                  rotation * Vec3::forward() * scale.z};
-  Mat4 r;
-  for (int c = 0; c < 3; ++c) {
-    r.m[c * 4 + 0] = axes[c].x;
-    r.m[c * 4 + 1] = axes[c].y;
-    r.m[c * 4 + 2] = axes[c].z;
-  }
-  r.m[12] = position.x;
-  r.m[13] = position.y;
-  r.m[14] = position.z;
-  r.m[15] = 1;
-  return r;
-}
-
 std::array<float, 9> normalMatrix(Quat rotation, Vec3 scale) {
   auto inverse = [](float s) { return std::abs(s) > 1e-6f ? 1.0f / s : 1.0f; };
   Vec3 axes[3] = {rotation * Vec3::right() * inverse(scale.x), rotation * Vec3::up() * inverse(scale.y),
@@ -80,6 +47,17 @@ Mat4 perspective(float fovYDegrees, float aspect, float nearPlane, float farPlan
   r.m[10] = (f + n) / (f - n);
   r.m[11] = 1;  // w is the view depth: forward is +z
   r.m[14] = -2 * f * n / (f - n);
+  return r;
+}
+
+Mat4 orthographic(float halfWidth, float halfHeight, float nearPlane, float farPlane) {
+  float depth = std::max(farPlane - nearPlane, 1e-4f);
+  Mat4 r;
+  r.m[0] = 1.0f / std::max(halfWidth, 1e-4f);
+  r.m[5] = 1.0f / std::max(halfHeight, 1e-4f);
+  r.m[10] = 2.0f / depth;
+  r.m[14] = -(farPlane + nearPlane) / depth;
+  r.m[15] = 1;
   return r;
 }
 

@@ -4,20 +4,13 @@
 
 #include <array>
 
-#include "platform/engine/Math.h"
+#include "platform/engine/Matrix.h"
 
 namespace desktop {
 
-struct Mat4 {
-  std::array<float, 16> m{};  // column-major: m[column * 4 + row]
+using engine::Mat4;
+using engine::modelMatrix;
 
-  static Mat4 identity();
-  const float* data() const { return m.data(); }
-  friend Mat4 operator*(const Mat4& a, const Mat4& b);
-};
-
-// Object to world: translate, rotate, scale.
-Mat4 modelMatrix(engine::Vec3 position, engine::Quat rotation, engine::Vec3 scale);
 // The normals' matrix of modelMatrix (rotation over scale), as a column-major 3×3; a zero scale axis
 // keeps its normals unscaled.
 std::array<float, 9> normalMatrix(engine::Quat rotation, engine::Vec3 scale);
@@ -25,6 +18,8 @@ std::array<float, 9> normalMatrix(engine::Quat rotation, engine::Vec3 scale);
 Mat4 viewMatrix(engine::Vec3 position, engine::Quat rotation);
 // View to clip with the vertical field of view in degrees; view z grows forwards.
 Mat4 perspective(float fovYDegrees, float aspect, float nearPlane, float farPlane);
+// View to clip for a box `halfWidth` × `halfHeight` across, from `nearPlane` to `farPlane` ahead.
+Mat4 orthographic(float halfWidth, float halfHeight, float nearPlane, float farPlane);
 // Screen pixels (origin bottom left, y up) to clip.
 Mat4 screenOrtho(float width, float height);
 

@@ -15,6 +15,7 @@
 #include "platform/desktop/UiDrawer.h"
 #include "platform/engine/audio/AudioSystem.h"
 #include "platform/engine/ui/UiScreen.h"
+#include "platform/touch/TouchButton.h"
 #include "platform/touch/TouchControls.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -34,6 +35,11 @@ Presenter::LeakCheckPause::~LeakCheckPause() = default;
 namespace {
 // A stall (a dragged window, a debugger) is not played as one huge step.
 constexpr double kLongestFrame = 0.1;
+// Shown once, the first time the player takes to the keys where there are on-screen controls.
+constexpr const char* kKeysHint =
+    "WASD move \u00B7 mouse look \u00B7 click fire \u00B7 right click aim \u00B7 R reload \u00B7 Space jump "
+    "\u00B7 C crouch \u00B7 G grenade \u00B7 Esc pause";
+constexpr double kHintSeconds = 8;
 }  // namespace
 
 // Draws at the end of every engine frame, for runs that step the engine themselves.
@@ -55,6 +61,11 @@ Presenter::Presenter(engine::Engine& engine, const PresenterOptions& options)
   scene_ = std::make_unique<SceneDrawer>();
   ui_ = std::make_unique<UiDrawer>(options.font);
   input_ = std::make_unique<InputRouter>(engine_);
+  // Controllers arrive as device events once the subsystem runs; without it the game plays on.
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0)
+    hasControllers_ = true;
+  else
+    engine_.log().info(std::string("No game controllers (") + SDL_GetError() + ")");
   resized();
   if (options.audio) {
     std::string why;
@@ -75,6 +86,8 @@ Presenter::~Presenter() {
   if (auto* audio = engine::AudioSystem::of(engine_); audio && hasSound_)
     audio->setMixer(std::make_unique<engine::SilentMixer>());
   if (SDL_WasInit(SDL_INIT_AUDIO)) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  input_.reset();  // closes its controllers first
+  if (hasControllers_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
 void Presenter::resized() {
@@ -124,6 +137,7 @@ void Presenter::pollEvents(bool withInput) {
         break;
     }
   }
+  if (withInput) input_->tick();
   applyCursorAndTyping();
 }
 
@@ -149,12 +163,26 @@ void Presenter::applyCursorAndTyping() {
 void Presenter::draw() {
   if (closed_) return;
   frame_->bind();
+  batch_->resetStats();
   scene_->draw(engine_, width_, height_, *batch_);
-  ui_->draw(engine_, width_, height_, *batch_);
+  UiDrawer::Options ui;
+  ui.hideTouchControls = touchControlsHidden();
+  double now = engine_.time().unscaledTime;
+  if (ui.hideTouchControls && !hintShown_ && engine_.findFirst<touch::TouchButton>()) {
+    hintShown_ = true;
+    hintUntil_ = now + kHintSeconds;
+  }
+  if (now < hintUntil_) ui.hint = kKeysHint;
+  ui.focus = input_->focus();
+  ui_->draw(engine_, width_, height_, *batch_, ui);
+  stats_ = scene_->stats();
+  stats_ += batch_->stats();
   frame_->showOnWindow();
   window_.swap();
   drawn_ = true;
 }
+
+bool Presenter::touchControlsHidden() const { return input_->usingKeys(); }
 
 void Presenter::run(std::optional<int> frames) {
   using Clock = std::chrono::steady_clock;
@@ -174,6 +202,8 @@ void Presenter::drawEveryFrame() {
   if (hook_) return;
   hook_ = &engine_.addService(std::make_unique<FrameHook>(this));
 }
+
+void Presenter::setTitle(const std::string& title) { SDL_SetWindowTitle(window_.sdl(), title.c_str()); }
 
 void Presenter::readFrame(std::vector<unsigned char>& rgba, int& width, int& height) const {
   frame_->read(rgba);

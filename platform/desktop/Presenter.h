@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/desktop/DrawStats.h"
 #include "platform/desktop/GlyphAtlas.h"
 #include "platform/desktop/Window.h"
 #include "platform/engine/Engine.h"
@@ -45,6 +46,8 @@ class Presenter {
   void run(std::optional<int> frames);
   // From now on every engine frame is drawn at its end: a script steps the engine itself.
   void drawEveryFrame();
+  // The window's title, for a run that tells a watching person what it is doing.
+  void setTitle(const std::string& title);
 
   // The last drawn frame: RGBA rows from the bottom up, and its size.
   void readFrame(std::vector<unsigned char>& rgba, int& width, int& height) const;
@@ -52,6 +55,10 @@ class Presenter {
   std::string screenshot(const std::filesystem::path& file) const;
 
   int width() const { return width_; }
+  // The draw calls and triangles of the last frame.
+  const DrawStats& stats() const { return stats_; }
+  // The player is on keyboard and mouse, so the on-screen controls are not drawn.
+  bool touchControlsHidden() const;
   int height() const { return height_; }
 
  private:
@@ -81,6 +88,9 @@ class Presenter {
   int width_ = 1, height_ = 1;
   bool closed_ = false, drawn_ = false, hasSound_ = false;
   bool relativeMouse_ = false, typing_ = false;
+  bool hintShown_ = false, hasControllers_ = false;
+  double hintUntil_ = 0;  // unscaled engine time
+  DrawStats stats_;
 };
 
 }  // namespace desktop

@@ -24,11 +24,13 @@ void main() {
 constexpr const char* kFragment = R"(
 precision mediump float;
 uniform sampler2D uAtlas;
+uniform int uPicture;
 in vec2 vUv;
 in vec4 vColor;
 out vec4 fragColor;
 void main() {
-  fragColor = vec4(vColor.rgb, vColor.a * texture(uAtlas, vUv).r);
+  vec4 t = texture(uAtlas, vUv);
+  fragColor = uPicture == 1 ? vColor * t : vec4(vColor.rgb, vColor.a * t.r);
 }
 )";
 
@@ -37,7 +39,8 @@ void main() {
 QuadBatch::QuadBatch()
     : program_(kVertex, kFragment),
       matrixAt_(program_.uniform("uMatrix")),
-      atlasAt_(program_.uniform("uAtlas")) {
+      atlasAt_(program_.uniform("uAtlas")),
+      pictureAt_(program_.uniform("uPicture")) {
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &vbo_);
   glBindVertexArray(vao_);
@@ -67,12 +70,13 @@ QuadBatch::~QuadBatch() {
   glDeleteVertexArrays(1, &vao_);
 }
 
-void QuadBatch::begin(const Mat4& matrix, GLuint texture) {
+void QuadBatch::begin(const Mat4& matrix, GLuint texture, bool picture) {
   vertices_.clear();
   texture_ = texture ? texture : white_;
   program_.use();
   glUniformMatrix4fv(matrixAt_, 1, GL_FALSE, matrix.data());
   glUniform1i(atlasAt_, 0);
+  glUniform1i(pictureAt_, picture && texture ? 1 : 0);
 }
 
 void QuadBatch::add(engine::Vec3 a, engine::Vec3 b, engine::Vec3 c, engine::Vec3 d, engine::Color color,
@@ -104,7 +108,9 @@ void QuadBatch::flush() {
   glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices_.data());
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, texture_);
-  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size() / kFloatsPerVertex));
+  auto count = static_cast<GLsizei>(vertices_.size() / kFloatsPerVertex);
+  glDrawArrays(GL_TRIANGLES, 0, count);
+  stats_.add(count / 3);
   glBindVertexArray(0);
   vertices_.clear();
 }

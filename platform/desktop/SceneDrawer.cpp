@@ -1,12 +1,15 @@
-// Drawing the scene's shapes, lights and particles.
+// Drawing the scene's sky, shapes, lights, shadows, fog, sprites and particles.
 #include "platform/desktop/SceneDrawer.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
-#include "platform/desktop/Matrix.h"
+#include "platform/engine/render/ArtLibrary.h"
 #include "platform/engine/render/Camera.h"
+#include "platform/engine/render/Environment.h"
 #include "platform/engine/render/Light.h"
+#include "platform/engine/render/MeshRenderer.h"
 #include "platform/engine/render/ParticleSystem.h"
 #include "platform/engine/render/ShapeRenderer.h"
 
@@ -16,40 +19,100 @@ namespace {
 
 using engine::Vec3;
 
-constexpr const char* kVertex = R"(
+// Per copy: the model matrix's four columns, the colour and the emission (attributes 2 to 7); per
+// vertex of a model also its uv, joints and weights (8 to 10). A skinned copy's model matrix is the
+// identity and its vertices follow the joints' world matrices.
+constexpr const char* kInstanceInputs = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aModel0;
+layout(location = 3) in vec4 aModel1;
+layout(location = 4) in vec4 aModel2;
+layout(location = 5) in vec4 aModel3;
+layout(location = 6) in vec4 aColor;
+layout(location = 7) in vec4 aEmission;
+layout(location = 8) in vec2 aUv;
+layout(location = 9) in uvec4 aJoints;
+layout(location = 10) in vec4 aWeights;
+uniform int uSkinned;
+uniform mat4 uJoints[32];
+mat4 placement() {
+  mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+  if (uSkinned == 0) return model;
+  uvec4 j = min(aJoints, uvec4(31u));
+  return model * (uJoints[j.x] * aWeights.x + uJoints[j.y] * aWeights.y + uJoints[j.z] * aWeights.z +
+                  uJoints[j.w] * aWeights.w);
+}
+)";
+
+constexpr const char* kVertexBody = R"(
 uniform mat4 uViewProj;
-uniform mat4 uModel;
-uniform mat3 uNormal;
+uniform mat4 uShadowMatrix;
 out vec3 vWorld;
 out vec3 vNormal;
+out vec4 vColor;
+out vec3 vEmission;
+out vec4 vShadow;
+out vec2 vUv;
 void main() {
-  vec4 world = uModel * vec4(aPos, 1.0);
+  mat4 model = placement();
+  vec4 world = model * vec4(aPos, 1.0);
+  // The inverse transpose of rotation × scale, column by column: each axis over its length squared.
+  vec3 c0 = model[0].xyz, c1 = model[1].xyz, c2 = model[2].xyz;
+  vNormal = c0 * (aNormal.x / max(dot(c0, c0), 1e-12)) + c1 * (aNormal.y / max(dot(c1, c1), 1e-12)) +
+            c2 * (aNormal.z / max(dot(c2, c2), 1e-12));
   vWorld = world.xyz;
-  vNormal = uNormal * aNormal;
+  vColor = aColor;
+  vEmission = aEmission.rgb;
+  vShadow = uShadowMatrix * world;
+  vUv = aUv;
   gl_Position = uViewProj * world;
 }
 )";
 
-// Diffuse light from up to eight lights over an ambient floor; a face seen from behind is lit as its
-// front, so planes and quads read the same from either side.
+// Diffuse light from up to eight lights (the sun's through its shadow map) over the ambient of sky
+// above and ground below, plus what the surface emits, faded into the fog. A face seen from behind
+// is lit as its front, so planes and quads read the same from either side.
 constexpr const char* kFragment = R"(
-precision mediump float;
-uniform vec4 uColor;
+precision highp float;
+precision highp sampler2DShadow;
 uniform vec3 uEye;
-uniform vec3 uAmbient;
+uniform vec3 uSky;
+uniform vec3 uGround;
+uniform vec3 uHorizon;
+uniform float uAmbient;
+uniform vec2 uFog;
 uniform int uLightCount;
 uniform vec4 uLightPos[8];
 uniform vec4 uLightDir[8];
 uniform vec4 uLightColor[8];
+uniform int uShadowLight;
+uniform sampler2DShadow uShadowMap;
+uniform vec2 uShadowTexel;
+uniform sampler2D uBaseMap;
+in vec2 vUv;
 in vec3 vWorld;
 in vec3 vNormal;
+in vec4 vColor;
+in vec3 vEmission;
+in vec4 vShadow;
 out vec4 fragColor;
+float sunlit(float facing) {
+  vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
+  if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+  // Steeper faces need more bias against their own shadow.
+  p.z -= 0.0008 + 0.002 * (1.0 - facing);
+  float lit = 0.0;
+  lit += texture(uShadowMap, vec3(p.xy + vec2(-0.5, -0.5) * uShadowTexel, p.z));
+  lit += texture(uShadowMap, vec3(p.xy + vec2(0.5, -0.5) * uShadowTexel, p.z));
+  lit += texture(uShadowMap, vec3(p.xy + vec2(-0.5, 0.5) * uShadowTexel, p.z));
+  lit += texture(uShadowMap, vec3(p.xy + vec2(0.5, 0.5) * uShadowTexel, p.z));
+  return lit * 0.25;
+}
 void main() {
   vec3 n = normalize(vNormal);
   if (dot(n, uEye - vWorld) < 0.0) n = -n;
-  vec3 light = uAmbient;
+  vec3 light = mix(uGround, uSky, 0.5 + 0.5 * n.y) * uAmbient;
   for (int i = 0; i < uLightCount; ++i) {
     vec3 toLight;
     float fade = 1.0;
@@ -66,143 +129,545 @@ void main() {
         fade *= smoothstep(edge, mix(edge, 1.0, 0.25), dot(-toLight, uLightDir[i].xyz));
       }
     }
-    light += uLightColor[i].rgb * fade * max(dot(n, toLight), 0.0);
+    float facing = max(dot(n, toLight), 0.0);
+    if (i == uShadowLight && facing > 0.0) fade *= sunlit(facing);
+    light += uLightColor[i].rgb * fade * facing;
   }
-  fragColor = vec4(uColor.rgb * light, uColor.a);
+  vec4 base = vColor * texture(uBaseMap, vUv);
+  vec3 colour = base.rgb * light + vEmission;
+  if (uFog.y > 0.0) {
+    float fog = clamp((length(uEye - vWorld) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
+    colour = mix(colour, uHorizon, fog);
+  }
+  fragColor = vec4(colour, base.a);
 }
 )";
 
-constexpr float kAmbient = 0.35f;
+constexpr const char* kDepthVertexBody = R"(
+uniform mat4 uViewProj;
+void main() {
+  gl_Position = uViewProj * (placement() * vec4(aPos, 1.0));
+}
+)";
+
+constexpr const char* kDepthFragment = R"(
+precision mediump float;
+out vec4 fragColor;
+void main() { fragColor = vec4(1.0); }
+)";
+
+// One triangle over the screen; each pixel looks along its own ray into the sky.
+constexpr const char* kSkyVertex = R"(
+uniform vec3 uForward;
+uniform vec3 uRight;
+uniform vec3 uUp;
+out vec3 vRay;
+void main() {
+  vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+  vRay = uForward + p.x * uRight + p.y * uUp;
+  gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+constexpr const char* kSkyFragment = R"(
+precision highp float;
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
+in vec3 vRay;
+out vec4 fragColor;
+void main() {
+  vec3 d = normalize(vRay);
+  vec3 colour = mix(uHorizon, uTop, sqrt(clamp(d.y, 0.0, 1.0)));
+  float toSun = max(dot(d, -uSunDir), 0.0);
+  colour += uSunColor * (pow(toSun, 900.0) * 2.0 + pow(toSun, 12.0) * 0.18);
+  fragColor = vec4(colour, 1.0);
+}
+)";
+
+constexpr float kFlatAmbient = 0.35f;  // a scene without an environment
+constexpr int kGlowSize = 64;          // texels across the soft sprite
 
 float brightness(const engine::Light& l) { return l.intensity * (l.color.r + l.color.g + l.color.b); }
+
+GLsizei instanceStride() { return static_cast<GLsizei>(sizeof(float) * 24); }
+
+void copyColor(float* out, engine::Color c) {
+  out[0] = c.r;
+  out[1] = c.g;
+  out[2] = c.b;
+  out[3] = c.a;
+}
+
+std::string withInputs(const char* body) { return std::string(kInstanceInputs) + body; }
 
 }  // namespace
 
 SceneDrawer::SceneDrawer()
-    : program_(kVertex, kFragment),
+    : program_(withInputs(kVertexBody).c_str(), kFragment),
+      depthProgram_(withInputs(kDepthVertexBody).c_str(), kDepthFragment),
+      skyProgram_(kSkyVertex, kSkyFragment),
       viewProjAt_(program_.uniform("uViewProj")),
-      modelAt_(program_.uniform("uModel")),
-      normalAt_(program_.uniform("uNormal")),
-      colorAt_(program_.uniform("uColor")),
       eyeAt_(program_.uniform("uEye")),
+      skyAt_(program_.uniform("uSky")),
+      groundAt_(program_.uniform("uGround")),
+      horizonAt_(program_.uniform("uHorizon")),
       ambientAt_(program_.uniform("uAmbient")),
+      fogAt_(program_.uniform("uFog")),
       lightCountAt_(program_.uniform("uLightCount")),
       lightPosAt_(program_.uniform("uLightPos")),
       lightDirAt_(program_.uniform("uLightDir")),
-      lightColorAt_(program_.uniform("uLightColor")) {
-  shapes_.reserve(1024);
+      lightColorAt_(program_.uniform("uLightColor")),
+      shadowLightAt_(program_.uniform("uShadowLight")),
+      shadowMatrixAt_(program_.uniform("uShadowMatrix")),
+      shadowMapAt_(program_.uniform("uShadowMap")),
+      shadowTexelAt_(program_.uniform("uShadowTexel")),
+      skinnedAt_(program_.uniform("uSkinned")),
+      jointsAt_(program_.uniform("uJoints")),
+      baseMapAt_(program_.uniform("uBaseMap")),
+      depthViewProjAt_(depthProgram_.uniform("uViewProj")),
+      depthSkinnedAt_(depthProgram_.uniform("uSkinned")),
+      depthJointsAt_(depthProgram_.uniform("uJoints")),
+      skyForwardAt_(skyProgram_.uniform("uForward")),
+      skyRightAt_(skyProgram_.uniform("uRight")),
+      skyUpAt_(skyProgram_.uniform("uUp")),
+      skyTopAt_(skyProgram_.uniform("uTop")),
+      skyHorizonAt_(skyProgram_.uniform("uHorizon")),
+      skySunDirAt_(skyProgram_.uniform("uSunDir")),
+      skySunColorAt_(skyProgram_.uniform("uSunColor")) {
+  for (auto& list : opaque_) list.reserve(256);
+  for (auto& list : transparent_) list.reserve(64);
+  uploaded_.reserve(2048);
+  skinnedInstances_.reserve(64);
+  skinned_.reserve(64);
+  glows_.reserve(64);
+  puffs_.reserve(64);
   lights_.reserve(64);
+
+  glGenBuffers(1, &instanceBuffer_);
+  glGenVertexArrays(1, &emptyVao_);
+  meshes_.bind();
+  enableInstanceAttributes();
+  glBindVertexArray(0);
+
+  const unsigned char white[4] = {255, 255, 255, 255};
+  glGenTextures(1, &white_);
+  glBindTexture(GL_TEXTURE_2D, white_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+
+  // The sun's depth, compared as it is sampled.
+  glGenTextures(1, &shadowMap_);
+  glBindTexture(GL_TEXTURE_2D, shadowMap_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT,
+               GL_UNSIGNED_INT, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  glGenFramebuffers(1, &shadowFbo_);
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowMap_, 0);
+  GLenum none = GL_NONE;
+  glDrawBuffers(1, &none);
+  glReadBuffer(GL_NONE);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+
+  // A soft round spot, bright in the middle and gone at the rim: sprites and particles.
+  std::vector<unsigned char> spot(kGlowSize * kGlowSize);
+  for (int y = 0; y < kGlowSize; ++y)
+    for (int x = 0; x < kGlowSize; ++x) {
+      float dx = (static_cast<float>(x) + 0.5f) / kGlowSize * 2 - 1;
+      float dy = (static_cast<float>(y) + 0.5f) / kGlowSize * 2 - 1;
+      float t = std::clamp(1 - std::sqrt(dx * dx + dy * dy), 0.0f, 1.0f);
+      spot[static_cast<std::size_t>(y * kGlowSize + x)] = static_cast<unsigned char>(255 * t * t * (3 - 2 * t));
+    }
+  glGenTextures(1, &glow_);
+  glBindTexture(GL_TEXTURE_2D, glow_);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kGlowSize, kGlowSize, 0, GL_RED, GL_UNSIGNED_BYTE, spot.data());
+  glGenerateMipmap(GL_TEXTURE_2D);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glBindTexture(GL_TEXTURE_2D, 0);
 }
 
-void SceneDrawer::gatherLights(const engine::Engine& engine) {
+SceneDrawer::~SceneDrawer() {
+  glDeleteTextures(1, &white_);
+  glDeleteTextures(1, &glow_);
+  glDeleteFramebuffers(1, &shadowFbo_);
+  glDeleteTextures(1, &shadowMap_);
+  glDeleteVertexArrays(1, &emptyVao_);
+  glDeleteBuffers(1, &instanceBuffer_);
+}
+
+void SceneDrawer::enableInstanceAttributes() const {
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+  for (GLuint a = 2; a <= 7; ++a) {
+    glEnableVertexAttribArray(a);
+    glVertexAttribDivisor(a, 1);
+  }
+  pointInstances(0);
+}
+
+void SceneDrawer::pointInstances(std::size_t first) const {
+  const GLsizei stride = instanceStride();
+  std::size_t base = first * static_cast<std::size_t>(stride);
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+  for (GLuint column = 0; column < 4; ++column)
+    glVertexAttribPointer(2 + column, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(base + column * 4 * sizeof(float)));
+  glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + 16 * sizeof(float)));
+  glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + 20 * sizeof(float)));
+}
+
+void SceneDrawer::gatherLights(const engine::Engine& engine, Vec3 eye) {
   lights_.clear();
+  sun_ = nullptr;
   engine.forEach<engine::Light>([&](const engine::Light& l) {
     if (!l.enabled() || l.intensity <= 0) return;
+    if (l.shadows && l.type == engine::LightType::Directional && (!sun_ || brightness(l) > brightness(*sun_)))
+      sun_ = &l;
     const engine::Transform& t = l.object().transform;
     Vec3 p = t.position(), f = t.forward();
     float kind = l.type == engine::LightType::Point ? 0.0f : l.type == engine::LightType::Spot ? 1.0f : 2.0f;
     float halfAngle = std::clamp(l.spotAngle, 1.0f, 179.0f) * 0.5f * 3.14159265f / 180.0f;
+    // What counts when there are too many: the light it throws near the eye; the sun always wins.
+    float weight = brightness(l);
+    if (l.type == engine::LightType::Directional) {
+      weight *= 1e6f;
+    } else {
+      float r2 = l.range * l.range, d2 = engine::dot(p - eye, p - eye);
+      weight *= r2 / (r2 + d2);
+    }
     LightData d{{p.x, p.y, p.z, kind},
                 {f.x, f.y, f.z, std::cos(halfAngle)},
-                {l.color.r * l.intensity, l.color.g * l.intensity, l.color.b * l.intensity, l.range}};
+                {l.color.r * l.intensity, l.color.g * l.intensity, l.color.b * l.intensity, l.range},
+                &l,
+                weight};
     if (lights_.size() < static_cast<std::size_t>(kMaxLights)) {
       lights_.push_back(d);
       return;
     }
-    // Full: the new light replaces the dimmest kept one if it is brighter.
-    auto dimmest =
-        std::min_element(lights_.begin(), lights_.end(), [](const LightData& a, const LightData& b) {
-          return a.color[0] + a.color[1] + a.color[2] < b.color[0] + b.color[1] + b.color[2];
-        });
-    if (brightness(l) > dimmest->color[0] + dimmest->color[1] + dimmest->color[2]) *dimmest = d;
+    // Full: the new light replaces the weakest kept one if it counts for more.
+    auto weakest = std::min_element(lights_.begin(), lights_.end(),
+                                    [](const LightData& a, const LightData& b) { return a.weight < b.weight; });
+    if (weight > weakest->weight) *weakest = d;
   });
 }
 
-void SceneDrawer::drawShapes(bool transparent) {
-  for (const engine::ShapeRenderer* r : shapes_) {
-    engine::Color c = r->drawColor();
-    if ((c.a < 0.999f) != transparent || c.a <= 0) continue;
-    const engine::Transform& t = r->object().transform;
-    engine::Quat q = t.rotation();
+void SceneDrawer::gather(const engine::Engine& engine) {
+  for (auto& list : opaque_) list.clear();
+  for (auto& list : transparent_) list.clear();
+  glows_.clear();
+  puffs_.clear();
+  engine.forEach<engine::ShapeRenderer>([&](const engine::ShapeRenderer& r) {
+    if (!r.enabled()) return;
+    engine::Color c = r.drawColor();
+    if (c.a <= 0) return;
+    const engine::Transform& t = r.object().transform;
     Vec3 s = t.lossyScale();
-    Mat4 model = modelMatrix(t.position(), q, s);
-    std::array<float, 9> normal = normalMatrix(q, s);
-    glUniformMatrix4fv(modelAt_, 1, GL_FALSE, model.data());
-    glUniformMatrix3fv(normalAt_, 1, GL_FALSE, normal.data());
-    glUniform4f(colorAt_, c.r, c.g, c.b, c.a);
-    meshes_.draw(r->shape);
+    engine::Color glow = r.emission();
+    if (r.shape == engine::Shape::Sprite) {
+      bool emits = glow.a > 0;
+      Sprite sprite{t.position(), std::max(std::abs(s.x), std::abs(s.y)),
+                    emits ? engine::Color{glow.r, glow.g, glow.b, 1} : c};
+      (emits ? glows_ : puffs_).push_back(sprite);
+      return;
+    }
+    Instance& i = ((c.a < 0.999f) ? transparent_ : opaque_)[static_cast<std::size_t>(r.shape)].emplace_back();
+    Mat4 model = modelMatrix(t.position(), t.rotation(), s);
+    std::memcpy(i.model, model.data(), sizeof i.model);
+    copyColor(i.color, c);
+    copyColor(i.emission, glow);
+  });
+}
+
+void SceneDrawer::addMesh(const engine::Engine& engine, engine::MeshRenderer& r) {
+  const engine::Model* model = r.loaded();
+  if (!model) return;
+  const ModelMeshes::Uploaded* u = models_.find(model);
+  if (!u) {
+    // Loaded already, so the library hands out its shared copy without reading again.
+    engine::ArtLibrary* art = engine::ArtLibrary::of(engine);
+    if (!art) return;
+    u = &models_.upload(art->model(r.model), [this] { enableInstanceAttributes(); });
+    partInstances_.resize(models_.parts().size() * 2);
+    for (auto& list : partInstances_) list.reserve(32);
+  }
+  for (std::size_t n = 0; n < model->nodes.size(); ++n) {
+    const engine::ModelNode& node = model->nodes[n];
+    if (node.mesh < 0 || static_cast<std::size_t>(node.mesh) >= u->meshParts.size()) continue;
+    const std::vector<Mat4>* joints = node.skin >= 0 ? &r.jointMatrices(node.skin) : nullptr;
+    Mat4 place = joints ? Mat4::identity() : r.nodeMatrix(static_cast<int>(n));
+    for (int part : u->meshParts[static_cast<std::size_t>(node.mesh)]) {
+      int material = models_.parts()[static_cast<std::size_t>(part)].material;
+      Instance i;
+      std::memcpy(i.model, place.data(), sizeof i.model);
+      copyColor(i.color, r.baseColor(material));
+      engine::Color glow = r.emissive(material);
+      copyColor(i.emission, {glow.r, glow.g, glow.b, 1});
+      if (joints) {
+        skinnedInstances_.push_back(i);
+        skinned_.push_back({part, joints, r.castShadows});
+      } else {
+        partInstances_[static_cast<std::size_t>(part) * 2 + (r.castShadows ? 0 : 1)].push_back(i);
+      }
+    }
   }
 }
 
-void SceneDrawer::draw(const engine::Engine& engine, int width, int height, QuadBatch& particles) {
-  glViewport(0, 0, width, height);
+void SceneDrawer::gatherMeshes(const engine::Engine& engine) {
+  for (auto& list : partInstances_) list.clear();
+  skinnedInstances_.clear();
+  skinned_.clear();
+  engine.forEach<engine::MeshRenderer>([&](engine::MeshRenderer& r) {
+    if (r.enabled()) addMesh(engine, r);
+  });
+}
+
+void SceneDrawer::upload() {
+  uploaded_.clear();
+  for (std::size_t s = 0; s < kShapes; ++s) {
+    opaqueFirst_[s] = uploaded_.size();
+    uploaded_.insert(uploaded_.end(), opaque_[s].begin(), opaque_[s].end());
+  }
+  for (std::size_t s = 0; s < kShapes; ++s) {
+    transparentFirst_[s] = uploaded_.size();
+    uploaded_.insert(uploaded_.end(), transparent_[s].begin(), transparent_[s].end());
+  }
+  partFirst_.resize(partInstances_.size());
+  for (std::size_t p = 0; p < partInstances_.size(); ++p) {
+    partFirst_[p] = uploaded_.size();
+    uploaded_.insert(uploaded_.end(), partInstances_[p].begin(), partInstances_[p].end());
+  }
+  skinnedFirst_ = uploaded_.size();
+  uploaded_.insert(uploaded_.end(), skinnedInstances_.begin(), skinnedInstances_.end());
+  std::size_t bytes = uploaded_.size() * sizeof(Instance);
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+  if (bytes > instanceCapacity_) {
+    instanceCapacity_ = bytes * 2;
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_STREAM_DRAW);
+  }
+  if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), uploaded_.data());
+}
+
+void SceneDrawer::drawLists(const ShapeLists& lists, const std::array<std::size_t, kShapes>& first) {
+  for (std::size_t s = 0; s < kShapes; ++s) {
+    auto shape = static_cast<engine::Shape>(s);
+    int count = static_cast<int>(lists[s].size());
+    if (count == 0 || meshes_.triangles(shape) == 0) continue;
+    pointInstances(first[s]);
+    meshes_.drawInstanced(shape, count);
+    stats_.add(static_cast<long long>(meshes_.triangles(shape)) * count);
+  }
+}
+
+void SceneDrawer::drawMeshes(bool shadowPass, GLint skinnedAt, GLint jointsAt) {
+  const std::vector<ModelMeshes::Part>& parts = models_.parts();
+  auto bindTexture = [&](const ModelMeshes::Part& p) {
+    if (!shadowPass) glBindTexture(GL_TEXTURE_2D, p.texture ? p.texture : white_);
+  };
+  glActiveTexture(GL_TEXTURE0);
+  glUniform1i(skinnedAt, 0);
+  for (std::size_t list = 0; list < partInstances_.size(); ++list) {
+    if (partInstances_[list].empty() || (shadowPass && list % 2 == 1)) continue;
+    const ModelMeshes::Part& p = parts[list / 2];
+    glBindVertexArray(p.vao);
+    pointInstances(partFirst_[list]);
+    bindTexture(p);
+    auto count = static_cast<GLsizei>(partInstances_[list].size());
+    glDrawElementsInstanced(GL_TRIANGLES, p.indices, GL_UNSIGNED_INT, nullptr, count);
+    stats_.add(static_cast<long long>(p.indices / 3) * count);
+  }
+  glUniform1i(skinnedAt, 1);
+  for (std::size_t d = 0; d < skinned_.size(); ++d) {
+    const SkinnedDraw& draw = skinned_[d];
+    if (shadowPass && !draw.castsShadow) continue;
+    const ModelMeshes::Part& p = parts[static_cast<std::size_t>(draw.part)];
+    glBindVertexArray(p.vao);
+    pointInstances(skinnedFirst_ + d);
+    bindTexture(p);
+    auto joints = static_cast<GLsizei>(std::min<std::size_t>(draw.joints->size(), kMaxJoints));
+    if (joints > 0) glUniformMatrix4fv(jointsAt, joints, GL_FALSE, draw.joints->front().data());
+    glDrawElementsInstanced(GL_TRIANGLES, p.indices, GL_UNSIGNED_INT, nullptr, 1);
+    stats_.add(p.indices / 3);
+  }
+  glUniform1i(skinnedAt, 0);
+  glBindVertexArray(0);
+}
+
+void SceneDrawer::shadowPass(const engine::Environment* env, const engine::Light& sun, Vec3 eye, Vec3 forward) {
+  float reach = std::max(env ? env->shadowDistance : 60.0f, 1.0f);
+  const engine::Transform& t = sun.object().transform;
+  engine::Quat q = t.rotation();
+  Vec3 right = q * Vec3::right(), up = q * Vec3::up(), along = q * Vec3::forward();
+  // The box covers the view ahead of the eye; its centre moves in whole texels so that shadow edges
+  // hold still while the eye moves.
+  Vec3 centre = eye + forward * (reach * 0.4f);
+  float half = reach * 0.6f, texel = 2 * half / kShadowSize;
+  float x = std::round(engine::dot(centre, right) / texel) * texel;
+  float y = std::round(engine::dot(centre, up) / texel) * texel;
+  centre = right * x + up * y + along * engine::dot(centre, along);
+  Mat4 lightViewProj = orthographic(half, half, 0, reach * 4) * viewMatrix(centre - along * (reach * 2), q);
+  shadowMatrix_ = lightViewProj;
+
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+  glViewport(0, 0, kShadowSize, kShadowSize);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(1.5f, 3.0f);
+  depthProgram_.use();
+  glUniformMatrix4fv(depthViewProjAt_, 1, GL_FALSE, lightViewProj.data());
+  meshes_.bind();
+  drawLists(opaque_, opaqueFirst_);
+  drawMeshes(true, depthSkinnedAt_, depthJointsAt_);
+  glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+void SceneDrawer::skyPass(const engine::Environment& env, const Mat4& projection, Vec3 forward, Vec3 right,
+                          Vec3 up) {
+  // The projection's focal lengths give the rays at the screen's edges.
+  float sx = 1 / projection.m[0], sy = 1 / projection.m[5];
+  skyProgram_.use();
+  glUniform3f(skyForwardAt_, forward.x, forward.y, forward.z);
+  glUniform3f(skyRightAt_, right.x * sx, right.y * sx, right.z * sx);
+  glUniform3f(skyUpAt_, up.x * sy, up.y * sy, up.z * sy);
+  glUniform3f(skyTopAt_, env.skyColor.r, env.skyColor.g, env.skyColor.b);
+  glUniform3f(skyHorizonAt_, env.horizonColor.r, env.horizonColor.g, env.horizonColor.b);
+  Vec3 sunDir = sun_ ? sun_->object().transform.forward() : Vec3{0, -1, 0};
+  engine::Color sunColor = sun_ ? sun_->color : engine::Color{0, 0, 0, 0};
+  float strength = sun_ ? std::min(sun_->intensity, 1.5f) : 0;
+  glUniform3f(skySunDirAt_, sunDir.x, sunDir.y, sunDir.z);
+  glUniform3f(skySunColorAt_, sunColor.r * strength, sunColor.g * strength, sunColor.b * strength);
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glBindVertexArray(emptyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  stats_.add(1);
+  glDepthMask(GL_TRUE);
+}
+
+void SceneDrawer::spritePass(const engine::Engine& engine, const Mat4& viewProj, Vec3 right, Vec3 up,
+                             QuadBatch& batch) {
+  auto add = [&](Vec3 at, float size, engine::Color colour) {
+    Vec3 r = right * (size * 0.5f), u = up * (size * 0.5f);
+    batch.add(at - r - u, at + r - u, at + r + u, at - r + u, colour);
+  };
+  // Smoke, sparks and dust: soft spots over the shapes, never hiding each other.
+  batch.begin(viewProj, glow_);
+  for (const Sprite& s : puffs_) add(s.position, s.size, s.color);
+  engine.forEach<engine::ParticleSystem>([&](const engine::ParticleSystem& system) {
+    if (!system.enabled()) return;
+    for (const auto& p : system.particles()) add(p.position, p.size * 1.6f, p.color);
+  });
+  batch.flush();
+  // Flashes and halos add their light.
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+  batch.begin(viewProj, glow_);
+  for (const Sprite& s : glows_) add(s.position, s.size, s.color);
+  batch.flush();
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+void SceneDrawer::draw(const engine::Engine& engine, int width, int height, QuadBatch& sprites) {
+  stats_ = {};
+  GLint target = 0;
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
   const engine::Camera* camera = engine::Camera::main(engine);
-  engine::Color clear = camera ? camera->clearColor : engine::Color{0, 0, 0, 1};
-  glClearColor(clear.r, clear.g, clear.b, 1);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  if (!camera) return;
+  const engine::Environment* env = camera ? engine::Environment::of(engine) : nullptr;
+  if (!camera) {
+    glViewport(0, 0, width, height);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    return;
+  }
 
   const engine::Transform& eye = camera->object().transform;
   Vec3 eyePos = eye.position();
   engine::Quat eyeRot = eye.rotation();
-  Mat4 viewProj = perspective(camera->fieldOfView, static_cast<float>(width) / static_cast<float>(height),
-                              camera->nearClipPlane, camera->farClipPlane) *
-                  viewMatrix(eyePos, eyeRot);
+  Vec3 forward = eyeRot * Vec3::forward(), right = eyeRot * Vec3::right(), up = eyeRot * Vec3::up();
+  Mat4 projection = perspective(camera->fieldOfView, static_cast<float>(width) / static_cast<float>(height),
+                                camera->nearClipPlane, camera->farClipPlane);
+  Mat4 viewProj = projection * viewMatrix(eyePos, eyeRot);
 
-  shapes_.clear();
-  engine.forEach<engine::ShapeRenderer>([&](const engine::ShapeRenderer& r) {
-    if (r.enabled()) shapes_.push_back(&r);
-  });
-  gatherLights(engine);
-
+  gather(engine);
+  gatherMeshes(engine);
+  gatherLights(engine, eyePos);
+  upload();
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDisable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
+  if (sun_) shadowPass(env, *sun_, eyePos, forward);
+  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+  glViewport(0, 0, width, height);
+
+  engine::Color clear = camera->clearColor;
+  glClearColor(clear.r, clear.g, clear.b, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  if (env) skyPass(*env, projection, forward, right, up);
+
+  glEnable(GL_DEPTH_TEST);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-
   program_.use();
   glUniformMatrix4fv(viewProjAt_, 1, GL_FALSE, viewProj.data());
   glUniform3f(eyeAt_, eyePos.x, eyePos.y, eyePos.z);
   // A scene without lights still shows its shapes: a light from over the camera's shoulder.
-  LightData headlight{{0, 0, 0, 2}, {0, 0, 0, 0}, {0.65f, 0.65f, 0.65f, 0}};
   if (lights_.empty()) {
     Vec3 d = (eyeRot * Vec3{0.3f, -0.6f, 1}).normalized();
-    headlight.direction[0] = d.x;
-    headlight.direction[1] = d.y;
-    headlight.direction[2] = d.z;
+    lights_.push_back({{0, 0, 0, 2}, {d.x, d.y, d.z, 0}, {0.65f, 0.65f, 0.65f, 0}, nullptr, 0});
   }
-  if (lights_.empty()) lights_.push_back(headlight);
+  int shadowIndex = -1;
   // Uploaded as three arrays, one call each.
-  for (std::size_t i = 0; i < lights_.size(); ++i)
+  for (std::size_t i = 0; i < lights_.size(); ++i) {
     for (int k = 0; k < 4; ++k) {
       lightPacked_[0][i * 4 + k] = lights_[i].position[k];
       lightPacked_[1][i * 4 + k] = lights_[i].direction[k];
       lightPacked_[2][i * 4 + k] = lights_[i].color[k];
     }
+    if (sun_ && lights_[i].source == sun_) shadowIndex = static_cast<int>(i);
+  }
   auto count = static_cast<GLsizei>(lights_.size());
-  glUniform3f(ambientAt_, kAmbient, kAmbient, kAmbient);
+  engine::Color sky = env ? env->skyColor : engine::Color{1, 1, 1, 1};
+  engine::Color ground = env ? env->groundColor : engine::Color{1, 1, 1, 1};
+  engine::Color horizon = env ? env->horizonColor : clear;
+  glUniform3f(skyAt_, sky.r, sky.g, sky.b);
+  glUniform3f(groundAt_, ground.r, ground.g, ground.b);
+  glUniform3f(horizonAt_, horizon.r, horizon.g, horizon.b);
+  glUniform1f(ambientAt_, env ? env->ambientIntensity : kFlatAmbient);
+  glUniform2f(fogAt_, env ? env->fogStart : 0, env ? env->fogEnd : 0);
   glUniform1i(lightCountAt_, count);
   glUniform4fv(lightPosAt_, count, lightPacked_[0].data());
   glUniform4fv(lightDirAt_, count, lightPacked_[1].data());
   glUniform4fv(lightColorAt_, count, lightPacked_[2].data());
+  glUniform1i(shadowLightAt_, shadowIndex);
+  glUniformMatrix4fv(shadowMatrixAt_, 1, GL_FALSE, shadowMatrix_.data());
+  glUniform1i(shadowMapAt_, 1);
+  glUniform2f(shadowTexelAt_, 1.0f / kShadowSize, 1.0f / kShadowSize);
+  glUniform1i(baseMapAt_, 0);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, shadowMap_);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, white_);
+
   meshes_.bind();
-  drawShapes(false);
+  drawLists(opaque_, opaqueFirst_);
+  drawMeshes(false, skinnedAt_, jointsAt_);
+  meshes_.bind();
+  glBindTexture(GL_TEXTURE_2D, white_);
   glDepthMask(GL_FALSE);
-  drawShapes(true);
+  drawLists(transparent_, transparentFirst_);
   glBindVertexArray(0);
 
-  // Particles: squares of their size facing the camera, over the shapes, never hiding each other.
-  Vec3 right = eyeRot * Vec3::right(), up = eyeRot * Vec3::up();
-  particles.begin(viewProj, 0);
-  engine.forEach<engine::ParticleSystem>([&](const engine::ParticleSystem& system) {
-    if (!system.enabled()) return;
-    for (const auto& p : system.particles()) {
-      Vec3 r = right * (p.size * 0.5f), u = up * (p.size * 0.5f);
-      particles.add(p.position - r - u, p.position + r - u, p.position + r + u, p.position - r + u, p.color);
-    }
-  });
-  particles.flush();
+  spritePass(engine, viewProj, right, up, sprites);
   glDepthMask(GL_TRUE);
   glDisable(GL_DEPTH_TEST);
 }

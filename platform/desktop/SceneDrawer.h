@@ -1,47 +1,119 @@
-// The 3D pass: the scene from its main camera, shape renderers lit by the scene's lights, then the
-// particles as small quads facing the camera.
+// The 3D pass: the sky's gradient, the scene from its main camera with its shapes drawn in batches
+// (one instanced call per shape and pass), lit by the scene's lights, the sun's shadow map and the
+// ambient of sky and ground, faded into distance fog; then sprites and particles as soft glows.
 #pragma once
 
 #include <array>
 #include <vector>
 
+#include "platform/desktop/DrawStats.h"
 #include "platform/desktop/GlProgram.h"
+#include "platform/desktop/Matrix.h"
+#include "platform/desktop/ModelMeshes.h"
 #include "platform/desktop/QuadBatch.h"
 #include "platform/desktop/ShapeMeshes.h"
 #include "platform/engine/Engine.h"
 
 namespace engine {
+class Environment;
+class Light;
+class MeshRenderer;
 class ShapeRenderer;
-}
+}  // namespace engine
 
 namespace desktop {
 
 class SceneDrawer {
  public:
-  static constexpr int kMaxLights = 8;  // the brightest first when a scene has more
+  static constexpr int kMaxLights = 8;      // the strongest near the eye when a scene has more
+  static constexpr int kShadowSize = 2048;  // texels across the sun's shadow map
+  static constexpr int kMaxJoints = 32;     // a skinned mesh's joints past these stay in rest pose
 
   SceneDrawer();
+  SceneDrawer(const SceneDrawer&) = delete;
+  SceneDrawer& operator=(const SceneDrawer&) = delete;
+  ~SceneDrawer();
 
-  // Clears to the camera's colour (black without a camera) and draws into the bound framebuffer.
-  void draw(const engine::Engine& engine, int width, int height, QuadBatch& particles);
+  // Clears to the sky (the camera's colour without an environment, black without a camera) and draws
+  // into the bound framebuffer. `sprites` is the shared quad batch; its draws are counted by it.
+  void draw(const engine::Engine& engine, int width, int height, QuadBatch& sprites);
+  // The calls and triangles of the last draw, sprites and particles not included.
+  const DrawStats& stats() const { return stats_; }
 
  private:
   struct LightData {
     float position[4];   // xyz; w: 0 point, 1 spot, 2 directional
     float direction[4];  // xyz forward; w: cosine of half the spot angle
     float color[4];      // rgb × intensity; w: range
+    const engine::Light* source;
+    float weight;  // how much it counts when only the strongest are kept
   };
-  void gatherLights(const engine::Engine& engine);
-  void drawShapes(bool transparent);
+  // One drawn copy of a shape, as the instanced attributes read it.
+  struct Instance {
+    float model[16];
+    float color[4];
+    float emission[4];
+  };
+  // A skinned mesh part: drawn alone, posed by its renderer's joints.
+  struct SkinnedDraw {
+    int part;
+    const std::vector<Mat4>* joints;
+    bool castsShadow;
+  };
+  struct Sprite {
+    engine::Vec3 position;
+    float size;
+    engine::Color color;
+  };
+  static constexpr std::size_t kShapes = engine::kShapeNames.size();
+  using ShapeLists = std::array<std::vector<Instance>, kShapes>;
 
-  GlProgram program_;
-  GLint viewProjAt_, modelAt_, normalAt_, colorAt_, eyeAt_, ambientAt_, lightCountAt_, lightPosAt_,
-      lightDirAt_, lightColorAt_;
+  void gather(const engine::Engine& engine);
+  void gatherMeshes(const engine::Engine& engine);
+  void addMesh(const engine::Engine& engine, engine::MeshRenderer& renderer);
+  // Sets the per-instance attributes up on the bound vertex array.
+  void enableInstanceAttributes() const;
+  void gatherLights(const engine::Engine& engine, engine::Vec3 eye);
+  // Lays the shape lists end to end in the instance buffer; `first` gets where each list starts.
+  void upload();
+  void pointInstances(std::size_t first) const;
+  void drawLists(const ShapeLists& lists, const std::array<std::size_t, kShapes>& first);
+  // Every model part; the shadow pass only those that cast shadows and without textures.
+  void drawMeshes(bool shadowPass, GLint skinnedAt, GLint jointsAt);
+  void shadowPass(const engine::Environment* env, const engine::Light& sun, engine::Vec3 eye,
+                  engine::Vec3 forward);
+  void skyPass(const engine::Environment& env, const Mat4& viewProjection, engine::Vec3 eyeForward,
+               engine::Vec3 eyeRight, engine::Vec3 eyeUp);
+  void spritePass(const engine::Engine& engine, const Mat4& viewProj, engine::Vec3 right, engine::Vec3 up,
+                  QuadBatch& batch);
+
+  GlProgram program_, depthProgram_, skyProgram_;
+  GLint viewProjAt_, eyeAt_, skyAt_, groundAt_, horizonAt_, ambientAt_, fogAt_, lightCountAt_, lightPosAt_,
+      lightDirAt_, lightColorAt_, shadowLightAt_, shadowMatrixAt_, shadowMapAt_, shadowTexelAt_;
+  GLint skinnedAt_, jointsAt_, baseMapAt_;
+  GLint depthViewProjAt_, depthSkinnedAt_, depthJointsAt_;
+  GLint skyForwardAt_, skyRightAt_, skyUpAt_, skyTopAt_, skyHorizonAt_, skySunDirAt_, skySunColorAt_;
   ShapeMeshes meshes_;
+  ModelMeshes models_;
+  GLuint instanceBuffer_ = 0, emptyVao_ = 0, shadowFbo_ = 0, shadowMap_ = 0, glow_ = 0, white_ = 0;
+  std::size_t instanceCapacity_ = 0;  // bytes
+  DrawStats stats_;
+
   // Kept between frames, so a warm frame allocates nothing.
-  std::vector<const engine::ShapeRenderer*> shapes_;
+  ShapeLists opaque_, transparent_;
+  std::array<std::size_t, kShapes> opaqueFirst_{}, transparentFirst_{};
+  // Copies of rigid model parts: list 2 × part for those that cast shadows, 2 × part + 1 for the rest.
+  std::vector<std::vector<Instance>> partInstances_;
+  std::vector<std::size_t> partFirst_;
+  std::vector<Instance> skinnedInstances_;  // one per skinned draw, in order
+  std::vector<SkinnedDraw> skinned_;
+  std::size_t skinnedFirst_ = 0;
+  std::vector<Instance> uploaded_;
+  std::vector<Sprite> glows_, puffs_;  // emissive sprites add light; plain ones blend
   std::vector<LightData> lights_;
+  const engine::Light* sun_ = nullptr;  // the brightest directional light that casts shadows
   std::array<std::array<float, kMaxLights * 4>, 3> lightPacked_{};  // positions, directions, colours
+  Mat4 shadowMatrix_;
 };
 
 }  // namespace desktop

@@ -113,6 +113,8 @@ std::vector<float> shapeTriangles(engine::Shape shape) {
     case engine::Shape::Quad:
       flatQuad(out, {-0.5f, -0.5f, 0}, {0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}, {-0.5f, 0.5f, 0}, -Vec3::forward());
       break;
+    case engine::Shape::Sprite:
+      break;
   }
   return out;
 }
@@ -145,10 +147,10 @@ ShapeMeshes::~ShapeMeshes() {
   glDeleteVertexArrays(1, &vao_);
 }
 
-void ShapeMeshes::draw(engine::Shape shape) const {
+void ShapeMeshes::drawInstanced(engine::Shape shape, int instances) const {
   auto i = static_cast<std::size_t>(shape);
-  if (i >= ranges_.size()) return;
-  glDrawArrays(GL_TRIANGLES, ranges_[i].first, ranges_[i].count);
+  if (i >= ranges_.size() || ranges_[i].count == 0 || instances <= 0) return;
+  glDrawArraysInstanced(GL_TRIANGLES, ranges_[i].first, ranges_[i].count, instances);
 }
 
 }  // namespace desktop

@@ -1,5 +1,6 @@
 // The triangles of the shapes a ShapeRenderer names, one unit across: box and sphere 1 wide, capsule
-// and cylinder 1 wide and 2 tall (along y), plane 1 × 1 facing up, quad 1 × 1 facing -z.
+// and cylinder 1 wide and 2 tall (along y), plane 1 × 1 facing up, quad 1 × 1 facing -z. Sprites have
+// no triangles of their own: they are drawn as camera-facing quads with the particles.
 #pragma once
 
 #include <array>
@@ -17,8 +18,11 @@ class ShapeMeshes {
   ShapeMeshes& operator=(const ShapeMeshes&) = delete;
   ~ShapeMeshes();
 
+  // Binds the shapes' vertex array; attributes 0 and 1 are position and normal.
   void bind() const { glBindVertexArray(vao_); }
-  void draw(engine::Shape shape) const;
+  // `instances` copies of the shape, from the instance attributes bound with the array.
+  void drawInstanced(engine::Shape shape, int instances) const;
+  int triangles(engine::Shape shape) const { return ranges_[static_cast<std::size_t>(shape)].count / 3; }
 
  private:
   struct Range {

@@ -6,11 +6,15 @@
 
 #include "platform/adsdk/AdNetworks.h"
 #include "platform/adsdk/BannerClient.h"
+#include "platform/desktop/GlTexture.h"
+#include "platform/engine/render/ArtLibrary.h"
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/InputField.h"
+#include "platform/engine/ui/ScopeOverlay.h"
 #include "platform/engine/ui/Slider.h"
 #include "platform/engine/ui/Text.h"
+#include "platform/kit/Crosshair.h"
 #include "platform/touch/LookArea.h"
 #include "platform/touch/MoveStick.h"
 #include "platform/touch/TouchButton.h"
@@ -36,33 +40,165 @@ ScreenRect inset(const ScreenRect& r, float fraction) {
   return {r.x + dx, r.y + dy, r.width - 2 * dx, r.height - 2 * dy};
 }
 
+constexpr int kLensSize = 256;  // texels across the scope's window
+constexpr const char* kCloseIcon = "\uE5CD";
+
 template <class T>
 const T* enabledOn(const engine::SceneObject& o) {
   const T* c = o.get<T>();
   return c && c->enabled() ? c : nullptr;
 }
 
+// An on-screen control, or a part of one (its label, its icon).
+bool partOfTouchControl(const engine::SceneObject& o) {
+  for (const engine::SceneObject* at = &o; at; at = at->parent())
+    if (at->get<touch::TouchButton>() || at->get<touch::MoveStick>() || at->get<touch::LookArea>()) return true;
+  return false;
+}
+
+float smooth(float edge0, float edge1, float x) {
+  float t = std::clamp((x - edge0) / (edge1 - edge0), 0.0f, 1.0f);
+  return t * t * (3 - 2 * t);
+}
+
 }  // namespace
+
+UiDrawer::UiDrawer(const std::filesystem::path& fontFile) : atlas_(fontFile) {
+  // The scope's window: clear in the middle, darkening towards the rim, solid past it.
+  std::vector<unsigned char> lens(kLensSize * kLensSize);
+  for (int y = 0; y < kLensSize; ++y)
+    for (int x = 0; x < kLensSize; ++x) {
+      float dx = (static_cast<float>(x) + 0.5f) / kLensSize * 2 - 1;
+      float dy = (static_cast<float>(y) + 0.5f) / kLensSize * 2 - 1;
+      float r = std::sqrt(dx * dx + dy * dy);
+      float cover = std::max(smooth(0.97f, 1.0f, r), 0.55f * smooth(0.6f, 0.98f, r));
+      lens[static_cast<std::size_t>(y * kLensSize + x)] = static_cast<unsigned char>(255 * cover);
+    }
+  glGenTextures(1, &lens_);
+  glBindTexture(GL_TEXTURE_2D, lens_);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kLensSize, kLensSize, 0, GL_RED, GL_UNSIGNED_BYTE, lens.data());
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  sprites_.reserve(64);
+}
+
+UiDrawer::~UiDrawer() {
+  glDeleteTextures(1, &lens_);
+  for (auto& [name, texture] : sprites_)
+    if (texture) glDeleteTextures(1, &texture);
+}
+
+void UiDrawer::useTexture(GLuint texture, bool picture, QuadBatch& batch) {
+  if (texture == texture_) return;
+  batch.flush();
+  texture_ = texture;
+  batch.begin(screen_, texture ? texture : atlas_.texture(), picture);
+}
+
+GLuint UiDrawer::sprite(engine::Engine& engine, const std::string& name) {
+  if (auto found = sprites_.find(name); found != sprites_.end()) return found->second;
+  GLuint texture = 0;
+  if (engine::ArtLibrary* art = engine::ArtLibrary::of(engine))
+    if (auto picture = art->texture(engine::ArtLibrary::spritePath(name), engine.log())) texture = uploadTexture(*picture, false);
+  sprites_.emplace(name, texture);
+  return texture;
+}
 
 ScreenRect UiDrawer::adCloseBox(int width, int height) {
   const float side = 64, margin = 16;
   return {static_cast<float>(width) - side - margin, static_cast<float>(height) - side - margin, side, side};
 }
 
-void UiDrawer::box(const ScreenRect& r, Color color, QuadBatch& batch) const {
-  if (color.a > 0) batch.rect(r.x, r.y, r.x + r.width, r.y + r.height, color, atlas_.solid());
+void UiDrawer::box(const ScreenRect& r, Color color, QuadBatch& batch) {
+  if (color.a <= 0) return;
+  useTexture(0, false, batch);
+  batch.rect(r.x, r.y, r.x + r.width, r.y + r.height, color, atlas_.solid());
 }
 
-void UiDrawer::element(const engine::Engine& engine, const UiElement& e, QuadBatch& batch) {
+void UiDrawer::label(std::string_view text, const engine::UiFrame& frame, const TextStyle& style,
+                     QuadBatch& batch) {
+  useTexture(0, false, batch);
+  atlas_.draw(text, frame, style, batch);
+}
+
+void UiDrawer::scope(const ScreenRect& screen, const engine::ScopeOverlay& o, QuadBatch& batch) {
+  float d = screen.height * std::max(o.size, 0.05f);
+  engine::Vec2 c = screen.center();
+  float x0 = c.x - d / 2, x1 = c.x + d / 2, y0 = c.y - d / 2, y1 = c.y + d / 2;
+  float right = screen.x + screen.width, top = screen.y + screen.height;
+  box({screen.x, screen.y, x0 - screen.x, screen.height}, o.color, batch);
+  box({x1, screen.y, right - x1, screen.height}, o.color, batch);
+  box({x0, screen.y, d, y0 - screen.y}, o.color, batch);
+  box({x0, y1, d, top - y1}, o.color, batch);
+  useTexture(lens_, false, batch);
+  batch.rect(x0, y0, x1, y1, o.color);
+  // Fine lines through the middle, heavy posts from the rim inwards.
+  float w = std::max(o.reticleWidth, 1.0f), gap = d * o.centreGap, post = d * 0.3f;
+  box({x0, c.y - w / 2, d / 2 - gap, w}, o.reticleColor, batch);
+  box({c.x + gap, c.y - w / 2, d / 2 - gap, w}, o.reticleColor, batch);
+  box({c.x - w / 2, c.y + gap, w, d / 2 - gap}, o.reticleColor, batch);
+  box({c.x - w / 2, y0, w, d / 2 - gap}, o.reticleColor, batch);
+  box({x0, c.y - w * 1.5f, post, w * 3}, o.reticleColor, batch);
+  box({x1 - post, c.y - w * 1.5f, post, w * 3}, o.reticleColor, batch);
+  box({c.x - w * 1.5f, y0, w * 3, post}, o.reticleColor, batch);
+}
+
+void UiDrawer::crosshair(const ScreenRect& r, const kit::Crosshair& ch, QuadBatch& batch) {
+  engine::Vec2 c = r.center();
+  float open = ch.opening(), len = ch.length, t = std::max(ch.thickness, 1.0f);
+  auto arms = [&](float grow, Color colour) {
+    box({c.x + open - grow, c.y - t / 2 - grow, len + 2 * grow, t + 2 * grow}, colour, batch);
+    box({c.x - open - len - grow, c.y - t / 2 - grow, len + 2 * grow, t + 2 * grow}, colour, batch);
+    box({c.x - t / 2 - grow, c.y + open - grow, t + 2 * grow, len + 2 * grow}, colour, batch);
+    box({c.x - t / 2 - grow, c.y - open - len - grow, t + 2 * grow, len + 2 * grow}, colour, batch);
+  };
+  // A dark rim keeps the arms readable on a bright sky.
+  arms(1, {0, 0, 0, ch.color.a * 0.45f});
+  arms(0, ch.color);
+}
+
+void UiDrawer::outline(const ScreenRect& r, QuadBatch& batch) {
+  constexpr Color kFocus{1, 0.85f, 0.2f, 1};
+  const float w = 4;
+  box({r.x - w, r.y - w, r.width + 2 * w, w}, kFocus, batch);
+  box({r.x - w, r.y + r.height, r.width + 2 * w, w}, kFocus, batch);
+  box({r.x - w, r.y, w, r.height}, kFocus, batch);
+  box({r.x + r.width, r.y, w, r.height}, kFocus, batch);
+}
+
+void UiDrawer::hint(std::string_view text, int width, QuadBatch& batch) {
+  auto w = static_cast<float>(width);
+  engine::UiFrame frame;
+  frame.placed = true;
+  frame.rect = {w * 0.1f, 96, w * 0.8f, 40};
+  box(frame.rect, {0, 0, 0, 0.55f}, batch);
+  label(text, frame, {18, engine::TextAlign::Center, {1, 1, 1, 0.95f}}, batch);
+}
+
+void UiDrawer::element(engine::Engine& engine, const UiElement& e, QuadBatch& batch) {
   if (!e.frame.placed) return;
   const engine::SceneObject& o = *e.object;
+  if (hideTouch_ && partOfTouchControl(o)) return;
   ScreenRect r = e.frame.onScreen();
   const engine::Button* button = o.get<engine::Button>();
   const engine::Image* image = enabledOn<engine::Image>(o);
   if (image) {
     Color c = button && !button->interactable ? times(image->color, kDisabledTint) : image->color;
-    box({r.x, r.y, r.width * engine::clamp01(image->fillAmount), r.height}, c, batch);
+    float fill = engine::clamp01(image->fillAmount);
+    if (GLuint picture = image->sprite.empty() ? 0 : sprite(engine, image->sprite)) {
+      useTexture(picture, true, batch);
+      if (c.a > 0) batch.rect(r.x, r.y, r.x + r.width * fill, r.y + r.height, c, {0, 0, fill, 1});
+    } else {
+      box({r.x, r.y, r.width * fill, r.height}, c, batch);
+    }
   }
+  if (const auto* overlay = enabledOn<engine::ScopeOverlay>(o))
+    scope({0, 0, static_cast<float>(width_), static_cast<float>(height_)}, *overlay, batch);
+  if (const auto* cross = enabledOn<kit::Crosshair>(o)) crosshair(r, *cross, batch);
   if (const auto* slider = enabledOn<engine::Slider>(o)) {
     float span = slider->maxValue - slider->minValue;
     float t = span > 0 ? engine::clamp01((slider->value - slider->minValue) / span) : 0;
@@ -81,15 +217,15 @@ void UiDrawer::element(const engine::Engine& engine, const UiElement& e, QuadBat
     padded.rect = inset(e.frame.rect, 0.06f);
     TextStyle style{static_cast<int>(e.frame.rect.height * 0.5f), engine::TextAlign::Left,
                     dark ? Color{1, 1, 1, 1} : Color{0.1f, 0.1f, 0.1f, 1}};
-    atlas_.draw(scratch_, padded, style, batch);
+    label(scratch_, padded, style, batch);
   }
   if (const auto* text = enabledOn<engine::Text>(o))
-    atlas_.draw(text->text, e.frame, {text->fontSize, text->alignment, text->color}, batch);
+    label(text->text, e.frame, {text->fontSize, text->alignment, text->color}, batch);
 
   // On-screen controls that the scene gives no image of their own get a plain face.
   if (const auto* control = enabledOn<touch::TouchButton>(o); control && !image) {
     box(r, control->isDown() ? kControlHeld : kControlFace, batch);
-    atlas_.draw(
+    label(
         touch::controlName(control->control), e.frame,
         {static_cast<int>(std::min(r.width, r.height) * 0.25f), engine::TextAlign::Center, {1, 1, 1, 0.9f}},
         batch);
@@ -131,7 +267,7 @@ void UiDrawer::adOverlay(const engine::Engine& engine, int width, int height, Qu
     frame.placed = true;
     frame.rect = bannerBox(*banner, width, height);
     box(frame.rect, {0.92f, 0.92f, 0.88f, 1}, batch);
-    atlas_.draw("Ad", frame, {18, engine::TextAlign::Center, {0.3f, 0.3f, 0.3f, 1}}, batch);
+    label("Ad", frame, {18, engine::TextAlign::Center, {0.3f, 0.3f, 0.3f, 1}}, batch);
   }
   const adsdk::ShownAd* ad = networks->overlay().top();
   if (!ad) return;
@@ -140,25 +276,34 @@ void UiDrawer::adOverlay(const engine::Engine& engine, int width, int height, Qu
   engine::UiFrame frame;
   frame.placed = true;
   frame.rect = {0, h * 0.5f, w, h * 0.2f};
-  atlas_.draw("Advertisement", frame, {40, engine::TextAlign::Center, {1, 1, 1, 1}}, batch);
+  label("Advertisement", frame, {40, engine::TextAlign::Center, {1, 1, 1, 1}}, batch);
   scratch_.assign(adsdk::networkName(ad->network));
   scratch_.append(" \xC2\xB7 ");
   scratch_.append(adsdk::kindName(ad->kind));
   frame.rect = {0, h * 0.38f, w, h * 0.1f};
-  atlas_.draw(scratch_, frame, {24, engine::TextAlign::Center, {0.8f, 0.8f, 0.85f, 1}}, batch);
+  label(scratch_, frame, {24, engine::TextAlign::Center, {0.8f, 0.8f, 0.85f, 1}}, batch);
   ScreenRect close = adCloseBox(width, height);
   box(close, {0.3f, 0.3f, 0.34f, 1}, batch);
   frame.rect = close;
-  atlas_.draw("X", frame, {32, engine::TextAlign::Center, {1, 1, 1, 1}}, batch);
+  label(kCloseIcon, frame, {36, engine::TextAlign::Center, {1, 1, 1, 1}}, batch);
 }
 
-void UiDrawer::draw(const engine::Engine& engine, int width, int height, QuadBatch& batch) {
+void UiDrawer::draw(engine::Engine& engine, int width, int height, QuadBatch& batch, const Options& options) {
   glViewport(0, 0, width, height);
   glDisable(GL_DEPTH_TEST);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  batch.begin(screenOrtho(static_cast<float>(width), static_cast<float>(height)), atlas_.texture());
-  for (const UiElement& e : walk_.walk(engine)) element(engine, e, batch);
+  width_ = width;
+  height_ = height;
+  hideTouch_ = options.hideTouchControls;
+  screen_ = screenOrtho(static_cast<float>(width), static_cast<float>(height));
+  texture_ = 0;
+  batch.begin(screen_, atlas_.texture());
+  for (const UiElement& e : walk_.walk(engine)) {
+    element(engine, e, batch);
+    if (e.object == options.focus && e.frame.placed) outline(e.frame.onScreen(), batch);
+  }
+  if (!options.hint.empty()) hint(options.hint, width, batch);
   adOverlay(engine, width, height, batch);
   batch.flush();
 }

@@ -1,9 +1,10 @@
 // Reading app.json and finding the content directory.
 #include "platform/engine/AppConfig.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
+
+#include "platform/engine/content/JsonFile.h"
 
 namespace engine {
 
@@ -27,15 +28,22 @@ std::string text(const Json& doc, const char* field, const std::string& fallback
 }  // namespace
 
 AppInfo loadAppInfo(const fs::path& file) {
-  std::ifstream in(file);
-  if (!in) throw std::runtime_error(file.string() + ": cannot be read");
+  // The content reader checks the nesting and the size; the library's reader then keeps the order.
+  std::string raw = readContentFile(file, file.string());
+  parseContentJson(raw, file.string());
   try {
-    Json doc = Json::parse(in);
+    Json doc = Json::parse(raw);
     if (!doc.is_object()) throw std::runtime_error("the top level is not an object");
     AppInfo info;
     info.identifier = text(doc, "identifier", info.identifier, true);
     info.productName = text(doc, "productName", info.productName, true);
+    if (!isAppIdentifier(info.identifier))
+      throw std::runtime_error("'identifier' must be a reverse-domain name (letters, digits, '-' and '_' "
+                               "between dots), got " + engine::quote(info.identifier));
     info.storeScheme = text(doc, "storeScheme", info.storeScheme, false);
+    if (!isStoreScheme(info.storeScheme))
+      throw std::runtime_error("'storeScheme' must be a store's scheme (market or itms-apps), got " +
+                               engine::quote(info.storeScheme));
     if (auto links = doc.find("links"); links != doc.end()) {
       if (!links->is_object()) throw std::runtime_error("'links' is not an object");
       for (const auto& [name, url] : links->items()) {

@@ -21,7 +21,7 @@ void Component::activate() {
   if (enabled_ && !notifiedEnabled_ && object_->activeInHierarchy() && !object_->destroyQueued()) {
     notifiedEnabled_ = true;
     onEnable();
-    if (!started_) engine().pendingStart_.push_back(this);
+    if (!started_) engine().addPendingStart(*this);
   }
 }
 

@@ -1,6 +1,7 @@
 // Base class of every behaviour attached to a scene object, with the engine's hooks.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -83,8 +84,13 @@ class Component : public Trackable {
   bool registered_ = false;
   bool notifiedEnabled_ = false;  // onEnable ran and onDisable has not
   bool runnable_ = false;         // started, enabled and its object active: the frame loops call it
+  bool hasTimers_ = false;         // a routine or a delayed call was started for it
   std::uint8_t skips_ = 0;
   static constexpr std::uint8_t kSkipUpdate = 1, kSkipLate = 2, kSkipFixed = 4;
+  // Where it sits in the engine's lists (all, update, late, fixed) and in the waiting starts, so it
+  // leaves each in one step: a scene of many components is torn down in linear time.
+  std::size_t slots_[4] = {};
+  std::size_t startSlot_ = 0;
   void refreshRunnable();
   void activate();
   void deactivate();

@@ -13,7 +13,10 @@ constexpr int kMaxPhysicsStepsPerFrame = 16;  // a long frame never stalls the l
 }  // namespace
 
 Engine::Engine(EngineOptions options)
-    : random_(options.seed), log_(options.echoLog), settings_(log_, std::move(options.settings)), links_(log_) {
+    : random_(options.seed),
+      log_(std::move(options.logSinks)),
+      settings_(log_, std::move(options.settings)),
+      links_(log_) {
   scene_ = std::make_unique<Scene>(*this, "");
   scene_->live_ = true;
   survivors_ = std::make_unique<Scene>(*this, "DontDestroyOnLoad");
@@ -31,6 +34,25 @@ Engine::~Engine() {
 }
 
 // ---- objects -------------------------------------------------------------------------------
+
+void Engine::noteMoved(Transform& t) {
+  t.movedSlot_ = moved_.size();
+  moved_.push_back(&t);
+}
+
+void Engine::forgetMoved(Transform& t) {
+  std::size_t slot = t.movedSlot_;
+  moved_[slot] = moved_.back();
+  moved_[slot]->movedSlot_ = slot;
+  moved_.pop_back();
+  t.movedSlot_ = Transform::kNotListed;
+}
+
+void Engine::takeMovedTransforms(std::vector<Transform*>& out) {
+  out.clear();
+  out.swap(moved_);
+  for (Transform* t : out) t->movedSlot_ = Transform::kNotListed;
+}
 
 Scene& Engine::newScene(const std::string& name) {
   auto s = std::make_unique<Scene>(*this, name);
@@ -131,7 +153,28 @@ std::vector<SceneObject*> Engine::allObjects() const {
 void Engine::registerComponent(Component& c) {
   if (c.registered_) return;
   c.registered_ = true;
-  for (auto* list : {&components_, &updateList_, &lateList_, &fixedList_}) list->push_back(&c);
+  std::size_t k = 0;
+  for (auto* list : {&components_, &updateList_, &lateList_, &fixedList_}) {
+    c.slots_[k++] = list->size();
+    list->push_back(&c);
+  }
+}
+
+void Engine::addPendingStart(Component& c) {
+  if (c.startSlot_ < pendingStart_.size() && pendingStart_[c.startSlot_] == &c) return;  // waiting already
+  c.startSlot_ = pendingStart_.size();
+  pendingStart_.push_back(&c);
+}
+
+// Drops the gaps and tells each component where it now sits.
+void Engine::compactLists() {
+  std::size_t k = 0;
+  for (auto* list : {&components_, &updateList_, &lateList_, &fixedList_}) {
+    std::erase(*list, nullptr);
+    for (std::size_t i = 0; i < list->size(); ++i) (*list)[i]->slots_[k] = i;
+    ++k;
+  }
+  listsHaveGaps_ = false;
 }
 
 template <void (Component::*Hook)(), std::uint8_t Skip>
@@ -148,13 +191,19 @@ void Engine::runHook(std::vector<Component*>& list) {
   }
 }
 
-void Engine::componentGone(Component& c) {
-  stopRoutines(c, nullptr);
-  dropCalls(c);
-  for (auto* list : {&components_, &updateList_, &lateList_, &fixedList_})
-    std::replace(list->begin(), list->end(), &c, static_cast<Component*>(nullptr));
+void Engine::componentGone(Component& c, bool timersSwept) {
+  if (c.hasTimers_ && !timersSwept) {
+    stopRoutines(c, nullptr);
+    dropCalls(c);
+  }
+  std::size_t k = 0;
+  for (auto* list : {&components_, &updateList_, &lateList_, &fixedList_}) {
+    std::size_t slot = c.slots_[k++];
+    if (slot < list->size() && (*list)[slot] == &c) (*list)[slot] = nullptr;
+  }
   listsHaveGaps_ = true;
-  pendingStart_.erase(std::remove(pendingStart_.begin(), pendingStart_.end(), &c), pendingStart_.end());
+  if (c.startSlot_ < pendingStart_.size() && pendingStart_[c.startSlot_] == &c)
+    pendingStart_[c.startSlot_] = nullptr;
   c.registered_ = false;
   c.runnable_ = false;
 }
@@ -180,7 +229,17 @@ void Engine::addRoutine(Component& owner, const std::string& name, Routine routi
     log_.info("Routine '" + name + "' not started: object '" + owner.object_->name + "' is inactive");
     return;
   }
-  routines_.push_back(std::make_unique<RoutineEntry>(RoutineEntry{&owner, name, std::move(routine)}));
+  owner.hasTimers_ = true;
+  // Entries of finished routines are used again: a weapon starts some with every shot.
+  std::unique_ptr<RoutineEntry> entry;
+  if (spareRoutines_.empty()) {
+    entry = std::make_unique<RoutineEntry>(RoutineEntry{&owner, name, std::move(routine)});
+  } else {
+    entry = std::move(spareRoutines_.back());
+    spareRoutines_.pop_back();
+    *entry = RoutineEntry{&owner, name, std::move(routine)};
+  }
+  routines_.push_back(std::move(entry));
   runRoutine(*routines_.back());
 }
 
@@ -221,12 +280,18 @@ void Engine::runRoutines() {
     if (e.routine.promise().wait == WaitKind::Seconds && time_.time + kTimeEpsilon < e.resumeAt) continue;
     runRoutine(e);
   }
-  std::erase_if(routines_, [](const std::unique_ptr<RoutineEntry>& e) { return !e->alive; });
+  auto dead = std::stable_partition(routines_.begin(), routines_.end(), [](const auto& e) { return e->alive; });
+  for (auto it = dead; it != routines_.end(); ++it) {
+    (*it)->routine.reset();
+    if (spareRoutines_.size() < kSpareRoutines) spareRoutines_.push_back(std::move(*it));
+  }
+  routines_.erase(dead, routines_.end());
 }
 
 // ---- delayed calls -------------------------------------------------------------------------
 
 void Engine::scheduleCall(Component& owner, std::function<void()> call, float delay, float period) {
+  owner.hasTimers_ = true;
   calls_.push_back(CallEntry{&owner, std::move(call), time_.time + std::max(0.0f, delay), period});
 }
 
@@ -261,8 +326,9 @@ void Engine::step(float frameTime) {
   time_.unscaledTime += frameTime;
   time_.deltaTime = frameTime * time_.timeScale;
   time_.time += time_.deltaTime;
-  time_.smoothDeltaTime =
-      time_.frameCount == 1 ? time_.deltaTime : time_.smoothDeltaTime + (time_.deltaTime - time_.smoothDeltaTime) * 0.2f;
+  time_.smoothDeltaTime = time_.frameCount == 1
+                              ? time_.deltaTime
+                              : time_.smoothDeltaTime + (time_.deltaTime - time_.smoothDeltaTime) * 0.2f;
 
   for (std::size_t i = 0; i < services_.size(); ++i) services_[i]->beginFrame(*this);
 
@@ -285,25 +351,21 @@ void Engine::step(float frameTime) {
   runHook<&Component::onLateUpdate, Component::kSkipLate>(lateList_);
   for (std::size_t i = 0; i < services_.size(); ++i) services_[i]->endFrame(*this);
   finishFrame();
+  for (std::size_t i = 0; i < services_.size(); ++i) services_[i]->frameDone(*this);
 }
 
-void Engine::destroyNow(SceneObject& o) {
-  for (SceneObject* child : std::vector<SceneObject*>(o.transform.children())) destroyNow(*child);
+void Engine::destroyNow(SceneObject& o, bool timersSwept) {
+  for (SceneObject* child : std::vector<SceneObject*>(o.transform.children())) destroyNow(*child, timersSwept);
   for (auto& c : o.components_) {
     if (c->notifiedEnabled_) {
       c->notifiedEnabled_ = false;
       c->onDisable();
     }
     if (c->created_) c->onDestroy();
-    componentGone(*c);
+    componentGone(*c, timersSwept);
     c->markDestroyed();
   }
   o.markDestroyed();
-}
-
-static void collectTree(SceneObject& o, std::vector<SceneObject*>& out) {
-  out.push_back(&o);
-  for (SceneObject* c : o.transform.children()) collectTree(*c, out);
 }
 
 void Engine::finishFrame() {
@@ -324,22 +386,29 @@ void Engine::finishFrame() {
     }
     std::vector<SceneObject*> objs;
     objs.swap(destroyQueue_);
+    std::vector<Scene*> scenesWithDead;
     for (SceneObject* o : objs) {
       if (!o->alive()) continue;  // went with a destroyed parent
       destroyNow(*o);
-      std::vector<SceneObject*> tree;
-      collectTree(*o, tree);
       o->transform.setParent(nullptr, false);
-      for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
-        auto& list = (*it)->scene_->objects_;
-        list.erase(std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == *it; }));
+      std::vector<SceneObject*> tree{o};
+      while (!tree.empty()) {
+        SceneObject* t = tree.back();
+        tree.pop_back();
+        scenesWithDead.push_back(t->scene_);
+        tree.insert(tree.end(), t->transform.children().begin(), t->transform.children().end());
       }
     }
+    // One pass per scene over its objects, not one per destroyed object.
+    std::sort(scenesWithDead.begin(), scenesWithDead.end());
+    scenesWithDead.erase(std::unique(scenesWithDead.begin(), scenesWithDead.end()), scenesWithDead.end());
+    for (Scene* scene : scenesWithDead) {
+      auto& list = scene->objects_;
+      auto dead = std::stable_partition(list.begin(), list.end(), [](auto& p) { return p->alive(); });
+      while (list.end() != dead) list.pop_back();  // the latest first: children go before their parents
+    }
   }
-  if (listsHaveGaps_) {
-    for (auto* list : {&components_, &updateList_, &lateList_, &fixedList_}) std::erase(*list, nullptr);
-    listsHaveGaps_ = false;
-  }
+  if (listsHaveGaps_) compactLists();
 
   if (build_) {
     try {
@@ -372,7 +441,7 @@ void Engine::finishFrame() {
     }
   }
 
-  settings_.flush();
+  settings_.frameFlush();
 }
 
 void Engine::loadScene(const std::string& name) { requestLoad(name, false); }
@@ -415,10 +484,16 @@ void Engine::switchTo(std::unique_ptr<Scene> next) {
     }
   }
   std::erase(old, nullptr);
-  for (SceneObject* r : scene_->roots()) destroyNow(*r);
-  std::erase_if(destroyQueue_, [&](SceneObject* o) { return &o->scene() == scene_.get(); });
-  std::erase_if(componentDestroyQueue_, [&](Component* c) { return &c->object_->scene() == scene_.get(); });
-  for (auto* list : {&components_, &updateList_, &lateList_, &fixedList_}) std::erase(*list, nullptr);
+  for (SceneObject* r : scene_->roots()) destroyNow(*r, true);
+  // One pass for the routines and calls of the whole scene, not one per component.
+  const Scene* leavingScene = scene_.get();
+  for (auto& e : routines_)
+    if (e->alive && &e->owner->object_->scene() == leavingScene) e->alive = false;
+  for (auto& call : calls_)
+    if (call.alive && &call.owner->object_->scene() == leavingScene) call.alive = false;
+  std::erase_if(destroyQueue_, [&](SceneObject* o) { return &o->scene() == leavingScene; });
+  std::erase_if(componentDestroyQueue_, [&](Component* c) { return &c->object_->scene() == leavingScene; });
+  compactLists();
 
   std::unique_ptr<Scene> retired = std::move(scene_);
   scene_ = std::move(next);

@@ -24,11 +24,15 @@ namespace engine {
 class EngineService {
  public:
   virtual ~EngineService() = default;
-  virtual void beginFrame(Engine&) {}            // input snapshot
-  virtual void physicsStep(Engine&, float) {}    // after the fixed updates of one step
-  virtual void afterUpdate(Engine&) {}           // after every onUpdate, before routines
-  virtual void endFrame(Engine&) {}              // after onLateUpdate
-  virtual void sceneChanged(Engine&) {}          // a new scene is running
+  virtual void beginFrame(Engine&) {}          // input snapshot
+  virtual void physicsStep(Engine&, float) {}  // after the fixed updates of one step
+  virtual void afterUpdate(Engine&) {}         // after every onUpdate, before routines
+  virtual void endFrame(Engine&) {}            // after onLateUpdate
+  virtual void sceneChanged(Engine&) {}        // a new scene is running
+  // After the frame is wholly done (queued objects destroyed, a new scene switched in): the world as
+  // anything between frames (a bot's looks, a test's casts) finds it. A service whose queries would
+  // bring itself up to date settles here, so that such a look never changes what the next frame does.
+  virtual void frameDone(Engine&) {}
 };
 
 // A scene being built, a piece per frame, so a loading bar can show its progress.
@@ -66,7 +70,7 @@ class AsyncLoad {
 struct EngineOptions {
   std::uint64_t seed = 1;
   std::unique_ptr<SettingsBackend> settings;  // in memory when empty
-  bool echoLog = false;
+  std::vector<Log::Sink> logSinks;            // in place before anything logs (a damaged settings file)
 };
 
 class Engine {
@@ -87,6 +91,7 @@ class Engine {
   Log& log() { return log_; }
   const Log& log() const { return log_; }
   Settings& settings() { return settings_; }
+  const Settings& settings() const { return settings_; }
   Analytics& analytics() { return analytics_; }
   Links& links() { return links_; }
   AppInfo& app() { return app_; }
@@ -156,6 +161,11 @@ class Engine {
     return it == serviceByType_.end() ? nullptr : static_cast<S*>(it->second);
   }
 
+  // The transforms changed since the last call (each once; a parent's change moves its children too),
+  // into `out`, which it clears first. The physics world reads only these.
+  void takeMovedTransforms(std::vector<Transform*>& out);
+  bool anyTransformMoved() const { return !moved_.empty(); }
+
   // Hooks run on new components; scene loaders hold them while they build.
   void holdHooks(bool hold) { hooksHeld_ = hold; }
   bool hooksHeld() const { return hooksHeld_; }
@@ -164,6 +174,7 @@ class Engine {
   friend class Component;
   friend class SceneObject;
   friend class Scene;
+  friend class Transform;
 
   struct RoutineEntry {
     Component* owner;
@@ -181,8 +192,13 @@ class Engine {
     bool alive = true;
   };
 
+  void noteMoved(Transform& t);
+  void forgetMoved(Transform& t);
   void registerComponent(Component& c);
-  void componentGone(Component& c);
+  // `timersSwept`: the caller ends the routines and calls of many components in one pass afterwards.
+  void componentGone(Component& c, bool timersSwept = false);
+  void addPendingStart(Component& c);
+  void compactLists();
   void runRoutine(RoutineEntry& e);
   void addRoutine(Component& owner, const std::string& name, Routine routine);
   void stopRoutines(Component& owner, const std::string* name);
@@ -193,7 +209,7 @@ class Engine {
   void runRoutines();
   void runCalls();
   void finishFrame();
-  void destroyNow(SceneObject& o);
+  void destroyNow(SceneObject& o, bool timersSwept = false);
   void switchTo(std::unique_ptr<Scene> next);
   void requestLoad(const std::string& name, bool async);
 
@@ -209,8 +225,9 @@ class Engine {
   bool hooksHeld_ = false;
   double fixedAccumulator_ = 0;
 
+  std::vector<Transform*> moved_;  // before the scenes: their objects leave it as they go
   std::unique_ptr<Scene> scene_;
-  std::unique_ptr<Scene> survivors_;  // objects kept across scene loads
+  std::unique_ptr<Scene> survivors_;    // objects kept across scene loads
   std::vector<Component*> components_;  // live components in creation order
   // The same, less those whose type does nothing in that hook.
   std::vector<Component*> updateList_, lateList_, fixedList_;
@@ -219,6 +236,8 @@ class Engine {
   void runHook(std::vector<Component*>& list);
   std::vector<Component*> pendingStart_;
   std::vector<std::unique_ptr<RoutineEntry>> routines_;
+  static constexpr std::size_t kSpareRoutines = 64;
+  std::vector<std::unique_ptr<RoutineEntry>> spareRoutines_;
   std::vector<CallEntry> calls_;
   std::vector<SceneObject*> destroyQueue_;
   std::vector<Component*> componentDestroyQueue_;

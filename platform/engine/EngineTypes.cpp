@@ -10,7 +10,9 @@
 #include "platform/engine/physics/Rigidbody.h"
 #include "platform/engine/physics/SphereCollider.h"
 #include "platform/engine/render/Camera.h"
+#include "platform/engine/render/Environment.h"
 #include "platform/engine/render/Light.h"
+#include "platform/engine/render/MeshRenderer.h"
 #include "platform/engine/render/ParticleSystem.h"
 #include "platform/engine/render/ShapeRenderer.h"
 #include "platform/engine/ui/Button.h"
@@ -18,6 +20,8 @@
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/InputField.h"
 #include "platform/engine/ui/RectTransform.h"
+#include "platform/engine/ui/ScopeOverlay.h"
+#include "platform/engine/ui/SettingSlider.h"
 #include "platform/engine/ui/Slider.h"
 #include "platform/engine/ui/Text.h"
 
@@ -28,7 +32,9 @@ void registerEngine(Registry& registry) {
   registry.add<AudioSource>("AudioSource");
   registry.add<Camera>("Camera");
   registry.add<ShapeRenderer>("ShapeRenderer");
+  registry.add<MeshRenderer>("MeshRenderer");
   registry.add<Light>("Light");
+  registry.add<Environment>("Environment");
   registry.add<ParticleSystem>("ParticleSystem");
   registry.add<NavAgent>("NavAgent");
   registry.add<BoxCollider>("BoxCollider");
@@ -42,6 +48,8 @@ void registerEngine(Registry& registry) {
   registry.add<Button>("Button");
   registry.add<Slider>("Slider");
   registry.add<InputField>("InputField");
+  registry.add<ScopeOverlay>("ScopeOverlay");
+  registry.add<SettingSlider>("SettingSlider");
 }
 
 }  // namespace engine

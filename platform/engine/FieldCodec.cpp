@@ -1,12 +1,14 @@
 // Reading field values from scene files and writing them back as text.
 #include "platform/engine/FieldCodec.h"
 
+#include <cmath>
 #include <cstdio>
 #include <initializer_list>
 #include <limits>
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/SceneObject.h"
+#include "platform/engine/content/ContentLimits.h"
 
 namespace engine {
 
@@ -18,10 +20,17 @@ std::string formatFloat(double v) {
   return buf;
 }
 
-static float number(const json& j, FieldContext& c) {
+// Every number a field takes is finite and at most kMaxMagnitude either way, so it converts to a float
+// (and, later, to the game's ints) safely.
+static double boundedNumber(const json& j, FieldContext& c) {
   if (!j.is_number()) c.fail(std::string("expected a number, got ").append(j.type_name()));
-  return j.get<float>();
+  double v = j.get<double>();
+  if (!std::isfinite(v) || std::abs(v) > kMaxMagnitude)
+    c.fail("the number " + formatFloat(v) + " is out of range (at most 1e9 either way)");
+  return v;
 }
+
+static float number(const json& j, FieldContext& c) { return static_cast<float>(boundedNumber(j, c)); }
 
 static std::vector<float> numbers(const json& j, FieldContext& c, std::size_t min, std::size_t max,
                                   const char* what) {
@@ -53,10 +62,7 @@ std::string FieldCodec<int>::text(const int& v) { return std::to_string(v); }
 void FieldCodec<float>::read(float& v, const json& j, FieldContext& c) { v = number(j, c); }
 std::string FieldCodec<float>::text(const float& v) { return formatFloat(v); }
 
-void FieldCodec<double>::read(double& v, const json& j, FieldContext& c) {
-  if (!j.is_number()) c.fail(std::string("expected a number, got ").append(j.type_name()));
-  v = j.get<double>();
-}
+void FieldCodec<double>::read(double& v, const json& j, FieldContext& c) { v = boundedNumber(j, c); }
 std::string FieldCodec<double>::text(const double& v) { return formatFloat(v); }
 
 void FieldCodec<std::string>::read(std::string& v, const json& j, FieldContext& c) {
@@ -189,7 +195,7 @@ void readRefText(const json& j, FieldContext& c, std::string& out) {
   if (!j.is_string()) c.fail(std::string("expected a reference \"#id\", got ").append(j.type_name()));
   out = j.get<std::string>();
   if (out.empty() || out[0] != '#')
-    c.fail("expected a reference \"#id\" or \"#id:Type\", got \"" + out + "\"");
+    c.fail("expected a reference \"#id\" or \"#id:Type\", got \"" + escapedForError(out) + "\"");
 }
 
 std::string refText(const Trackable* target, bool isObject) {

@@ -9,8 +9,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -18,6 +16,8 @@
 #include <string_view>
 
 #include "platform/engine/Log.h"
+#include "platform/engine/WholeFile.h"
+#include "platform/engine/content/JsonFile.h"
 
 namespace engine {
 
@@ -32,6 +32,8 @@ constexpr const char* kInts = "ints";
 constexpr const char* kStrings = "strings";
 constexpr const char* kHexInts = "hexInts";
 constexpr const char* kHexStrings = "hexStrings";
+// Far above anything the game stores; a file past it is damaged (or a device behind a link).
+constexpr std::uintmax_t kMaxSettingsBytes = 16u << 20;
 
 struct Damage : std::runtime_error {
   using std::runtime_error::runtime_error;
@@ -159,14 +161,12 @@ struct ReadResult {
 };
 
 ReadResult readStore(const fs::path& file) {
-  std::error_code ec;
-  if (!fs::exists(fs::symlink_status(file, ec))) return ReadResult::absent();
-  std::ifstream in(file, std::ios::binary);
-  if (!in.is_open()) return ReadResult::damaged("it cannot be read");
-  std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  WholeFile read = readWholeFile(file, kMaxSettingsBytes);
+  if (read.missing) return ReadResult::absent();
+  if (!read.ok()) return ReadResult::damaged("it " + read.error);
   try {
     ReadResult r;
-    r.values = decode(Json::parse(text));
+    r.values = decode(parseContentJson(read.text, file.filename().string(), read.text.size()));
     return r;
   } catch (const std::exception& e) {
     return ReadResult::damaged(e.what());
@@ -197,8 +197,12 @@ std::string setAside(const fs::path& file) {
 }
 
 // Writes the whole text and waits until it is on the disk. Returns an error, or nothing on success.
+// Something other than a plain file in the way (a directory, a pipe, a link) is set aside first.
 std::optional<std::string> writeDurably(const fs::path& path, const std::string& text) {
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  std::error_code ec;
+  auto status = fs::symlink_status(path, ec);
+  if (fs::exists(status) && !fs::is_regular_file(status)) setAside(path);
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW, 0600);
   if (fd < 0) return errnoText("open");
   std::string_view left = text;
   while (!left.empty()) {
@@ -264,28 +268,34 @@ FileSettingsBackend::FileSettingsBackend(fs::path dir) : dir_(std::move(dir)) {}
 SettingsSnapshot FileSettingsBackend::load(Log& log) {
   mainIsGood_ = false;
   ReadResult main = readStore(file());
-  if (main.missing) return {};
   if (main.values) {
     mainIsGood_ = true;
     return *main.values;
   }
-  log.info("Stored settings damaged (" + file().filename().string() + "): " + main.damage + "; " +
-           setAside(file()) + "; using the backup");
-
+  // A missing file with a backup beside it is what a run that set a damaged file aside and then saved
+  // nothing leaves behind: the backup is still the player's progress.
   ReadResult backup = readStore(backupFile());
+  std::string name = file().filename().string(), backupName = backupFile().filename().string();
+  if (main.missing) {
+    if (backup.missing) return {};
+    log.info("Stored settings missing (" + name + "); using the backup");
+  } else {
+    log.info("Stored settings damaged (" + name + "): " + main.damage + "; " + setAside(file()) +
+             "; using the backup");
+  }
   if (backup.values) return *backup.values;
   if (backup.missing) {
-    log.info("No backup of the stored settings (" + backupFile().filename().string() + "); starting empty");
+    log.info("No backup of the stored settings (" + backupName + "); starting empty");
     return {};
   }
-  log.info("Stored settings backup damaged too (" + backupFile().filename().string() + "): " + backup.damage +
-           "; " + setAside(backupFile()) + "; starting empty");
+  log.info("Stored settings backup damaged too (" + backupName + "): " + backup.damage + "; " +
+           setAside(backupFile()) + "; starting empty");
   return {};
 }
 
-void FileSettingsBackend::save(const SettingsSnapshot& values, Log& log) {
+std::optional<std::string> FileSettingsBackend::save(const SettingsSnapshot& values, Log& log) {
   auto fail = [&](const std::string& why) {
-    log.info("Could not save the stored settings (" + file().string() + "): " + why);
+    return "Could not save the stored settings (" + file().string() + "): " + why;
   };
   std::error_code ec;
   fs::create_directories(dir_, ec);
@@ -300,12 +310,15 @@ void FileSettingsBackend::save(const SettingsSnapshot& values, Log& log) {
 
   // Only a file known to be good may become the backup; a damaged one must never replace it.
   if (mainIsGood_) {
-    if (auto err = refreshBackup(file(), backupFile()))
+    if (auto err = refreshBackup(file(), backupFile()); err && !backupWarned_) {
       log.info("Could not keep a backup of the stored settings: " + *err);
+      backupWarned_ = true;
+    }
   }
   if (::rename(tmp.c_str(), file().c_str()) != 0) return fail(errnoText("rename"));
   mainIsGood_ = true;
-  if (auto err = syncPath(dir_, O_DIRECTORY)) fail(*err);
+  if (auto err = syncPath(dir_, O_DIRECTORY)) return fail(*err);
+  return std::nullopt;
 }
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "platform/engine/Settings.h"
@@ -18,7 +19,7 @@ class FileSettingsBackend : public SettingsBackend {
   explicit FileSettingsBackend(std::filesystem::path dir);
 
   SettingsSnapshot load(Log& log) override;
-  void save(const SettingsSnapshot& values, Log& log) override;
+  std::optional<std::string> save(const SettingsSnapshot& values, Log& log) override;
 
   const std::filesystem::path& dir() const { return dir_; }
   std::filesystem::path file() const { return dir_ / "settings.json"; }
@@ -32,6 +33,7 @@ class FileSettingsBackend : public SettingsBackend {
   std::filesystem::path dir_;
   std::function<void()> beforeRename_;
   bool mainIsGood_ = false;  // the file on disk was loaded or written by us, so it may become the backup
+  bool backupWarned_ = false;
 };
 
 }  // namespace engine

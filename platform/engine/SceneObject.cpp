@@ -9,7 +9,9 @@ namespace engine {
 SceneObject::SceneObject(Scene& scene, std::string n, bool isTemplate)
     : name(std::move(n)), scene_(&scene), isTemplate_(isTemplate) {}
 
-SceneObject::~SceneObject() = default;
+SceneObject::~SceneObject() {
+  if (transform.movedSlot_ != Transform::kNotListed) engine().forgetMoved(transform);
+}
 
 Engine& SceneObject::engine() const { return scene_->engine(); }
 

@@ -1,6 +1,8 @@
 // Stored settings in memory, saved through the backend once per frame that wrote.
 #include "platform/engine/Settings.h"
 
+#include <algorithm>
+
 #include "platform/engine/Log.h"
 #include "platform/engine/Saturate.h"
 
@@ -42,9 +44,27 @@ bool Settings::hasKey(const std::string& key) const {
 
 void Settings::flush() {
   if (!dirty_) return;
-  dirty_ = false;
   ++saves_;
-  if (backend_) backend_->save(values_, log_);
+  std::optional<std::string> error = backend_ ? backend_->save(values_, log_) : std::nullopt;
+  if (!error) {
+    if (failures_ > 0)
+      log_.info("Stored settings saved after " + std::to_string(failures_) + " failed attempt" +
+                (failures_ == 1 ? "" : "s"));
+    dirty_ = false;
+    failures_ = 0;
+    return;
+  }
+  if (failures_ == 0) log_.info(*error + "; the game keeps the values and tries again");
+  ++failures_;
+  framesToRetry_ = failures_ >= 7 ? kMaxRetryFrames : std::min(kMaxRetryFrames, kFirstRetryFrames << (failures_ - 1));
+}
+
+void Settings::frameFlush() {
+  if (framesToRetry_ > 0) {
+    --framesToRetry_;
+    return;
+  }
+  flush();
 }
 
 }  // namespace engine

@@ -22,7 +22,8 @@ class SettingsBackend {
  public:
   virtual ~SettingsBackend() = default;
   virtual SettingsSnapshot load(Log& log) = 0;
-  virtual void save(const SettingsSnapshot& values, Log& log) = 0;
+  // Returns why the values could not be saved; nothing when they are.
+  virtual std::optional<std::string> save(const SettingsSnapshot& values, Log& log) = 0;
 };
 
 class Settings {
@@ -39,10 +40,17 @@ class Settings {
   void setString(const std::string& key, const std::string& value);
   bool hasKey(const std::string& key) const;
 
+  // Written since the last save that succeeded.
   bool dirty() const { return dirty_; }
-  // Saves once if anything was written since the last save; the engine calls it each frame.
+  // Saves now if anything was written since the last good save (on quit, losing focus).
   void flush();
+  // The engine's end of frame: a flush, except that after a failed save (a full disk) the next tries
+  // wait a growing number of frames, up to kMaxRetryFrames. The failure is logged once, and so is
+  // the save that finally succeeds.
+  void frameFlush();
   int saveCount() const { return saves_; }
+  static constexpr int kFirstRetryFrames = 15;
+  static constexpr int kMaxRetryFrames = 960;
   const SettingsSnapshot& values() const { return values_; }
 
  private:
@@ -51,6 +59,8 @@ class Settings {
   SettingsSnapshot values_;
   bool dirty_ = false;
   int saves_ = 0;
+  int failures_ = 0;      // failed saves in a row
+  int framesToRetry_ = 0;
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "platform/engine/Engine.h"
 #include "platform/engine/SceneObject.h"
 
 namespace engine {
@@ -94,6 +95,11 @@ void Transform::setParent(SceneObject* parent, bool worldPositionStays) {
   }
   touch();
   owner_->refreshActive(parent_ ? parent_->activeInHierarchy() : true);
+}
+
+void Transform::touch() {
+  ++version_;
+  if (movedSlot_ == kNotListed) owner_->engine().noteMoved(*this);
 }
 
 std::uint64_t Transform::version() const {

@@ -58,16 +58,15 @@ class Transform {
 
   // Rises on every change of this transform or of one of its parents' (physics follows it).
   std::uint64_t version() const;
-  // Rises on every change of any transform: the physics world re-reads transforms only after one.
-  static std::uint64_t changeCount() { return changeCount_; }
 
  private:
   friend class SceneObject;
-  void touch() {
-    ++version_;
-    ++changeCount_;
-  }
-  inline static std::uint64_t changeCount_ = 0;
+  friend class Engine;
+  static constexpr std::size_t kNotListed = static_cast<std::size_t>(-1);
+  // A change also puts the transform on its engine's list of moved transforms (once), which is how
+  // the physics world finds what moved without reading every collider.
+  void touch();
+  std::size_t movedSlot_ = kNotListed;
 
   SceneObject* owner_;
   SceneObject* parent_ = nullptr;

@@ -1,6 +1,7 @@
-// Aiming: the aim input zooms the current weapon (the player controller's zoomed flag and the
-// camera's field of view), the reload flag every part of the player reads, and the small sways and
-// bobs of the weapon while looking and walking.
+// Aiming: the aim input zooms the current weapon (the player controller's zoomed flag, the camera's
+// field of view, the weapon brought to the eye and a slower look) or, for a weapon that blocks, raises
+// the block; the reload flag every part of the player reads; and the sways, bobs and stance offsets
+// of the weapon while looking, walking and standing still, each as the weapon configures it.
 #pragma once
 
 #include "platform/engine/Engine.h"
@@ -21,10 +22,17 @@ class AimState : public engine::Component {
   float climbOffset = 0;        // how far the weapon is lowered for climbing (written by the weapon)
   float sideSway = 0;           // sideways sway from turning the view, -1 to 1
   engine::Vec3 weaponAngleBob;  // the walking bob of the weapon's angles, degrees
+  engine::Vec3 weaponOffset;    // where the current weapon is held now, local to the weapon pivot
+  bool blocking = false;        // the aim input raises a block
+  bool blockBroken = false;     // a hit broke the block; it comes back when the aim input is let go
+  float lookScale = 1;          // the look speed factor in force (the weapon's while aiming)
   float baseFieldOfView = 65;
   float zoomSpeed = 10;       // share of the field-of-view change per second
+  float holdSpeed = 12;       // share of the way to the weapon's held offset per second
   float swayPerLook = 0.15f;  // sway per unit of the look axis
   float bobSpeed = 9, bobAngle = 1.2f;
+  float idleSwayAmount = 0.0015f;  // metres the weapon drifts while held still, at an idle sway of 1
+  float strafeAmount = 0.02f;      // metres the weapon leans against sideways movement, at a lean of 1
   engine::Ref<ViewAnimOffsets> animOffsets;  // empty: found in the scene
   engine::Ref<engine::Camera> camera;        // empty: the main camera
 

@@ -3,8 +3,41 @@
 #pragma once
 
 #include "platform/engine/Component.h"
+#include "platform/engine/Math.h"
 
 namespace kit {
+
+// What a weapon configures of the kit's own work: where the aiming state holds it, how it sways and
+// bobs, the views and look speed while aiming, blocking, the dead zone and the crosshair.
+struct WeaponHandling {
+  engine::Vec3 hipPosition{-0.02f, 0.0127f, 0};  // offset of the weapon while not aiming
+  engine::Vec3 aimPosition{-0.07f, 0.032f, 0};   // while aiming: the sights at the eye
+  engine::Vec3 backstabPosition{-0.07f, 0.032f, 0};
+  engine::Vec3 sprintPosition{0.075f, 0.0075f, 0};
+  float walkY = -0.008f, crouchX = -0.005f, crouchY = -0.005f, crouchWalkY = -0.01f;
+  float swayUnzoomed = 1, swayZoomed = 1;
+  // Sideways lean per unit of sideways movement: not aiming, aiming, sprinting.
+  float strafeSideUnzoom = 0.5f, strafeSideZoom = 0.2f, strafeSideSprint = 0.2f;
+  float idleSway = 1, zoomIdleSway = 1, swimIdleSway = 1;
+  // Bob scales per stance: x the pitch, z the roll of the walking bob.
+  engine::Vec3 walkBob{1, 1, 1}, sprintBob{1, 1, 1}, zoomBob{1, 1, 1}, crouchBob{1, 1, 1}, proneBob{1, 1, 1};
+  float zoomSensitivity = 0.3f;  // look speed factor while aiming
+  float zoomFOVTp = 0, zoomFOVDz = 53;
+  bool canJumpZoom = false;
+  bool fpZoomForTp = false;  // aiming in the third-person view goes to the first-person view
+  // Blocking: the aim input blocks instead of aiming.
+  bool zoomIsBlock = false, onlyBlockMelee = false, hitCancelsBlock = true;
+  float blockDefenseAmt = 0.5f, blockCoverage = 0.45f;
+  // Dead-zone aiming: how far, in degrees, the weapon turns before the view follows.
+  float verticalDZUpper = 31, verticalDZLower = 12, horizontalDZ = 48;
+  bool showAimingCrosshair = true, showZoomedCrosshair = false;
+  bool melee = false;  // a melee weapon (backstabs)
+};
+
+// Where a shot without spread would go: from `origin` along the unit `direction`.
+struct AimLine {
+  engine::Vec3 origin, direction;
+};
 
 class CarriedWeapon : public engine::Component {
  public:
@@ -16,11 +49,18 @@ class CarriedWeapon : public engine::Component {
   virtual bool CheckForReload() = 0;
 
   virtual bool carried() const = 0;  // the player has picked it up
+  virtual void pickUp() = 0;         // from now on it is carried
   virtual bool inCycle() const = 0;  // weapon cycling stops at it
   virtual bool spent() const = 0;    // a thrown weapon with nothing left to throw
   virtual bool aimable() const = 0;  // the aim input aims it
   virtual float aimFieldOfView() const = 0;
+  virtual WeaponHandling handling() const = 0;
+  // How far off its aim line the next shot may land, as the tangent of the largest angle; the
+  // crosshair opens by it.
+  virtual float spread() const { return 0; }
   virtual bool noisyShot() const = 0;  // it fired a moment ago, loud enough for NPCs to hear
+  // The crosshair is drawn on this line and the player's look ray follows it.
+  virtual AimLine aimLine() const = 0;
   // The next selection follows an offhand throw: the weapon comes up faster and quietly.
   virtual void returnFromOffhandThrow() = 0;
 };

@@ -1,6 +1,7 @@
 // Projectile strikes and blasts.
 #include "platform/kit/Damage.h"
 
+#include "platform/engine/Saturate.h"
 #include "platform/engine/physics/Rigidbody.h"
 #include "platform/engine/render/ParticleSystem.h"
 #include "platform/kit/BodyPartDamage.h"
@@ -54,7 +55,7 @@ void detonate(engine::Engine& engine, Vec3 center, float radius, float damage, f
               engine::SceneObject* attacker, bool byPlayer, engine::ParticleSystem* effect) {
   if (effect) {
     effect->transform().setPosition(center);
-    effect->emit(static_cast<int>(effect->emissionRate));
+    effect->emit(engine::toInt(effect->emissionRate));
   }
   if (radius <= 0) return;
   inRadius<NpcHealth>(engine, center, radius, [&](NpcHealth& n, float share, Vec3 dir) {

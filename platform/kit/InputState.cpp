@@ -18,7 +18,7 @@ void InputState::onUpdate() {
   firePress = pressed(Control::Fire) || (fireHold && !wasFireHeld);
   reloadPress = pressed(Control::Reload);
   fireModePress = pressed(Control::FireMode);
-  zoomHold = held(Control::Aim);
+  zoomHold = held(Control::Aim) || (controller && controller->scopeRaised);
   zoomPress = pressed(Control::Aim);
   flashlightPress = pressed(Control::Light);
   meleePress = pressed(Control::Melee);
@@ -26,6 +26,8 @@ void InputState::onUpdate() {
   grenadePress = pressed(Control::Grenade);
   jumpPress = pressed(Control::Jump);
   crouchPress = pressed(Control::Crouch);
+  pronePress = pressed(Control::Prone);
+  viewTogglePress = pressed(Control::View);
   sprintHold = held(Control::Sprint);
   selectNextPress = pressed(Control::WeaponSwitch);
   engine::Vec2 stick = t ? t->stick() : engine::Vec2{};
@@ -33,10 +35,21 @@ void InputState::onUpdate() {
   moveY = stick.y;
   lookX = t ? t->axis("Mouse X") : 0.0f;
   lookY = t ? t->axis("Mouse Y") : 0.0f;
+  keepCursor();
+}
+
+// While the player plays, a mouse looks and its left button fires; paused, on a result screen or
+// dead, it points and clicks again.
+void InputState::keepCursor() {
+  touch::TouchControls* t = touch::controls(engine());
+  if (!lockCursor || !t) return;
+  bool playing = time().timeScale > 0 && !(controller && controller->dead);
+  if (t->cursorLocked() != playing) t->setCursorLocked(playing);
 }
 
 void InputState::describe(engine::Describe<InputState>& d) {
   d.field("controller", &InputState::controller)
+      .field("lockCursor", &InputState::lockCursor)
       .field("fireHold", &InputState::fireHold)
       .field("firePress", &InputState::firePress)
       .field("reloadPress", &InputState::reloadPress)
@@ -50,6 +63,8 @@ void InputState::describe(engine::Describe<InputState>& d) {
       .field("grenadePress", &InputState::grenadePress)
       .field("jumpPress", &InputState::jumpPress)
       .field("crouchPress", &InputState::crouchPress)
+      .field("pronePress", &InputState::pronePress)
+      .field("viewTogglePress", &InputState::viewTogglePress)
       .field("sprintHold", &InputState::sprintHold)
       .field("selectNextPress", &InputState::selectNextPress)
       .field("moveX", &InputState::moveX)

@@ -21,6 +21,8 @@ class InputState : public engine::Component {
   bool grenadeHold = false, grenadePress = false;
   bool jumpPress = false;
   bool crouchPress = false;
+  bool pronePress = false;
+  bool viewTogglePress = false;  // between the first- and third-person views
   bool sprintHold = false;
   bool selectNextPress = false;
   float moveX = 0, moveY = 0;  // the move stick, -1 to 1
@@ -28,10 +30,14 @@ class InputState : public engine::Component {
 
   // Fire is also held while the player controller's auto-fire rests on a hit box.
   engine::Ref<PlayerController> controller;
+  bool lockCursor = false;  // the mouse is captured while the player plays
 
   void onUpdate() override;
 
   static void describe(engine::Describe<InputState>& d);
+
+ private:
+  void keepCursor();
 };
 
 }  // namespace kit

@@ -7,16 +7,21 @@
 #include "platform/kit/AmmoDisplay.h"
 #include "platform/kit/ArrowProjectile.h"
 #include "platform/kit/BodyPartDamage.h"
+#include "platform/kit/Crosshair.h"
 #include "platform/kit/Breakable.h"
+#include "platform/kit/CrosshairPlacer.h"
+#include "platform/kit/DamageIndicator.h"
 #include "platform/kit/Explosive.h"
 #include "platform/kit/FallingProp.h"
 #include "platform/kit/GrenadeProjectile.h"
 #include "platform/kit/HitBox.h"
+#include "platform/kit/HitMarker.h"
 #include "platform/kit/ImpactEffects.h"
 #include "platform/kit/InputState.h"
 #include "platform/kit/Mine.h"
 #include "platform/kit/MouseLook.h"
 #include "platform/kit/NpcBrain.h"
+#include "platform/kit/NpcPatrol.h"
 #include "platform/kit/NpcHealth.h"
 #include "platform/kit/ObjectPool.h"
 #include "platform/kit/PlayerCamera.h"
@@ -45,6 +50,7 @@ static engine::SceneObject* physicsForwardRay(PlayerController& player, engine::
 void resetStatics() {
   NpcHealth::deathReport = nullptr;
   HitBox::hitReport = nullptr;
+  NpcBrain::awake.clear();
   PlayerController::deathReport = nullptr;
   PlayerController::lookReport = nullptr;
   PlayerController::forwardRay = &physicsForwardRay;
@@ -55,7 +61,11 @@ void registerKit(engine::Registry& registry) {
   registry.add<HitBox>("HitBox");
   registry.add<WaveSpawner>("WaveSpawner");
   registry.add<PlayerController>("PlayerController");
+  registry.add<CrosshairPlacer>("CrosshairPlacer");
+  registry.add<HitMarker>("HitMarker");
+  registry.add<DamageIndicator>("DamageIndicator");
   registry.add<WeaponInventory>("WeaponInventory");
+  registry.add<Crosshair>("Crosshair");
   registry.add<InputState>("InputState");
   registry.add<PlayerWalker>("PlayerWalker");
   registry.add<AimState>("AimState");
@@ -69,6 +79,7 @@ void registerKit(engine::Registry& registry) {
   registry.add<ShellEjector>("ShellEjector");
   registry.add<ObjectPool>("ObjectPool");
   registry.add<NpcBrain>("NpcBrain");
+  registry.add<NpcPatrol>("NpcPatrol");
   registry.add<BodyPartDamage>("BodyPartDamage");
   registry.add<Breakable>("Breakable");
   registry.add<Explosive>("Explosive");

@@ -1,4 +1,4 @@
-// Enemies noticing, hunting and shooting the player.
+// Characters noticing, hunting and shooting their foes; the friendly one following the player.
 #include "platform/kit/NpcBrain.h"
 
 #include <cmath>
@@ -9,12 +9,40 @@
 #include "platform/engine/physics/Collider.h"
 #include "platform/engine/physics/PhysicsWorld.h"
 #include "platform/kit/CarriedWeapon.h"
+#include "platform/kit/NpcHealth.h"
 #include "platform/kit/PlayerController.h"
 #include "platform/kit/WeaponInventory.h"
 
 namespace kit {
 
+using engine::SceneObject;
 using engine::Vec3;
+
+namespace {
+
+constexpr float kTargetHeight = 1.2f;  // where on a body a brain looks and shoots
+constexpr int kSelfPasses = 4;
+
+bool within(const SceneObject& o, const SceneObject& root) {
+  for (const SceneObject* p = &o; p; p = p->parent())
+    if (p == &root) return true;
+  return false;
+}
+
+NpcHealth* living(const SceneObject& o) {
+  auto* health = o.get<NpcHealth>();
+  return health && !health->dead && o.activeInHierarchy() ? health : nullptr;
+}
+
+}  // namespace
+
+std::vector<engine::Ref<NpcBrain>> NpcBrain::awake;
+
+void NpcBrain::onEnable() { awake.emplace_back(this); }
+
+void NpcBrain::onDisable() {
+  std::erase_if(awake, [this](const engine::Ref<NpcBrain>& b) { return !b || b.get() == this; });
+}
 
 void NpcBrain::onCreate() {
   if (!agent) agent = get<engine::NavAgent>();
@@ -23,44 +51,63 @@ void NpcBrain::onCreate() {
   nextThink_ = time().time + engine().random().range(0.0f, thinkInterval);
 }
 
-void NpcBrain::alert(Vec3, engine::SceneObject*) {
+void NpcBrain::alert(Vec3, SceneObject*) {
   heardPlayer = true;
   huntPlayer = true;
 }
 
-void NpcBrain::onUpdate() {
+bool NpcBrain::findPlayer() {
   if (!playerTransform) {
     auto players = engine().findWithTag("Player");
-    if (players.empty()) return;
+    if (players.empty()) return false;
     playerTransform = players.front();
   }
   if (!player_ || &player_->object() != playerTransform.get())
     player_ = playerTransform->getInParent<PlayerController>();
-  if (player_ && player_->dead) {
+  return true;
+}
+
+void NpcBrain::onUpdate() {
+  if (!findPlayer()) return;
+  bool playerDead = player_ && player_->dead;
+  if (!friendly && playerDead && (!foe || foe.get() == playerTransform.get())) {
     huntPlayer = seesPlayer = false;
     if (agent) agent->isStopped = true;
     return;
   }
   Vec3 eye = transform().position() + Vec3::up() * eyeHeight;
-  Vec3 target = playerTransform->transform.position() + Vec3::up() * 1.2f;
   double now = time().time;
   if (now >= nextThink_) {
     nextThink_ = now + thinkInterval;
-    look(eye, target);
+    look(eye);
   }
-  float distanceToPlayer = engine::distance(transform().position(), playerTransform->transform.position());
-  if (huntPlayer && distanceToPlayer > attackRange) huntPlayer = heardPlayer = false;
+  // A foe that fell since the last look is no foe.
+  if (foe && foe.get() != playerTransform.get() && !living(*foe)) {
+    foe = nullptr;
+    huntPlayer = seesPlayer = false;
+  }
+  if (!foe) foe = friendly ? nullptr : playerTransform.get();
+  if (!foe) {
+    follow();
+    return;
+  }
+  Vec3 target = foe->transform.position() + Vec3::up() * kTargetHeight;
+  float distanceToFoe = engine::distance(transform().position(), foe->transform.position());
+  if (huntPlayer && distanceToFoe > attackRange) huntPlayer = heardPlayer = false;
   if (animator) {
     animator->setBool("Hunt", huntPlayer);
-    animator->setBool("Shoot", huntPlayer && seesPlayer && distanceToPlayer <= shootRange);
+    animator->setBool("Shoot", huntPlayer && seesPlayer && distanceToFoe <= shootRange);
   }
-  if (!huntPlayer) return;
-  bool inRange = seesPlayer && distanceToPlayer <= shootRange;
+  if (!huntPlayer) {
+    if (friendly) follow();
+    return;
+  }
+  bool inRange = seesPlayer && distanceToFoe <= shootRange;
   if (agent) {
     agent->speed = huntSpeed;
     agent->stoppingDistance = shootRange * 0.5f;
     agent->isStopped = inRange;
-    if (!inRange) agent->setDestination(playerTransform->transform.position());
+    if (!inRange) agent->setDestination(foe->transform.position());
   }
   if (!inRange) return;
   Vec3 flat = target - eye;
@@ -72,41 +119,107 @@ void NpcBrain::onUpdate() {
   }
 }
 
-void NpcBrain::look(Vec3 eye, Vec3 target) {
-  Vec3 toPlayer = target - eye;
+void NpcBrain::look(Vec3 eye) {
+  if (friendly)
+    lookForEnemies(eye);
+  else
+    lookForFriends(eye);
+}
+
+bool NpcBrain::inView(Vec3 toTarget) const {
+  return huntPlayer ||
+         dot(transform().forward(), toTarget.normalized()) >= std::cos(fieldOfView * 0.5f * engine::kDeg2Rad);
+}
+
+std::optional<engine::RaycastHit> NpcBrain::castPastSelf(Vec3 from, Vec3 dir, float length) const {
+  engine::PhysicsWorld* physics = engine().service<engine::PhysicsWorld>();
+  if (!physics) return std::nullopt;
+  for (int pass = 0; pass < kSelfPasses; ++pass) {
+    auto hit = physics->raycast(from, dir, length, sightMask);
+    if (!hit || !hit->collider || !within(hit->collider->object(), object())) return hit;
+    // Its own body: look on from just past it.
+    from = hit->point + dir * 0.01f;
+    length -= hit->distance + 0.01f;
+  }
+  return std::nullopt;
+}
+
+bool NpcBrain::struckFoe(const std::optional<engine::RaycastHit>& hit, const SceneObject& target) const {
+  return hit && hit->collider && within(hit->collider->object(), target);
+}
+
+// An enemy: the player by sight or sound; a friendly character it sees nearer than the player
+// (or when the player is out of sight) draws its fire instead.
+void NpcBrain::lookForFriends(Vec3 eye) {
+  Vec3 toPlayer = playerTransform->transform.position() + Vec3::up() * kTargetHeight - eye;
   float d = toPlayer.length();
   // A loud shot within hearing turns it on the player.
   CarriedWeapon* w = player_ && player_->inventory ? player_->inventory->currentCarried() : nullptr;
   if (w && w->noisyShot() && d <= listenRange) heardPlayer = true;
-  seesPlayer = false;
-  bool ahead = huntPlayer || dot(transform().forward(), toPlayer.normalized()) >=
-                                 std::cos(fieldOfView * 0.5f * engine::kDeg2Rad);
-  engine::PhysicsWorld* physics = engine().service<engine::PhysicsWorld>();
-  if (physics && d <= sightRange && ahead) {
-    auto hit = physics->raycast(eye, toPlayer / d, d + 0.5f, sightMask);
-    seesPlayer =
-        hit && hit->collider && hit->collider->object().getInParent<PlayerController>() == player_.get();
+  bool playerSeen = !(player_ && player_->dead) && d > 0 && d <= sightRange && inView(toPlayer) &&
+                    struckFoe(castPastSelf(eye, toPlayer / d, d + 0.5f), *playerTransform);
+  SceneObject* nearest = nullptr;
+  float nearestDistance = playerSeen ? d : sightRange;
+  for (const engine::Ref<NpcBrain>& ref : awake) {
+    NpcBrain& other = *ref;
+    if (!other.friendly || !living(other.object())) continue;
+    Vec3 to = other.transform().position() + Vec3::up() * kTargetHeight - eye;
+    float far = to.length();
+    if (far <= 0 || far >= nearestDistance || !inView(to)) continue;
+    if (!struckFoe(castPastSelf(eye, to / far, far + 0.5f), other.object())) continue;
+    nearest = &other.object();
+    nearestDistance = far;
   }
+  foe = nearest ? nearest : playerTransform.get();
+  seesPlayer = nearest || playerSeen;
   if (seesPlayer || heardPlayer) huntPlayer = true;
 }
 
+// A friendly character: the nearest living enemy in sight.
+void NpcBrain::lookForEnemies(Vec3 eye) {
+  SceneObject* nearest = nullptr;
+  float nearestDistance = sightRange;
+  for (const engine::Ref<NpcBrain>& ref : awake) {
+    NpcBrain& other = *ref;
+    if (other.friendly || !living(other.object())) continue;
+    Vec3 to = other.transform().position() + Vec3::up() * kTargetHeight - eye;
+    float far = to.length();
+    if (far <= 0 || far >= nearestDistance) continue;
+    if (!struckFoe(castPastSelf(eye, to / far, far + 0.5f), other.object())) continue;
+    nearest = &other.object();
+    nearestDistance = far;
+  }
+  foe = nearest;
+  seesPlayer = huntPlayer = nearest != nullptr;
+}
+
+void NpcBrain::follow() {
+  if (!agent || !playerTransform) return;
+  agent->isStopped = false;
+  agent->stoppingDistance = followDistance;
+  agent->setDestination(playerTransform->transform.position());
+}
+
 void NpcBrain::shoot(Vec3 eye, Vec3 target) {
-  engine::PhysicsWorld* physics = engine().service<engine::PhysicsWorld>();
   if (animator) animator->setTrigger("Fire");
   if (auto* gun = get<engine::AudioSource>(); gun && gun->clip) gun->playOneShot(gun->clip);
-  if (!physics || !player_) return;
   engine::Random& r = engine().random();
   Vec3 dir = (target - eye).normalized();
   dir = (dir + Vec3{r.range(-shotSpread, shotSpread), r.range(-shotSpread, shotSpread),
                     r.range(-shotSpread, shotSpread)})
             .normalized();
-  auto hit = physics->raycast(eye, dir, shootRange * 1.5f, sightMask);
-  if (hit && hit->collider && hit->collider->object().getInParent<PlayerController>() == player_.get())
-    player_->applyDamage(shotDamage);
+  auto hit = castPastSelf(eye, dir, shootRange * 1.5f);
+  if (!foe || !struckFoe(hit, *foe)) return;
+  if (auto* player = foe->getInParent<PlayerController>())
+    player->applyDamage(shotDamage, eye);
+  else if (NpcHealth* health = living(*foe))
+    health->applyDamage(shotDamage, dir, eye, &object(), false, false);
 }
 
 void NpcBrain::describe(engine::Describe<NpcBrain>& d) {
   d.field("playerTransform", &NpcBrain::playerTransform)
+      .field("friendly", &NpcBrain::friendly)
+      .field("followDistance", &NpcBrain::followDistance)
       .field("shootRange", &NpcBrain::shootRange)
       .field("attackRange", &NpcBrain::attackRange)
       .field("listenRange", &NpcBrain::listenRange)
@@ -122,6 +235,7 @@ void NpcBrain::describe(engine::Describe<NpcBrain>& d) {
       .field("heardPlayer", &NpcBrain::heardPlayer)
       .field("seesPlayer", &NpcBrain::seesPlayer)
       .field("huntPlayer", &NpcBrain::huntPlayer)
+      .field("foe", &NpcBrain::foe)
       .field("agent", &NpcBrain::agent)
       .field("animator", &NpcBrain::animator);
 }

@@ -21,6 +21,9 @@ class NpcHealth : public engine::Component {
   bool counted = false;      // set by the game once this death has been counted
   bool dead = false;
   float removeBodyDelay = 5;  // seconds the body stays after death
+  // Seconds the body takes to fall flat, turning about its feet away from the killing blow; 0 when
+  // an animation clip lays it down instead (the animator always gets the bool "Dead").
+  float fallTime = 0.6f;
   engine::Ref<engine::SceneObject> miniMapMarker;
   engine::Ref<NpcBrain>
       brain;  // turned on the attacker when hurt, switched off at death; empty: on this object
@@ -42,6 +45,9 @@ class NpcHealth : public engine::Component {
  private:
   void removeBody();
   NpcBrain* ownBrain();
+  void lieDown();
+  engine::Routine fall(engine::Quat from, engine::Quat to);
+  engine::Vec3 lastAttack_;
 };
 
 }  // namespace kit

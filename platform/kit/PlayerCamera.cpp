@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/kit/CarriedWeapon.h"
+#include "platform/kit/InputState.h"
+#include "platform/kit/MouseLook.h"
 #include "platform/kit/PlayerController.h"
 #include "platform/kit/ThirdPersonCharacter.h"
 #include "platform/kit/ViewAnimOffsets.h"
@@ -26,6 +29,17 @@ void PlayerCamera::onCreate() {
 void PlayerCamera::onUpdate() {
   float dt = time().deltaTime;
   if (dt <= 0) return;
+  // The view input switches views; aiming a weapon that asks for it looks from the eyes meanwhile,
+  // and the third-person view aims with a dead zone.
+  auto* controller = playerObj ? playerObj->get<PlayerController>() : nullptr;
+  if (controller && controller->input && controller->input->viewTogglePress && controller->alive())
+    thirdPersonChosen = !thirdPersonChosen;
+  if (controller) {
+    CarriedWeapon* weapon = controller->inventory ? controller->inventory->currentCarried() : nullptr;
+    bool eyesToAim = controller->zoomed && weapon && weapon->handling().fpZoomForTp;
+    thirdPersonActive = thirdPersonChosen && !eyesToAim;
+    if (controller->mouseLook) controller->mouseLook->dzAiming = thirdPersonActive;
+  }
   engine::Transform& t = transform();
   float ease = std::min(1.0f, kickRecovery * dt);
   Vec3 rest = animOffsets ? animOffsets->cameraAngleAnim : Vec3{};
@@ -48,6 +62,7 @@ void PlayerCamera::describe(engine::Describe<PlayerCamera>& d) {
       .field("weaponObj", &PlayerCamera::weaponObj)
       .field("thirdPerson", &PlayerCamera::thirdPerson)
       .field("animOffsets", &PlayerCamera::animOffsets)
+      .field("thirdPersonChosen", &PlayerCamera::thirdPersonChosen)
       .field("thirdPersonActive", &PlayerCamera::thirdPersonActive)
       .field("rotating", &PlayerCamera::rotating)
       .field("zoomDistance", &PlayerCamera::zoomDistance)

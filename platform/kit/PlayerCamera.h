@@ -15,6 +15,7 @@ class PlayerCamera : public engine::Component {
   engine::Ref<engine::SceneObject> weaponObj;     // the weapon holder with the weapons' audio sources
   engine::Ref<ThirdPersonCharacter> thirdPerson;  // empty: found under the player
   engine::Ref<ViewAnimOffsets> animOffsets;       // empty: found in the scene
+  bool thirdPersonChosen = false;                 // the player picked the third-person view (the view input)
   bool thirdPersonActive = false;                 // the view is behind the character
   bool rotating = false;                          // the camera orbits the player; weapons hold their fire
   float zoomDistance = 2.5f;                      // metres behind the character in the third-person view

@@ -1,11 +1,16 @@
 // The first-person player controller.
 #include "platform/kit/PlayerController.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/kit/AimState.h"
 #include "platform/kit/CarriedWeapon.h"
+#include "platform/kit/Crosshair.h"
 #include "platform/kit/ImpactEffects.h"
 #include "platform/kit/InputState.h"
 #include "platform/kit/MouseLook.h"
+#include "platform/kit/NpcBrain.h"
 #include "platform/kit/PlayerWalker.h"
 #include "platform/kit/WeaponInventory.h"
 #include "platform/kit/WeaponMount.h"
@@ -53,14 +58,66 @@ void PlayerController::applyDamage(float amount) {
   if (deathReport) deathReport(*this);
 }
 
+void PlayerController::applyDamage(float amount, engine::Vec3 from, bool melee) {
+  CarriedWeapon* weapon = inventory ? inventory->currentCarried() : nullptr;
+  if (!dead && aimState && aimState->blocking && weapon) {
+    const WeaponHandling feel = weapon->handling();
+    engine::Transform& eye = view ? view->transform : transform();
+    engine::Vec3 toAttacker = from - eye.position();
+    toAttacker.y = 0;
+    engine::Vec3 facing = eye.forward();
+    facing.y = 0;
+    // The coverage is the share of a full turn the block guards, centred on the view.
+    float cosLimit = std::cos(feel.blockCoverage * engine::kPi);
+    bool faced = toAttacker.lengthSquared() < 1e-6f || facing.lengthSquared() < 1e-6f ||
+                 engine::dot(toAttacker.normalized(), facing.normalized()) >= cosLimit;
+    if (faced && (melee || !feel.onlyBlockMelee)) {
+      amount *= 1 - std::clamp(feel.blockDefenseAmt, 0.0f, 1.0f);
+      if (feel.hitCancelsBlock) aimState->blockBroken = true;
+    }
+  }
+  if (dead) return;
+  damageFrom = from;
+  damageTime = engine().time().time;
+  applyDamage(amount);
+}
+
+AimLine PlayerController::lookLine() const {
+  if (inventory)
+    if (const CarriedWeapon* w = inventory->currentCarried()) return w->aimLine();
+  const engine::Transform& from = view ? view->transform : transform();
+  return {from.position(), from.forward()};
+}
+
 void PlayerController::onUpdate() {
-  engine::Transform& from = view ? view->transform : transform();
+  AimLine line = lookLine();
   engine::SceneObject* hit =
-      forwardRay ? forwardRay(*this, from.position(), from.forward(), forwardRayLength) : nullptr;
+      forwardRay ? forwardRay(*this, line.origin, line.direction, forwardRayLength) : nullptr;
   forwardHit = hit;
   forwardHitTag = hit ? hit->tag : std::string();
   autoFireHeld = autoFire && !dead && forwardHitTag == "HitBox";
+  updateBackstab();
+  CarriedWeapon* weapon = inventory ? inventory->currentCarried() : nullptr;
+  const WeaponHandling feel = weapon ? weapon->handling() : WeaponHandling{};
+  crosshairShown = !dead && (zoomed ? feel.showZoomedCrosshair : feel.showAimingCrosshair);
+  if (crosshair) crosshair->setEnabled(crosshairShown);
   if (lookReport) lookReport(*this);
+}
+
+// A melee weapon close behind an enemy that has not turned on the player.
+void PlayerController::updateBackstab() {
+  canBackstab = false;
+  CarriedWeapon* weapon = inventory ? inventory->currentCarried() : nullptr;
+  if (dead || !weapon || !weapon->handling().melee || !forwardHit) return;
+  NpcBrain* brain = forwardHit->getInParent<NpcBrain>();
+  if (!brain || brain->huntPlayer || brain->seesPlayer) return;
+  engine::Transform& enemy = brain->transform();
+  engine::Vec3 away = enemy.position() - transform().position();
+  away.y = 0;
+  if (away.lengthSquared() > backstabRange * backstabRange) return;
+  engine::Vec3 facing = enemy.forward();
+  facing.y = 0;
+  canBackstab = away.lengthSquared() > 1e-6f && engine::dot(away.normalized(), facing.normalized()) > 0.5f;
 }
 
 void PlayerController::setMetalOnce() {
@@ -90,6 +147,7 @@ void PlayerController::describe(engine::Describe<PlayerController>& d) {
   d.field("hitPoints", &PlayerController::hitPoints)
       .field("maxHitPoints", &PlayerController::maxHitPoints)
       .field("sniperMode", &PlayerController::sniperMode)
+      .field("scopeRaised", &PlayerController::scopeRaised)
       .field("autoFire", &PlayerController::autoFire)
       .field("autoFireOnButton", &PlayerController::autoFireOnButton)
       .field("autoFireOffButton", &PlayerController::autoFireOffButton)
@@ -98,6 +156,9 @@ void PlayerController::describe(engine::Describe<PlayerController>& d) {
       .field("view", &PlayerController::view)
       .field("zoomed", &PlayerController::zoomed)
       .field("canBackstab", &PlayerController::canBackstab)
+      .field("backstabRange", &PlayerController::backstabRange)
+      .field("crosshair", &PlayerController::crosshair)
+      .field("crosshairShown", &PlayerController::crosshairShown)
       .field("walker", &PlayerController::walker)
       .field("aimState", &PlayerController::aimState)
       .field("inventory", &PlayerController::inventory)
@@ -110,7 +171,7 @@ void PlayerController::describe(engine::Describe<PlayerController>& d) {
       .field("canvas", &PlayerController::canvas)
       .field("forwardHitTag", &PlayerController::forwardHitTag)
       .field("dead", &PlayerController::dead)
-      .op("applyDamage", &PlayerController::applyDamage)
+      .op("applyDamage", static_cast<void (PlayerController::*)(float)>(&PlayerController::applyDamage))
       .op("AutoFireOn", &PlayerController::AutoFireOn)
       .op("AutoFireOff", &PlayerController::AutoFireOff);
 }

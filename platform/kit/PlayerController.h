@@ -7,10 +7,12 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/FieldCodec.h"
+#include "platform/kit/CarriedWeapon.h"
 
 namespace kit {
 
 class AimState;
+class Crosshair;
 class ImpactEffects;
 class InputState;
 class MouseLook;
@@ -24,6 +26,7 @@ class PlayerController : public engine::Component {
   float maxHitPoints = 100;
   bool dead = false;
   bool sniperMode = false;  // the player of a sniper mission
+  bool scopeRaised = false;  // a sniper scope is up: the view zooms as while the aim control is held
   bool autoFire = false;    // the auto-fire switch; its initial state is a scene value
   engine::Ref<engine::SceneObject> autoFireOnButton, autoFireOffButton;
   float forwardRayLength = 200;
@@ -32,6 +35,11 @@ class PlayerController : public engine::Component {
 
   bool zoomed = false;       // the player aims down the sights (the aiming state sets it)
   bool canBackstab = false;  // a melee weapon is behind an unaware enemy
+  float backstabRange = 2;   // metres from the enemy's back
+  // The crosshair, shown as the current weapon asks while aiming and while not; `crosshairShown`
+  // is the answer of this frame.
+  engine::Ref<Crosshair> crosshair;
+  bool crosshairShown = true;
 
   // The player's parts; empty ones are found at creation (on this object, else in the scene).
   engine::Ref<PlayerWalker> walker;
@@ -49,8 +57,10 @@ class PlayerController : public engine::Component {
   std::string forwardHitTag;
   bool autoFireHeld = false;  // the ray rests on a hit box with auto-fire on: fire is held this frame
 
-  bool metalOnce = false;  // set when the "what is that" line played; clears itself after 3 s
-  double hitTime = -1;     // when the player last hit something (the hit marker)
+  bool metalOnce = false;   // set when the "what is that" line played; clears itself after 3 s
+  double hitTime = -1;      // when the player last hit something (the hit marker)
+  double damageTime = -1;   // when the player was last hurt from somewhere (the damage cue)
+  engine::Vec3 damageFrom;  // where that attack came from
 
   // What the game does when the player dies; installed at mission start.
   static std::function<void(PlayerController&)> deathReport;
@@ -63,8 +73,13 @@ class PlayerController : public engine::Component {
 
   // Hit points fall; at 0 the player dies once, dropping whatever the weapon was winding up.
   void applyDamage(float amount);
+  // Damage from an attacker at `from`, which the damage cue points at: a raised block stops its share
+  // when it faces the attacker.
+  void applyDamage(float amount, engine::Vec3 from, bool melee = false);
   bool alive() const { return hitPoints >= 1; }
   void resolveParts();
+  // The forward ray's line: the current weapon's aim (where the crosshair is), else the view's.
+  AimLine lookLine() const;
   void setMetalOnce();
   void updateHitTime();
   void AutoFireOn();
@@ -77,6 +92,7 @@ class PlayerController : public engine::Component {
 
  private:
   void clearMetalOnce() { metalOnce = false; }
+  void updateBackstab();
   void showAutoFireButtons();
 };
 

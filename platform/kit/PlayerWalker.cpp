@@ -1,10 +1,13 @@
 // The player's movement and the body flags the weapons read.
 #include "platform/kit/PlayerWalker.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "platform/engine/physics/BoxCollider.h"
 #include "platform/engine/physics/CapsuleCollider.h"
 #include "platform/engine/physics/PhysicsWorld.h"
+#include "platform/kit/AimState.h"
 #include "platform/kit/CarriedWeapon.h"
 #include "platform/kit/InputState.h"
 #include "platform/kit/PlayerController.h"
@@ -36,18 +39,64 @@ void PlayerWalker::onUpdate() {
   updateStance(in);
   updateSprint(in);
 
+  updateClimb(dt);
+
   float speed = prone ? proneSpeed : crouched ? crouchSpeed : sprintActive ? sprintSpeed : walkSpeed;
   engine::Transform& t = transform();
   Vec3 forward = t.forward(), right = t.right();
   forward.y = right.y = 0;
   Vec3 move = right.normalized() * inputX + forward.normalized() * inputY;
   if (move.lengthSquared() > 1) move = move.normalized();
-  if (moving) t.setPosition(t.position() + move * (speed * dt));
-  updateVertical(dt);
+  if (moving && !climbing) t.setPosition(t.position() + clearMove(move * (speed * dt)));
+  if (!climbing) updateVertical(dt);
   updateWater();
 }
 
+void PlayerWalker::onTriggerEnter(engine::Collider& other) {
+  if (auto* edge = dynamic_cast<engine::BoxCollider*>(&other); edge && other.object().compareTag("Ladder"))
+    climbEdge = edge;
+}
+
+bool PlayerWalker::onClimbEdge() const {
+  const engine::BoxCollider* edge = climbEdge.get();
+  if (!edge || !edge->enabled() || !edge->object().activeInHierarchy()) return false;
+  engine::Vec3 local = edge->object().transform.inverseTransformPoint(transform().position()) - edge->center;
+  float reach = capsule ? capsule->radius : 0.4f;
+  return std::fabs(local.x) <= edge->size.x / 2 + reach && std::fabs(local.y) <= edge->size.y / 2 &&
+         std::fabs(local.z) <= edge->size.z / 2 + reach;
+}
+
+// Up a climb edge while the forward input is held, hanging on it otherwise; past its top the player
+// steps onto what it leads to. The weapon is lowered out of sight meanwhile.
+void PlayerWalker::updateClimb(float dt) {
+  bool on = onClimbEdge() && !prone;
+  engine::Transform& t = transform();
+  if (on && inputY > 0.1f) {
+    climbing = true;
+    grounded = false;
+    verticalSpeed_ = 0;
+    t.setPosition(t.position() + Vec3::up() * (climbSpeed * dt));
+  } else if (!on && climbing) {
+    climbing = false;
+    climbEdge = nullptr;
+    Vec3 forward = t.forward();
+    forward.y = 0;
+    if (forward.lengthSquared() > 1e-6f) t.setPosition(t.position() + forward.normalized() * climbStepForward);
+  }
+  if (on && grounded && inputY <= 0.1f) climbing = false;
+  lowerGunForClimb = climbing;
+  if (climbing && !hideWeapon) {
+    hideWeapon = climbHid_ = true;
+  } else if (!climbing && climbHid_) {
+    hideWeapon = climbHid_ = false;
+  }
+}
+
 void PlayerWalker::updateStance(const InputState* in) {
+  if (in && in->pronePress && grounded) {
+    prone = !prone;
+    crouched = false;
+  }
   if (in && in->crouchPress) {
     if (prone) {
       prone = false;
@@ -83,13 +132,52 @@ void PlayerWalker::updateSprint(const InputState* in) {
   if (!sprintHold) sprintBlocked_ = false;
   cancelSprint = sprintHold && in->fireHold;
   CarriedWeapon* weapon = currentWeapon(controller.get());
-  // A reload asked for during a sprint ends the sprint when the weapon takes it.
-  if (sprintActive && in && in->reloadPress && weapon && weapon->CheckForReload()) sprintBlocked_ = true;
+  const AimState* aim = controller ? controller->aimState.get() : nullptr;
+  if (!(aim && aim->reloading)) sprintReload = false;
+  // A reload asked for during a sprint is a sprint reload: it starts though the player is sprinting,
+  // ends the sprint, and carries on if he sprints again before it is done.
+  if (sprintActive && in && in->reloadPress && weapon) {
+    bool was = sprintReload;
+    sprintReload = true;
+    if (weapon->CheckForReload())
+      sprintBlocked_ = true;
+    else
+      sprintReload = was;
+  }
   bool forwardOk = !sprintForwardOnly || inputY > 0.1f;
   bool want = sprintHold && !sprintBlocked_ && !cancelSprint && !crouched && !prone && moving && forwardOk &&
               !holdingBreath;
   if (want && !sprintActive && weapon) weapon->CancelWeaponPull(true);
   sprintActive = want;
+}
+
+namespace {
+// The body that meets walls: a ball at knee height, above any step or ramp it walks up, a little
+// narrower than the capsule so it passes where a walker on the navigation mesh passes.
+constexpr float kKneeHeight = 0.75f, kBodyRadius = 0.3f, kSkin = 0.02f;
+}  // namespace
+
+Vec3 PlayerWalker::clearMove(Vec3 move) const {
+  engine::PhysicsWorld* physics = engine().service<engine::PhysicsWorld>();
+  if (!physics) return move;
+  const Vec3 from = transform().position() + Vec3::up() * kKneeHeight;
+  Vec3 done;
+  // Into the wall as far as it lets, then what is left along it; a second wall stops it.
+  for (int pass = 0; pass < 2; ++pass) {
+    const float length = move.length();
+    if (length < 1e-6f) break;
+    const Vec3 way = move / length;
+    auto hit = physics->sphereCast(from + done, kBodyRadius, way, length + kSkin, groundMask);
+    if (!hit || hit->isTrigger) return done + move;
+    const float free = std::clamp(hit->distance - kSkin, 0.0f, length);
+    done += way * free;
+    Vec3 across{hit->normal.x, 0, hit->normal.z};
+    if (across.lengthSquared() < 1e-6f) break;
+    across = across.normalized();
+    move = way * (length - free);
+    move -= across * dot(move, across);
+  }
+  return done;
 }
 
 void PlayerWalker::updateVertical(float dt) {
@@ -143,6 +231,10 @@ void PlayerWalker::describe(engine::Describe<PlayerWalker>& d) {
       .field("hideWeapon", &PlayerWalker::hideWeapon)
       .field("lowerGunForClimb", &PlayerWalker::lowerGunForClimb)
       .field("holdingObject", &PlayerWalker::holdingObject)
+      .field("climbing", &PlayerWalker::climbing)
+      .field("climbSpeed", &PlayerWalker::climbSpeed)
+      .field("climbStepForward", &PlayerWalker::climbStepForward)
+      .field("climbEdge", &PlayerWalker::climbEdge)
       .field("walkSpeed", &PlayerWalker::walkSpeed)
       .field("sprintSpeed", &PlayerWalker::sprintSpeed)
       .field("crouchSpeed", &PlayerWalker::crouchSpeed)

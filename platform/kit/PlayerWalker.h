@@ -1,12 +1,13 @@
 // Moves the player with the move stick: walking, sprinting, crouching, prone, jumping and falling,
-// holding breath under water; and carries the flags the weapons read about the player's body
-// (hide the weapon, lower it to climb or swim, an object held, sprint reloads).
+// climbing climb edges, holding breath under water; and carries the flags the weapons read about the
+// player's body (hide the weapon, lower it to climb or swim, an object held, sprint reloads).
 #pragma once
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/FieldCodec.h"
 
 namespace engine {
+class BoxCollider;
 class CapsuleCollider;
 }
 
@@ -23,7 +24,9 @@ class PlayerWalker : public engine::Component {
   bool sprintActive = false;      // sprinting this frame
   bool sprintForwardOnly = true;  // only forward input sprints
   bool cancelSprint = false;      // fire held during a sprint: the sprint is being called off
-  bool sprintReload = false;      // reloads carry on while sprinting
+  // Reloads carry on while sprinting: set when a reload was asked for during a sprint, until that
+  // reload ends, so sprinting again meanwhile doesn't cut it.
+  bool sprintReload = false;
   bool crouched = false, prone = false;
   bool proneRisen = false;  // getting up from prone, until the view is back at standing height
   bool jumping = false, grounded = true;
@@ -33,6 +36,10 @@ class PlayerWalker : public engine::Component {
   bool hideWeapon = false;        // something asks to put the weapon out of sight
   bool lowerGunForClimb = false;  // climbing: the weapon is lowered while hidden
   bool holdingObject = false;     // the hands hold an object instead of the weapon
+  bool climbing = false;          // on a climb edge (a trigger tagged "Ladder"), off the ground
+  float climbSpeed = 2.5f;        // metres a second up a climb edge with the forward input
+  float climbStepForward = 1;     // metres onto the top when the climb edge ends
+  engine::Ref<engine::BoxCollider> climbEdge;  // the climb edge the player is on
 
   float walkSpeed = 4, sprintSpeed = 7, crouchSpeed = 2, proneSpeed = 1;
   float jumpSpeed = 5, gravity = 20;
@@ -51,6 +58,7 @@ class PlayerWalker : public engine::Component {
 
   void onCreate() override;
   void onUpdate() override;
+  void onTriggerEnter(engine::Collider& other) override;
 
   static void describe(engine::Describe<PlayerWalker>& d);
 
@@ -58,8 +66,13 @@ class PlayerWalker : public engine::Component {
   // A null input is a player who touches nothing (or is dead).
   void updateStance(const InputState* in);
   void updateSprint(const InputState* in);
+  // The move, stopped at or slid along what stands in the way.
+  engine::Vec3 clearMove(engine::Vec3 move) const;
   void updateVertical(float dt);
   void updateWater();
+  void updateClimb(float dt);
+  bool onClimbEdge() const;
+  bool climbHid_ = false;  // the climb put the weapon away
   float verticalSpeed_ = 0;
   bool sprintBlocked_ = false;
   bool wasProne_ = false;  // a reload ended the sprint; sprint again after letting go

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cmath>
+#include <string>
 
 #include "platform/engine/anim/Animator.h"
 #include "platform/engine/render/Camera.h"
@@ -16,22 +17,22 @@ void ViewAnimOffsets::onUpdate() {
     if (engine::Camera* cam = engine::Camera::main(engine())) cameraAnimator = cam->get<engine::Animator>();
   float now = static_cast<float>(time().time);
   if (engine::Animator* a = cameraAnimator.get()) {
-    struct Arc {
-      const char* trigger;
-      Vec3 peak;
-    };
-    const std::array<Arc, 7> arcs = {{{"CamMeleeSwingLeft", {0, swingAngle, swingAngle}},
-                                      {"CamMeleeSwingRight", {0, -swingAngle, -swingAngle}},
-                                      {"CamSwitch", {reloadAngle, 0, 0}},
-                                      {"CamReloadSingle", {reloadAngle * 0.5f, 0, reloadAngle * 0.5f}},
-                                      {"CamReloadMP5", {reloadAngle, 0, reloadAngle}},
-                                      {"CamReloadAK47", {reloadAngle, reloadAngle, reloadAngle}},
-                                      {"CamReloadPistol", {reloadAngle, 0, -reloadAngle}}}};
+    // The trigger names are made once: names built every frame were the fight's only allocations.
+    static const std::array<std::string, 7> kTriggers = {"CamMeleeSwingLeft", "CamMeleeSwingRight", "CamSwitch",
+                                                         "CamReloadSingle",   "CamReloadMP5",       "CamReloadAK47",
+                                                         "CamReloadPistol"};
+    const std::array<Vec3, 7> peaks = {{{0, swingAngle, swingAngle},
+                                        {0, -swingAngle, -swingAngle},
+                                        {reloadAngle, 0, 0},
+                                        {reloadAngle * 0.5f, 0, reloadAngle * 0.5f},
+                                        {reloadAngle, 0, reloadAngle},
+                                        {reloadAngle, reloadAngle, reloadAngle},
+                                        {reloadAngle, 0, -reloadAngle}}};
     // The triggers are consumed here: each one plays its arc once.
-    for (const Arc& arc : arcs)
-      if (a->getTrigger(arc.trigger)) {
-        a->resetTrigger(arc.trigger);
-        peak_ = arc.peak;
+    for (std::size_t i = 0; i < kTriggers.size(); ++i)
+      if (a->getTrigger(kTriggers[i])) {
+        a->resetTrigger(kTriggers[i]);
+        peak_ = peaks[i];
         arcStart_ = now;
       }
   }

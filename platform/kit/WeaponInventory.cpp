@@ -26,6 +26,8 @@ void WeaponInventory::onCreate() {
   if (!walker) walker = getInParent<PlayerWalker>();
   auto& settings = engine().settings();
   startingSlot = sniperMode ? settings.getInt("gunSelected") + 1 : settings.getInt("SelectedGunIndex");
+  // The gun taken on the gun screens is carried for the mission, beside what the rig gives.
+  if (CarriedWeapon* w = carried(startingSlot)) w->pickUp();
   showOnly(startingSlot);
   if (CarriedWeapon* w = currentCarried()) w->InitializeWeapon();
 }
@@ -36,8 +38,14 @@ void WeaponInventory::showOnly(int slot) {
 }
 
 void WeaponInventory::selectWeapon(int slot) {
+  if (CarriedWeapon* w = carried(slot); w && !w->carried()) return;
   startingSlot = slot;
   beginSwitch(slot);
+}
+
+void WeaponInventory::pickUp(int slot) {
+  if (CarriedWeapon* w = carried(slot)) w->pickUp();
+  selectWeapon(slot);
 }
 
 void WeaponInventory::beginSwitch(int slot) {
@@ -134,7 +142,8 @@ void WeaponInventory::describe(engine::Describe<WeaponInventory>& d) {
       .field("waterMuzzleFlashColor", &WeaponInventory::waterMuzzleFlashColor)
       .field("walker", &WeaponInventory::walker)
       .op("selectWeapon", &WeaponInventory::selectWeapon)
-      .op("selectNextWeapon", &WeaponInventory::selectNextWeapon);
+      .op("selectNextWeapon", &WeaponInventory::selectNextWeapon)
+      .op("pickUp", &WeaponInventory::pickUp);
 }
 
 }  // namespace kit

@@ -1,5 +1,6 @@
 // The weapons the player carries: one slot per child of the weapon holder, a starting slot from the
-// stored settings, a short switching phase between weapons, and the offhand grenade throw.
+// stored settings (carried from then on), a short switching phase between weapons, and the offhand grenade
+// throw.
 #pragma once
 
 #include "platform/engine/Engine.h"
@@ -43,8 +44,11 @@ class WeaponInventory : public engine::Component {
   engine::SceneObject* currentWeapon() const { return weapon(currentSlot); }
   CarriedWeapon* carried(int slot) const;
   CarriedWeapon* currentCarried() const { return carried(currentSlot); }
-  // Stores the slot as the starting weapon, then switches to it.
+  // Stores the slot as the starting weapon, then switches to it; a weapon the player doesn't carry
+  // can't be selected.
   void selectWeapon(int slot);
+  // The weapon of the slot is carried from now on, and selected.
+  void pickUp(int slot);
   // The next carried weapon after the current one that takes part in cycling.
   void selectNextWeapon();
 

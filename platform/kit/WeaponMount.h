@@ -15,6 +15,14 @@ class WeaponMount : public engine::Component {
   float offsetSpeed = 8;                   // share of the way to the offset per second
   float bobAmount = 0.012f, bobSpeed = 9;  // vertical bob while walking, metres and radians/s
   engine::Ref<PlayerWalker> walker;        // empty: found in the parents
+  // Dead-zone aiming: how far the weapon has turned from the view, degrees (x yaw, y pitch up),
+  // within the current weapon's bounds; it eases back once dead-zone aiming ends.
+  engine::Vec2 deadZoneAngles;
+  float deadZoneReturn = 6;  // share of the way back per second
+
+  // Takes a turn of the view in degrees; in dead-zone aiming the weapon takes what its bounds allow.
+  // Returns what is left for the view.
+  engine::Vec2 turnInDeadZone(bool deadZone, float yaw, float pitch);
 
   void onCreate() override;
   void onUpdate() override;
@@ -23,6 +31,7 @@ class WeaponMount : public engine::Component {
 
  private:
   engine::Vec3 rest_;
+  bool deadZone_ = false;
   float phase_ = 0;
 };
 

@@ -2,6 +2,7 @@
 #include "platform/script/Args.h"
 
 #include <charconv>
+#include <climits>
 #include <cmath>
 #include <limits>
 
@@ -103,10 +104,12 @@ float Args::number(std::size_t i, float min, float max) const {
   return v;
 }
 
-int Args::whole(std::size_t i, int min) const {
+int Args::whole(std::size_t i, int min, int max) const {
   int v = 0;
   if (!readWhole(word(i), v)) throw ScriptError("expected a whole number, got \"" + word(i) + "\"");
-  if (v < min) throw ScriptError("expected a whole number from " + std::to_string(min) + ", got " + word(i));
+  if (v < min || v > max)
+    throw ScriptError("expected a whole number from " + std::to_string(min) +
+                      (max == INT_MAX ? std::string() : " to " + std::to_string(max)) + ", got " + word(i));
   return v;
 }
 

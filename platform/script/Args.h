@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <stdexcept>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -38,7 +39,7 @@ class Args {
   std::string rest(std::size_t i, bool allowEmpty = false) const;
   float number(std::size_t i) const;
   float number(std::size_t i, float min, float max) const;
-  int whole(std::size_t i, int min) const;
+  int whole(std::size_t i, int min, int max = std::numeric_limits<int>::max()) const;
 
  private:
   std::vector<Word> words_;

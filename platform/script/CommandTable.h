@@ -27,11 +27,19 @@ class CommandTable {
 
   // `name` is one word ("aim") or two ("expect scene"); two-word names are matched first.
   void add(const std::string& name, Command command);
+  // A command that acts on the game itself rather than through the player's inputs (`set`, `call`,
+  // `tap` by name): a recording keeps its line, so that a replay can do it again.
+  void addDirect(const std::string& name, Command command);
   // The command the line's words name, and how many of the words its name took; null when unknown.
   const Command* find(const std::vector<Word>& words, std::size_t& nameWords) const;
+  bool isDirect(const Command* command) const;
 
  private:
-  std::map<std::string, Command> commands_;
+  struct Entry {
+    Command command;
+    bool direct = false;
+  };
+  std::map<std::string, Entry> commands_;
 };
 
 }  // namespace script

@@ -1,13 +1,13 @@
 // Reading a script, playing its steps over fixed frames, and reporting the first failure by line.
 #include "platform/script/ScriptRunner.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <vector>
 
+#include "platform/engine/WholeFile.h"
 #include "platform/script/FieldPath.h"
 
 namespace script {
@@ -61,29 +61,70 @@ bool sameValue(const std::string& expected, const std::string& actual) {
 ScriptRunner::ScriptRunner(engine::Engine& engine, ScriptSetup setup)
     : engine_(engine), setup_(std::move(setup)) {}
 
-int ScriptRunner::run(const std::string& text, std::ostream& err) {
+std::shared_ptr<const bool> ScriptRunner::watch(engine::History& record, std::string text) {
+  auto seen = std::make_shared<bool>(false);
+  watches_.push_back({&record, std::move(text), seen});
+  return seen;
+}
+
+// Listens to every watched record while the script plays, and no longer.
+class ScriptRunner::Listening {
+ public:
+  explicit Listening(std::vector<Watch>& watches) {
+    for (Watch& w : watches) {
+      if (w.record->contains(w.text)) *w.seen = true;
+      if (std::none_of(handles_.begin(), handles_.end(), [&](const auto& h) { return h.first == w.record; }))
+        handles_.emplace_back(w.record, w.record->listen([&watches, record = w.record](const std::string& entry) {
+          for (Watch& each : watches)
+            if (each.record == record && !*each.seen && entry.find(each.text) != std::string::npos) *each.seen = true;
+        }));
+    }
+  }
+  Listening(const Listening&) = delete;
+  Listening& operator=(const Listening&) = delete;
+  ~Listening() {
+    for (auto& [record, handle] : handles_) record->unlisten(handle);
+  }
+
+ private:
+  std::vector<std::pair<engine::History*, std::size_t>> handles_;
+};
+
+ScriptRunner::Compiled ScriptRunner::compile(const std::string& line) {
   const CommandTable& table = setup_.commands ? *setup_.commands : CommandTable::standard();
-  std::vector<std::pair<int, Step>> steps;
+  auto words = splitWords(line);
+  if (words.empty()) return {};
+  std::size_t nameWords = 0;
+  const Command* command = table.find(words, nameWords);
+  if (!command) throw ScriptError("unknown command \"" + words[0].text + "\"");
+  words.erase(words.begin(), words.begin() + static_cast<std::ptrdiff_t>(nameWords));
+  return {(*command)(Args(std::move(words)), *this), table.isDirect(command)};
+}
+
+int ScriptRunner::run(const std::string& text, std::ostream& err) {
+  struct Line {
+    int number;
+    Step step;
+    std::string direct;  // the line itself, for a direct command
+  };
+  std::vector<Line> steps;
   std::istringstream lines(text);
   std::string line;
   int number = 0;
   try {
     while (std::getline(lines, line)) {
       ++number;
-      auto words = splitWords(line);
-      if (words.empty()) continue;
-      std::size_t nameWords = 0;
-      const Command* command = table.find(words, nameWords);
-      if (!command) throw ScriptError("unknown command \"" + words[0].text + "\"");
-      words.erase(words.begin(), words.begin() + static_cast<std::ptrdiff_t>(nameWords));
-      steps.emplace_back(number, (*command)(Args(std::move(words)), *this));
+      Compiled c = compile(line);
+      if (c.step) steps.push_back({number, std::move(c.step), c.direct ? line : std::string()});
     }
   } catch (const ScriptError& e) {
     err << "script line " << number << ": " << e.what() << "\n";
     return 2;
   }
-  for (auto& [at, step] : steps) {
+  Listening listening(watches_);
+  for (auto& [at, step, direct] : steps) {
     try {
+      if (!direct.empty() && setup_.onDirect) setup_.onDirect(direct);
       step(*this);
     } catch (const CheckFailed& e) {
       err << "script line " << at << ": " << e.what() << "\n";
@@ -93,7 +134,12 @@ int ScriptRunner::run(const std::string& text, std::ostream& err) {
   return 0;
 }
 
+void ScriptRunner::runLine(const std::string& line) {
+  if (Compiled c = compile(line); c.step) c.step(*this);
+}
+
 void ScriptRunner::frames(int n) {
+  if (!setup_.stepFrames) return;
   for (int i = 0; i < n; ++i) engine_.step(kFrameTime);
 }
 
@@ -135,19 +181,12 @@ int runScript(engine::Engine& engine, const std::string& text, std::ostream& err
 
 int runScriptFile(engine::Engine& engine, const std::string& path, std::ostream& err,
                   const ScriptSetup& setup) {
-  std::error_code ec;
-  std::ifstream in(path, std::ios::binary);
-  if (!std::filesystem::is_regular_file(path, ec) || !in) {
-    err << "script " << path << ": cannot be read (no such file)\n";
+  engine::WholeFile read = engine::readWholeFile(path, kMaxScriptBytes);
+  if (!read.ok()) {
+    err << "script " << path << ": " << (read.missing ? "cannot be read (no such file)" : read.error) << "\n";
     return 2;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) {
-    err << "script " << path << ": cannot be read\n";
-    return 2;
-  }
-  return runScript(engine, text.str(), err, setup);
+  return runScript(engine, read.text, err, setup);
 }
 
 }  // namespace script

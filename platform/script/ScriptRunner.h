@@ -3,10 +3,13 @@
 // cannot be read.
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <ostream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "platform/engine/Engine.h"
 #include "platform/script/CommandTable.h"
@@ -22,17 +25,29 @@ struct ScriptSetup {
   const CommandTable* commands = nullptr;  // the standard table when null
   // Saves the last frame as a PNG; answers an error text, empty when saved. Empty headless.
   std::function<std::string(const std::string& file)> screenshot;
+  // Hears each line of a direct command (one that acts on the game, not through the inputs) just
+  // before it runs: a recording keeps them.
+  std::function<void(const std::string& line)> onDirect;
+  // False while a replay does a recorded line again: the replay steps the recorded frames itself.
+  bool stepFrames = true;
 };
+
+// A script is a few hundred lines; a file past this is not one.
+constexpr std::uintmax_t kMaxScriptBytes = 1u << 20;
 
 class ScriptRunner {
  public:
   static constexpr float kFrameTime = 1.0f / 60.0f;
+  static constexpr float kMaxSeconds = 3600;  // the longest `wait`; `frames` stops at as many frames
+  static constexpr int kMaxFrames = 216000;
 
   explicit ScriptRunner(engine::Engine& engine, ScriptSetup setup = {});
 
   // Reads the whole script first, then plays it; errors go to `err` as one line
   // "script line N: …".
   int run(const std::string& text, std::ostream& err);
+  // Reads and does one line at once (a replay's recorded command); throws ScriptError or CheckFailed.
+  void runLine(const std::string& line);
 
   // ---- For commands. ----
   engine::Engine& engine() const { return engine_; }
@@ -44,10 +59,27 @@ class ScriptRunner {
   // "*" is the one object that carries a component of `type`. Throws CheckFailed.
   engine::SceneObject& object(const std::string& name, const engine::TypeInfo& type) const;
   engine::SceneObject& object(const std::string& name) const;
+  // A flag that is set once the record holds an entry containing `text`: one kept from before the
+  // play, or one added while it runs (heard as it arrives, so the record's cap can't hide it).
+  std::shared_ptr<const bool> watch(engine::History& record, std::string text);
 
  private:
+  struct Compiled {
+    Step step;
+    bool direct = false;
+  };
+  // Null step for an empty line; throws ScriptError.
+  Compiled compile(const std::string& line);
+  struct Watch {
+    engine::History* record;
+    std::string text;
+    std::shared_ptr<bool> seen;
+  };
+  class Listening;
+
   engine::Engine& engine_;
   ScriptSetup setup_;
+  std::vector<Watch> watches_;
 };
 
 // The value texts match: equal, or the same apart from numbers that differ by 0.001 at most.

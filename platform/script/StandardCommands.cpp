@@ -19,16 +19,9 @@ using engine::Engine;
 using engine::SceneObject;
 using engine::Vec2;
 
-constexpr float kMaxSeconds = 3600;  // keeps frame counts well inside an int
-
 std::string inQuotes(const std::string& s) { return "\"" + s + "\""; }
 
-bool anyContains(const std::vector<std::string>& list, const std::string& text) {
-  return std::any_of(list.begin(), list.end(),
-                     [&](const std::string& s) { return s.find(text) != std::string::npos; });
-}
-
-float secondsArg(const Args& a, std::size_t i) { return a.number(i, 0, kMaxSeconds); }
+float secondsArg(const Args& a, std::size_t i) { return a.number(i, 0, ScriptRunner::kMaxSeconds); }
 
 Vec2 screenPoint(const Engine& e, float fx, float fy) {
   Vec2 size = engine::UiScreen::sizeOf(e);
@@ -69,7 +62,7 @@ Step load(const Args& a, ScriptRunner&) {
 
 Step frames(const Args& a, ScriptRunner&) {
   a.count(1);
-  int n = a.whole(0, 0);
+  int n = a.whole(0, 0, ScriptRunner::kMaxFrames);
   return [n](ScriptRunner& r) { r.frames(n); };
 }
 
@@ -313,11 +306,14 @@ Command expectVisibility(bool shown) {
 }
 
 // expect log / event / link: something recorded so far contains the text.
-Command expectRecorded(const char* what, const std::vector<std::string>& (*list)(Engine&)) {
-  return [what, list](const Args& a, ScriptRunner&) -> Step {
+// The runner watches the record from the start of the play, so a line the record's cap has since
+// dropped still counts.
+Command expectRecorded(const char* what, engine::History& (*record)(Engine&)) {
+  return [what, record](const Args& a, ScriptRunner& runner) -> Step {
     std::string text = a.rest(0);
-    return [=](ScriptRunner& r) {
-      if (!anyContains(list(r.engine()), text))
+    auto seen = runner.watch(record(runner.engine()), text);
+    return [=](ScriptRunner&) {
+      if (!*seen)
         throw CheckFailed(std::string("expected ") + what + " containing " + inQuotes(text) + ", got none");
     };
   };
@@ -346,10 +342,10 @@ Step screenshot(const Args& a, ScriptRunner&) {
 
 CommandTable makeStandard() {
   CommandTable t;
-  t.add("load", load);
+  t.addDirect("load", load);
   t.add("wait", wait);
   t.add("frames", frames);
-  t.add("tap", tap);
+  t.addDirect("tap", tap);
   t.add("tapAt", tapAt);
   t.add("swipe", swipe);
   t.add("type", type);
@@ -357,9 +353,9 @@ CommandTable makeStandard() {
   t.add("press", press);
   t.add("stick", stick);
   t.add("look", look);
-  t.add("set", setInt);
-  t.add("setString", setString);
-  t.add("call", call);
+  t.addDirect("set", setInt);
+  t.addDirect("setString", setString);
+  t.addDirect("call", call);
   t.add("expect scene", expectScene);
   t.add("expect int", expectInt);
   t.add("expect string", expectString);
@@ -367,15 +363,11 @@ CommandTable makeStandard() {
   t.add("expect label", expectLabel);
   t.add("expect shown", expectVisibility(true));
   t.add("expect hidden", expectVisibility(false));
-  t.add("expect log", expectRecorded("a log line", [](Engine& e) -> const std::vector<std::string>& {
-          return e.log().lines();
-        }));
+  t.add("expect log", expectRecorded("a log line", [](Engine& e) -> engine::History& { return e.log().history(); }));
   t.add("expect event",
-        expectRecorded("an analytics event",
-                       [](Engine& e) -> const std::vector<std::string>& { return e.analytics().events(); }));
-  t.add("expect link", expectRecorded("an opened link", [](Engine& e) -> const std::vector<std::string>& {
-          return e.links().opened();
-        }));
+        expectRecorded("an analytics event", [](Engine& e) -> engine::History& { return e.analytics().history(); }));
+  t.add("expect link",
+        expectRecorded("an opened link", [](Engine& e) -> engine::History& { return e.links().history(); }));
   t.add("expect timescale", expectTimescale);
   t.add("screenshot", screenshot);
   return t;

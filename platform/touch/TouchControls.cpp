@@ -10,7 +10,7 @@ namespace {
 
 constexpr std::array<std::string_view, kControlCount> kNames = {
     "fire",  "reload",  "jump", "crouch", "sprint",       "melee", "firemode",
-    "light", "grenade", "aim",  "scope",  "weaponswitch", "pause"};
+    "light", "grenade", "aim",  "scope",  "weaponswitch", "prone", "view", "pause"};
 
 }  // namespace
 
@@ -23,6 +23,7 @@ std::optional<Control> controlFromName(std::string_view name) {
 std::string_view controlName(Control control) { return kNames[static_cast<std::size_t>(control)]; }
 
 void TouchControls::setHeld(Control control, bool held) {
+  if (listener_) listener_->heldChanged(control, held);
   std::size_t i = index(control);
   if (held && !rawHeld_[i]) downSeen_[i] = true;
   if (!held && rawHeld_[i]) upSeen_[i] = true;
@@ -35,6 +36,7 @@ void TouchControls::press(Control control) {
 }
 
 void TouchControls::setStick(engine::Vec2 stick) {
+  if (listener_) listener_->stickSet(stick);
   float length = std::sqrt(stick.x * stick.x + stick.y * stick.y);
   // A NaN from a broken source would otherwise steer the player forever.
   if (!std::isfinite(length))
@@ -45,10 +47,12 @@ void TouchControls::setStick(engine::Vec2 stick) {
 }
 
 void TouchControls::addLook(engine::Vec2 pixels) {
+  if (listener_) listener_->lookAdded(pixels);
   if (std::isfinite(pixels.x) && std::isfinite(pixels.y)) pendingLook_ = pendingLook_ + pixels;
 }
 
 void TouchControls::setPointer(bool down, engine::Vec2 position) {
+  if (listener_) listener_->pointerSet(down, position);
   if (down && !rawPointer_) pointerDownSeen_ = true;
   if (!down && rawPointer_) pointerUpSeen_ = true;
   rawPointer_ = down;

@@ -25,6 +25,8 @@ enum class Control {
   Aim,
   Scope,
   WeaponSwitch,
+  Prone,
+  View,  // the first- and third-person views
   Pause
 };
 inline constexpr std::size_t kControlCount = static_cast<std::size_t>(Control::Pause) + 1;
@@ -32,6 +34,16 @@ inline constexpr std::size_t kControlCount = static_cast<std::size_t>(Control::P
 // Lower-case names as scripts and scene files write them ("fire", "firemode", "weaponswitch", …).
 std::optional<Control> controlFromName(std::string_view name);
 std::string_view controlName(Control control);
+
+// Hears every input the sources feed, as they feed it (a recording of the run).
+class TouchInputListener {
+ public:
+  virtual ~TouchInputListener() = default;
+  virtual void heldChanged(Control control, bool held) = 0;
+  virtual void stickSet(engine::Vec2 stick) = 0;
+  virtual void lookAdded(engine::Vec2 pixels) = 0;
+  virtual void pointerSet(bool down, engine::Vec2 position) = 0;
+};
 
 class TouchControls : public engine::EngineService {
  public:
@@ -48,6 +60,8 @@ class TouchControls : public engine::EngineService {
   void addLook(engine::Vec2 pixels);
   // The primary touch point in screen pixels, for screens that read raw touches.
   void setPointer(bool down, engine::Vec2 position);
+  // At most one; null stops the reports. The listener must outlive the controls or be removed first.
+  void setListener(TouchInputListener* listener) { listener_ = listener; }
 
   // ---- Read side: the snapshot of this frame. ----
   bool held(Control control) const { return held_[index(control)]; }
@@ -96,6 +110,7 @@ class TouchControls : public engine::EngineService {
 
   bool cursorVisible_ = true;
   bool cursorLocked_ = false;
+  TouchInputListener* listener_ = nullptr;
 
   static inline bool scopeOn_ = false;
 };

@@ -2,9 +2,13 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 
 #include "app/game/Options.h"
+#include "support/RunGame.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -44,6 +48,14 @@ TEST(Options, GoodFlagsAreStored) {
          o.size = app::WindowSize{1280, 720};
        })},
       {{"--frames", "1", "--frames", "2"}, with([](GameOptions& o) { o.frames = 2; })},
+      {{"--record", "run.rec", "--script", "s"}, with([](GameOptions& o) {
+         o.record = "run.rec";
+         o.script = "s";
+       })},
+      {{"--replay", "run.rec", "--headless"}, with([](GameOptions& o) {
+         o.replay = "run.rec";
+         o.headless = true;
+       })},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.args));
@@ -76,6 +88,9 @@ TEST(Options, BadFlagsGiveOneLineAndExitCodeTwo) {
       {{"--data-dir="}, "game: --data-dir expects a directory, not '' (see --help)"},
       {{"--headless=yes"}, "game: --headless takes no value (see --help)"},
       {{"--help", "--bogus"}, "game: unknown flag '--bogus' (see --help)"},
+      {{"--replay", "r.rec", "--script", "s"},
+       "game: --replay plays a recording alone; it takes no --script, --record, --screenshot or --frames "
+       "(see --help)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.args));
@@ -96,16 +111,7 @@ TEST(Options, HelpAndVersionStopWithCodeZero) {
   EXPECT_EQ(version.message, std::string("game ") + GAME_VERSION);
 }
 
-// Runs the built game with the arguments; returns its exit code and what it printed.
-std::pair<int, std::string> runGame(const std::string& args) {
-  std::string command = std::string(GAME_BINARY_DIR) + "/game " + args + " 2>&1";
-  std::FILE* pipe = ::popen(command.c_str(), "r");
-  std::string output;
-  char buffer[256];
-  while (std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
-  int status = ::pclose(pipe);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
-}
+using harness::runGame;
 
 TEST(Options, TheGameExitsWithTheCodeItsFlagsCallFor) {
   harness::TempDir dir;
@@ -115,9 +121,35 @@ TEST(Options, TheGameExitsWithTheCodeItsFlagsCallFor) {
   EXPECT_EQ(runGame("--headless --frames 5 --data-dir '" + dir.path().string() + "'").first, 0);
   auto [code, output] = runGame("--headless --content '" + (dir / "nowhere").string() + "'");
   EXPECT_EQ(code, 1);
-  EXPECT_NE(output.find("game: " + (dir / "nowhere" / "app.json").string() + ": cannot be read"),
+  EXPECT_NE(output.find("game: " + (dir / "nowhere" / "app.json").string() + ": no such file"),
             std::string::npos)
       << output;
+}
+
+TEST(Options, AnUnreadableScriptStopsTheRunBeforeTheFirstScene) {
+  harness::TempDir dir;
+  auto [code, output] = runGame("--headless --data-dir '" + dir.path().string() + "' --script '" +
+                                (dir / "missing.script").string() + "'");
+  EXPECT_EQ(code, 2);
+  EXPECT_EQ(output, "game: script " + (dir / "missing.script").string() + ": cannot be read (no such file)\n");
+}
+
+// A player's terminal shows the scene changes; every line goes to the log file, and to stderr with --verbose.
+TEST(Options, HeadlessRunsPrintScenesWhileTheLogGoesToTheDataFolder) {
+  harness::TempDir dir;
+  std::string args = "--headless --frames 5 --data-dir '" + dir.path().string() + "'";
+  auto [code, output] = runGame(args);
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(output, "Scene: Splash\n");
+  std::ifstream file(dir / "game.log");
+  std::string logged{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  EXPECT_NE(logged.find("Scene: Splash\n"), std::string::npos) << logged;
+  EXPECT_GT(std::count(logged.begin(), logged.end(), '\n'), 1) << logged;
+
+  auto [verboseCode, verbose] = runGame(args + " --verbose");
+  EXPECT_EQ(verboseCode, 0);
+  EXPECT_GT(verbose.size(), output.size());
+  EXPECT_NE(verbose.find("Scene: Splash\n"), std::string::npos);
 }
 
 }  // namespace

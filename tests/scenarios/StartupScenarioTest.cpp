@@ -1,10 +1,10 @@
-// The game starts as a player sees it: the first scene of the shipped build list.
+// The game starts as a player sees it: on the splash, the first scene of the shipped build list.
 #include <gtest/gtest.h>
 
 #include "scenarios/ScenarioHarness.h"
 
-TEST(StartupScenario, GameOpensOnTheFirstSceneOfTheBuildList) {
+TEST(StartupScenario, GameOpensOnTheSplashTheFirstSceneOfTheBuildList) {
   scenario::ScenarioHarness game;
-  std::string first = game.engine().sceneSource()->firstScene();
-  EXPECT_EQ(game.run("expect scene " + first), 0) << game.errors();
+  EXPECT_EQ(game.engine().sceneSource()->firstScene(), "Splash");
+  EXPECT_EQ(game.run("expect scene Splash"), 0) << game.errors();
 }

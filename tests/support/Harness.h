@@ -1,6 +1,7 @@
 // Test harness: an engine with in-memory settings, a fixed seed and a fixed frame time.
 #pragma once
 
+#include <deque>
 #include <string>
 
 #include "platform/engine/Engine.h"
@@ -13,7 +14,7 @@ class Harness {
 
   engine::Engine& engine() { return engine_; }
   engine::Settings& settings() { return engine_.settings(); }
-  const std::vector<std::string>& log() const { return engine_.log().lines(); }
+  const std::deque<std::string>& log() const { return engine_.log().lines(); }
   bool logged(const std::string& text) const { return engine_.log().contains(text); }
 
   void frames(int n);

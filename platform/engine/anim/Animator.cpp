@@ -31,6 +31,7 @@ std::string FieldCodec<AnimatorState>::text(const AnimatorState& v) {
 
 void Animator::describe(Describe<Animator>& d) {
   d.field("states", &Animator::states)
+      .field("clips", &Animator::clips)
       .field("speed", &Animator::speed)
       .field("applyRootMotion", &Animator::applyRootMotion)
       .op("play", static_cast<void (Animator::*)(const std::string&)>(&Animator::play))
@@ -60,6 +61,7 @@ void Animator::setInteger(const std::string& name, int value) {
 
 void Animator::setTrigger(const std::string& name) {
   run_.triggers.insert(name);
+  ++run_.triggerCounts[name];
   record(name, RecordKind::Trigger, 1.0f);
 }
 
@@ -78,6 +80,7 @@ bool Animator::getBool(const std::string& name) const { return valueIn(run_.bool
 float Animator::getFloat(const std::string& name) const { return valueIn(run_.floats, name); }
 int Animator::getInteger(const std::string& name) const { return valueIn(run_.ints, name); }
 bool Animator::getTrigger(const std::string& name) const { return run_.triggers.contains(name); }
+int Animator::triggerCount(const std::string& name) const { return valueIn(run_.triggerCounts, name); }
 
 const AnimatorState* Animator::find(const std::string& name) const {
   for (const auto& s : states)
@@ -104,6 +107,7 @@ const std::string& Animator::currentState() const {
 }
 
 void Animator::onLateUpdate() {
+  if (!clips.empty()) run_.player.step(*this, time().deltaTime * speed);
   const AnimatorState* s = find(currentState());
   if (!s) return;
   run_.state = s->name;

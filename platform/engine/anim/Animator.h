@@ -11,6 +11,8 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Registry.h"
+#include "platform/engine/anim/ClipPlayer.h"
+#include "platform/engine/anim/ClipRule.h"
 
 namespace engine {
 
@@ -42,7 +44,10 @@ class Animator : public Component {
   static constexpr std::size_t kRecordLimit = 4096;
 
   std::vector<AnimatorState> states;  // it starts in the first
+  // Parameters to the clips of the model drawn here (or below): empty when nothing is posed.
+  std::vector<ClipRule> clips;
   float speed = 1;
+  // The root's clip translation moves the object; off, clips play in place.
   bool applyRootMotion = false;
 
   static void describe(Describe<Animator>& d);
@@ -58,6 +63,8 @@ class Animator : public Component {
   float getFloat(const std::string& name) const;
   int getInteger(const std::string& name) const;
   bool getTrigger(const std::string& name) const;
+  // How many times the trigger has been set.
+  int triggerCount(const std::string& name) const;
 
   // Enters the state at a normalised time; an unknown state is logged once and nothing changes.
   void play(const std::string& state) { play(state, 0.0f); }
@@ -70,6 +77,9 @@ class Animator : public Component {
   // part, a clamped one stops at 1.
   float normalizedTime() const { return run_.normalizedTime; }
   const std::deque<Record>& records() const { return run_.records; }
+  // The model clip the rules are playing; empty without rules or a model.
+  const std::string& currentClip() const { return run_.player.clip(); }
+  const ClipPlayer& clipPlayer() const { return run_.player; }
 
   // After every update, so a state played in this frame has advanced by the frame when it ends.
   void onLateUpdate() override;
@@ -86,6 +96,8 @@ class Animator : public Component {
     std::unordered_map<std::string, float> floats;
     std::unordered_map<std::string, int> ints;
     std::unordered_set<std::string> triggers;
+    std::unordered_map<std::string, int> triggerCounts;
+    ClipPlayer player;
     std::deque<Record> records;
     std::unordered_set<std::string> unknownStates;  // logged already
   };

@@ -2,22 +2,15 @@
 #include "platform/engine/audio/AudioLibrary.h"
 
 #include <algorithm>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
+
+#include "platform/engine/content/JsonFile.h"
 
 namespace engine {
 
 AudioLibrary AudioLibrary::load(const std::filesystem::path& file) {
-  std::ifstream in(file);
-  if (!in) throw std::runtime_error(file.string() + ": cannot be read");
-  nlohmann::json doc;
-  try {
-    doc = nlohmann::json::parse(in);
-  } catch (const nlohmann::json::exception& e) {
-    throw std::runtime_error(file.string() + ": " + e.what());
-  }
-  return parse(doc, file.string());
+  return parse(readContentJson(file, file.string()), file.string());
 }
 
 AudioLibrary AudioLibrary::parse(const nlohmann::json& doc, const std::string& origin) {
@@ -25,6 +18,8 @@ AudioLibrary AudioLibrary::parse(const nlohmann::json& doc, const std::string& o
   try {
     if (!doc.is_object() || !doc.contains("sounds") || !doc["sounds"].is_array())
       throw std::runtime_error("expected { \"sounds\": [ ... ] }");
+    for (const auto& [key, value] : doc.items())
+      if (key != "sounds") throw std::runtime_error(engine::quote(key) + ": unknown key");
     for (const auto& entry : doc["sounds"]) {
       SoundRecipe recipe = SoundRecipe::parse(entry);
       std::string name = recipe.name;

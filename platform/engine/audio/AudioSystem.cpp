@@ -2,6 +2,7 @@
 #include "platform/engine/audio/AudioSystem.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace engine {
 
@@ -46,6 +47,15 @@ void AudioSystem::prune() {
 void AudioSystem::advance(double seconds) {
   if (held_ || !(seconds > 0)) return;
   run({clock_, clock_ + seconds, nullptr, 0, 0});
+}
+
+void AudioSystem::advanceTo(double clock) {
+  if (held_ || !(clock > clock_)) return;
+  run({clock_, clock, nullptr, 0, 0});
+}
+
+std::unique_ptr<Mixer> AudioSystem::releaseMixer() {
+  return std::exchange(mixer_, std::make_unique<SilentMixer>());
 }
 
 void AudioSystem::mix(float* out, int frames, int sampleRate) {

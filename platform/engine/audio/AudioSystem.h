@@ -52,9 +52,13 @@ class AudioSystem : public EngineService {
 
   // The desktop hands its sound device over here; the silent mixer runs until then.
   void setMixer(std::unique_ptr<Mixer> mixer) { mixer_ = std::move(mixer); }
+  // Hands the mixer over (to be wrapped by one that watches it); the silent mixer takes its place.
+  std::unique_ptr<Mixer> releaseMixer();
 
   // Moves the clock and the voices on by `seconds` with nothing heard.
   void advance(double seconds);
+  // The same up to exactly that clock time, so a replay meets the recorded clock bit for bit.
+  void advanceTo(double clock);
   // Writes `frames` stereo frames (left, right) at `sampleRate` into `out` and moves the clock on by
   // their length; silence while the clock is held. Runs on the frame loop: a device that plays from
   // a thread of its own is given queued samples, it never calls this from that thread.

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/engine/Saturate.h"
+
 namespace engine {
 
 bool playThrough(AudioVoice& v, const MixBlock& b, VoiceGains gains, float pitch, bool loop, double endAt) {
@@ -24,7 +26,7 @@ bool playThrough(AudioVoice& v, const MixBlock& b, VoiceGains gains, float pitch
   if (b.out && b.sampleRate > 0 && (gains.left != 0 || gains.right != 0)) {
     const double step = 1.0 / b.sampleRate;
     const int first =
-        anchorTime <= b.from ? 0 : static_cast<int>(std::ceil((anchorTime - b.from) * b.sampleRate));
+        anchorTime <= b.from ? 0 : toInt(std::ceil((anchorTime - b.from) * b.sampleRate));
     const bool stereo = v.clip->channels > 1;
     for (int i = first; i < b.frames; ++i) {
       const double t = b.from + i * step;

@@ -3,9 +3,9 @@
 
 namespace engine {
 
-bool isContentPath(const std::string& path, std::string_view folder) {
+bool isContentPath(const std::string& path, std::string_view folder, std::string_view extension) {
   if (!path.starts_with(folder) || path.size() <= folder.size() || path[folder.size()] != '/') return false;
-  if (!path.ends_with(".json") || path.find_first_of(std::string_view("\\\0", 2)) != std::string::npos)
+  if (!path.ends_with(extension) || path.find_first_of(std::string_view("\\\0", 2)) != std::string::npos)
     return false;
   for (std::size_t start = 0; start <= path.size();) {
     auto end = path.find('/', start);

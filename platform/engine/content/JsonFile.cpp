@@ -5,7 +5,6 @@
 
 #include <charconv>
 #include <cstring>
-#include <fstream>
 
 #include "platform/engine/content/ContentError.h"
 
@@ -22,7 +21,8 @@ struct ParseFailure {
 
 class Parser {
  public:
-  Parser(const std::string& text) : p_(text.data()), end_(text.data() + text.size()) {}
+  Parser(const std::string& text, std::size_t maxText)
+      : p_(text.data()), end_(text.data() + text.size()), maxText_(maxText) {}
 
   void document(json& out) {
     skipSpace();
@@ -174,6 +174,7 @@ class Parser {
   }
 
   void string(std::string& out) {
+    const char* start = p_;
     ++p_;  // the opening quote
     for (;;) {
       const char* run = p_;
@@ -184,6 +185,10 @@ class Parser {
       if (p_ == end_) fail("a string without its closing quote");
       unsigned char c = static_cast<unsigned char>(*p_);
       if (c == '"') {
+        if (out.size() > maxText_) {
+          p_ = start;
+          fail("a text longer than " + std::to_string(maxText_) + " bytes");
+        }
         ++p_;
         return;
       }
@@ -287,14 +292,15 @@ class Parser {
 
   const char* p_;
   const char* end_;
+  std::size_t maxText_;
 };
 
 }  // namespace
 
-json parseContentJson(const std::string& text, const std::string& display) {
+json parseContentJson(const std::string& text, const std::string& display, std::size_t maxText) {
   json doc;
   try {
-    Parser(text).document(doc);
+    Parser(text, maxText).document(doc);
   } catch (const ParseFailure& f) {
     std::size_t at = static_cast<std::size_t>(f.at - text.data());
     std::size_t line = 1, lineStart = 0;
@@ -308,21 +314,12 @@ json parseContentJson(const std::string& text, const std::string& display) {
   return doc;
 }
 
+std::string readContentFile(const std::filesystem::path& path, const std::string& display) {
+  return readContentBytes(path, display, kMaxContentFileBytes);
+}
+
 json readContentJson(const std::filesystem::path& path, const std::string& display) {
-  ContentPlace place{display, {}, {}, {}};
-  std::error_code ec;
-  auto size = std::filesystem::file_size(path, ec);
-  if (ec) throw ContentError(place, "cannot be read");
-  if (size > kMaxContentFileBytes)
-    throw ContentError(place, "larger than " + std::to_string(kMaxContentFileBytes >> 20) + " MiB");
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw ContentError(place, "cannot be read");
-  std::string text;
-  text.resize(static_cast<std::size_t>(size));
-  in.read(text.data(), static_cast<std::streamsize>(size));
-  if (in.gcount() != static_cast<std::streamsize>(size) || in.peek() != std::char_traits<char>::eof())
-    throw ContentError(place, "changed while it was read");
-  return parseContentJson(text, display);
+  return parseContentJson(readContentFile(path, display), display);
 }
 
 }  // namespace engine

@@ -8,14 +8,16 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "platform/engine/content/ContentLimits.h"
+
 namespace engine {
 
-constexpr std::uintmax_t kMaxContentFileBytes = 8u << 20;
-// Deep enough for objects nested to their own limit with their components and field values.
-constexpr std::size_t kMaxJsonDepth = 160;
-
-// `display` names the file in errors. Throws ContentError.
-nlohmann::json parseContentJson(const std::string& text, const std::string& display);
+// `display` names the file in errors. Throws ContentError. Texts (keys too) longer than `maxText`
+// are refused; the stored settings, which hold what the game wrote, read without that limit.
+nlohmann::json parseContentJson(const std::string& text, const std::string& display,
+                                std::size_t maxText = kMaxTextBytes);
+// The whole file, refused past kMaxContentFileBytes. Throws ContentError.
+std::string readContentFile(const std::filesystem::path& path, const std::string& display);
 nlohmann::json readContentJson(const std::filesystem::path& path, const std::string& display);
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 // Scene files to scene objects: reading, planning the object tree (placements of templates included),
 // creating the objects, reading their fields, applying overrides, and resolving references last.
+#include "platform/engine/content/ContentLimits.h"
 #include "platform/engine/content/SceneBuilder.h"
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include <string_view>
 #include <typeindex>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "platform/engine/content/ContentPaths.h"
 #include "platform/engine/content/JsonFile.h"
@@ -186,9 +188,10 @@ class SceneBuilder::Impl {
  private:
   enum class Phase { Read, Plan, Create, Fields, Resolve, Done };
 
+  // A fault of a shared template shows in every placement of it: each text is listed once.
   void report(const ContentError& e) {
     if (!collect_) throw e;
-    errors_.push_back(e);
+    if (reported_.insert(e.what()).second) errors_.push_back(e);
   }
   void checkKeys(const json& obj, Keys allowed, const ContentPlace& place);
   FileData* loadFile(const std::string& rel, bool isScene = false);
@@ -238,6 +241,8 @@ class SceneBuilder::Impl {
   std::vector<PendingRef> pending_;
   std::unordered_map<const json*, SceneObject*> builtTemplates_;
   std::vector<ContentError> errors_;
+  std::unordered_set<std::string> reported_;
+  BuildBudget budget_;
   std::vector<FieldSet> fieldsSet_;  // Collect only, in the order first set
   std::unordered_map<FieldKey, std::size_t, FieldKeyHash> fieldSetAt_;
 };
@@ -284,7 +289,7 @@ class FieldReader final : public FieldContext {
 void SceneBuilder::Impl::checkKeys(const json& obj, Keys allowed, const ContentPlace& place) {
   for (auto it = obj.begin(); it != obj.end(); ++it)
     if (std::find(allowed.begin(), allowed.end(), it.key()) == allowed.end())
-      report(ContentError(place, "unknown key '" + it.key() + "'"));
+      report(ContentError(place, "unknown key " + quote(it.key())));
 }
 
 FileData* SceneBuilder::Impl::loadFile(const std::string& rel, bool isScene) {
@@ -317,7 +322,7 @@ FileData* SceneBuilder::Impl::loadFile(const std::string& rel, bool isScene) {
     auto it = f.doc.find("scene");
     if (it != f.doc.end() && (!it->is_string() || *it != scene_->name()))
       report(ContentError({f.display, {}, {}, "scene"},
-                          "the index knows this file as the scene '" + scene_->name() + "'"));
+                          "the index knows this file as the scene " + quote(scene_->name())));
   }
   if (auto uses = f.doc.find("uses"); uses != f.doc.end()) {
     ContentPlace at{f.display, {}, {}, "uses"};
@@ -329,7 +334,7 @@ FileData* SceneBuilder::Impl::loadFile(const std::string& rel, bool isScene) {
       if (!u.is_string() || !isTemplatePath(u.get<std::string>())) {
         report(ContentError(at, "expected template files like \"templates/NAME.json\""));
       } else if (!exists(u.get<std::string>())) {
-        report(ContentError(at, "no file '" + u.get<std::string>() + "'"));
+        report(ContentError(at, "no file " + quote(u.get<std::string>())));
       } else {
         f.uses.push_back(loadFile(u.get<std::string>()));
       }
@@ -352,22 +357,22 @@ SceneBuilder::Impl::Found SceneBuilder::Impl::findTemplate(const std::string& te
   if (hash == 0) {
     const json* t = among(current, "id", text.substr(1));
     return t ? Found{&current, t, {}}
-             : Found{nullptr, nullptr, "no template with the id '" + text.substr(1) + "'"};
+             : Found{nullptr, nullptr, "no template with the id " + quote(text.substr(1))};
   }
   if (hash != std::string::npos) {
     std::string rel = text.substr(0, hash), name = text.substr(hash + 1);
     if (!isTemplatePath(rel))
-      return {nullptr, nullptr, "'" + rel + "' is not a template file (templates/NAME.json)"};
-    if (!exists(rel)) return {nullptr, nullptr, "no file '" + rel + "'"};
+      return {nullptr, nullptr, quote(rel) + " is not a template file (templates/NAME.json)"};
+    if (!exists(rel)) return {nullptr, nullptr, "no file " + quote(rel)};
     FileData* f = loadFile(rel);
     if (f->broken) return {};
     const json* t = among(*f, "name", name);
-    return t ? Found{f, t, {}} : Found{nullptr, nullptr, "no template '" + name + "' in " + rel};
+    return t ? Found{f, t, {}} : Found{nullptr, nullptr, "no template " + quote(name) + " in " + rel};
   }
   if (const json* t = among(current, "name", text)) return {&current, t, {}};
   for (FileData* f : current.uses)
     if (const json* t = f->broken ? nullptr : among(*f, "name", text)) return {f, t, {}};
-  return {nullptr, nullptr, "unknown template '" + text + "'"};
+  return {nullptr, nullptr, "unknown template " + quote(text)};
 }
 
 // ---- the phases ----------------------------------------------------------------------------
@@ -378,7 +383,12 @@ float SceneBuilder::Impl::step() {
       read();
       return 0.05f;
     case Phase::Plan:
-      plan();
+      try {
+        plan();
+      } catch (const BuildLimitError& e) {
+        phase_ = Phase::Done;
+        report(e);
+      }
       return 0.1f;
     case Phase::Create:
       for (std::size_t n = 0; n < kPiecesPerStep && created_ < planned_; ++n) create(created_++);
@@ -494,7 +504,7 @@ void SceneBuilder::Impl::expand(const json& root, Scope* rootScope, FileData* ro
       for (std::size_t p = it.parent; p != kNone && !cycle; p = nodes_[p].parent)
         for (const Layer& l : nodes_[p].layers) cycle = cycle || l.entry == found.entry;
       if (cycle) {
-        report(ContentError(useAt, "the template '" + (tName ? *tName : *text) + "' places itself"));
+        report(ContentError(useAt, "the template " + quote(tName ? *tName : *text) + " places itself"));
         failed = true;
         break;
       }
@@ -520,6 +530,18 @@ void SceneBuilder::Impl::expand(const json& root, Scope* rootScope, FileData* ro
       report(ContentError(at, "an object needs a name"));
       continue;
     }
+    // Counted as planned, so a file whose templates place each other over and over is refused before
+    // its objects take any memory.
+    auto comps = bottom.entry->find("components");
+    std::size_t parts = (comps != bottom.entry->end() && comps->is_array() ? comps->size() : 0) +
+                        (bottom.entry->contains("rect") ? 1 : 0);
+    if (parts > kMaxComponentsPerObject) {
+      report(ContentError({bottom.file->display, bottom.path, {}, "components"},
+                          std::to_string(parts) + " components; an object has at most " +
+                              std::to_string(kMaxComponentsPerObject)));
+      continue;
+    }
+    budget_.spend(1 + parts, at);
     n.parent = it.parent;
     n.isTemplate = isTemplate;
     if (isTemplate && it.parent == kNone) n.registers = &e;
@@ -539,8 +561,8 @@ void SceneBuilder::Impl::expand(const json& root, Scope* rootScope, FileData* ro
       auto [slot, added] = l.scope->ids.emplace(id->get<std::string>(), index);
       if (!added)
         report(ContentError({l.file->display, l.path, {}, {}},
-                            "duplicate id '" + id->get<std::string>() + "' (also on '" +
-                                nodes_[slot->second].layers.back().path + "')"));
+                            "duplicate id " + quote(id->get<std::string>()) + " (also on " +
+                                quote(nodes_[slot->second].layers.back().path) + ")"));
     }
     tasks.push_back({index, 0});
 
@@ -604,9 +626,9 @@ void SceneBuilder::Impl::create(std::size_t index) {
   const Layer& own = n.layers.front();
   auto add = [&](const std::string& typeName, const json& desc, bool rect, const ContentPlace& at) {
     const TypeInfo* type = registry_.find(typeName);
-    if (!type) return report(ContentError(at, "unknown component type '" + typeName + "'"));
+    if (!type) return report(ContentError(at, "unknown component type " + quote(typeName)));
     if (!type->create)
-      return report(ContentError(at, "'" + typeName + "' can't be created from a scene file"));
+      return report(ContentError(at, quote(typeName) + " can't be created from a scene file"));
     n.parts.push_back({&o.addComponent(type->create()), type, &desc, rect});
   };
   if (auto rect = own.entry->find("rect"); rect != own.entry->end())
@@ -704,7 +726,7 @@ void SceneBuilder::Impl::readRect(Node& n, const Part& part) {
     auto key = std::find_if(std::begin(kRectKeys), std::end(kRectKeys),
                             [&](const RectKey& k) { return k.key == it.key(); });
     if (key == std::end(kRectKeys)) {
-      report(ContentError({own.file->display, own.path, {}, "rect"}, "unknown key '" + it.key() + "'"));
+      report(ContentError({own.file->display, own.path, {}, "rect"}, "unknown key " + quote(it.key())));
       continue;
     }
     for (const char* name : key->fields) {
@@ -749,14 +771,14 @@ void SceneBuilder::Impl::applyOverrides(Node& n, const Layer& layer) {
       start = end + 1;
     }
     if (!target) {
-      report(ContentError({at.file, at.object, {}, key}, "no object '" + childPath + "' in the template"));
+      report(ContentError({at.file, at.object, {}, key}, "no object " + quote(childPath) + " in the template"));
       continue;
     }
     std::string objectPath = joinPath(layer.path, childPath);
     ContentPlace fieldAt{at.file, objectPath, typeName, fieldName};
     const TypeInfo* type = registry_.find(typeName);
     if (!type) {
-      report(ContentError(fieldAt, "unknown component type '" + typeName + "'"));
+      report(ContentError(fieldAt, "unknown component type " + quote(typeName)));
       continue;
     }
     Component* component = nullptr;
@@ -767,7 +789,7 @@ void SceneBuilder::Impl::applyOverrides(Node& n, const Layer& layer) {
       }
     const FieldInfo* f = type->field(fieldName);
     if (!component) {
-      report(ContentError(fieldAt, "the object has no '" + typeName + "' component"));
+      report(ContentError(fieldAt, "the object has no " + quote(typeName) + " component"));
     } else if (!f) {
       report(ContentError(fieldAt, "unknown field"));
     } else {
@@ -785,7 +807,7 @@ void SceneBuilder::Impl::resolve(const PendingRef& r) {
   // "#id/Child/Grandchild" reaches below the object by child names, into a template's copy too.
   auto slash = r.id.find('/');
   const std::size_t* node = r.scope->find(r.id.substr(0, slash));
-  if (!node) throw ContentError(r.place, "dangling reference '" + r.text + "'");
+  if (!node) throw ContentError(r.place, "dangling reference " + quote(r.text));
   SceneObject* target = nodes_[*node].object;
   for (auto at = slash; at != std::string::npos && target;) {
     auto next = r.id.find('/', at + 1);
@@ -799,25 +821,25 @@ void SceneBuilder::Impl::resolve(const PendingRef& r) {
         break;
       }
     if (!target)
-      throw ContentError(r.place, "dangling reference '" + r.text + "': '" + parent->name +
-                                      "' has no child '" + childName + "'");
+      throw ContentError(r.place, "dangling reference " + quote(r.text) + ": " + quote(parent->name) +
+                                      " has no child " + quote(childName));
     at = next;
   }
   auto typeName = [&]() -> std::string {
     const TypeInfo* t = registry_.find(std::type_index(*r.fieldType));
-    return t ? "'" + t->name + "'" : "the field's type";
+    return t ? quote(t->name) : "the field's type";
   };
   if (!r.type.empty()) {
     const TypeInfo* type = registry_.find(r.type);
-    if (!type) throw ContentError(r.place, "unknown component type '" + r.type + "' in '" + r.text + "'");
+    if (!type) throw ContentError(r.place, "unknown component type " + quote(r.type) + " in " + quote(r.text));
     for (auto& c : target->components())
       if (registry_.typeOf(*c) == type) {
         if (r.assign(c.get())) return;
-        throw ContentError(r.place, "'" + r.text + "' doesn't fit the field, which takes " +
+        throw ContentError(r.place, quote(r.text) + " doesn't fit the field, which takes " +
                                         (r.fieldType ? typeName() : "an object"));
       }
-    throw ContentError(r.place, "dangling reference '" + r.text + "': object '" + target->name +
-                                    "' has no '" + r.type + "' component");
+    throw ContentError(r.place, "dangling reference " + quote(r.text) + ": object " + quote(target->name) +
+                                    " has no " + quote(r.type) + " component");
   }
   if (!r.fieldType) {
     r.assign(target);
@@ -826,14 +848,14 @@ void SceneBuilder::Impl::resolve(const PendingRef& r) {
   for (auto& c : target->components())
     if (r.assign(c.get())) return;
   throw ContentError(r.place,
-                     "'" + r.text + "': object '" + target->name + "' has no component of " + typeName());
+                     quote(r.text) + ": object " + quote(target->name) + " has no component of " + typeName());
 }
 
 SceneObject* SceneBuilder::Impl::templateFor(const std::string& text, const Layer& layer,
                                              FieldContext& context) {
   if (text.starts_with('#')) {
     const std::size_t* node = layer.scope->find(text.substr(1));
-    if (!node) context.fail("dangling template reference '" + text + "'");
+    if (!node) context.fail("dangling template reference " + quote(text));
     return nodes_[*node].object;
   }
   Found found = findTemplate(text, *layer.file);
@@ -871,7 +893,7 @@ void SceneBuilder::Impl::checkRequired() {
         if (!f.required || !f.empty || !f.empty(*part.component)) continue;
         std::string where = scenePath(*n.object);
         std::string message = "required reference left empty";
-        if (own.file != main_ || own.path != where) message += " (placed as '" + where + "')";
+        if (own.file != main_ || own.path != where) message += " (placed as " + quote(where) + ")";
         report(ContentError({own.file->display, own.path, part.type->name, f.name}, message));
       }
   }

@@ -1,4 +1,5 @@
 // Reading and checking the scene index.
+#include "platform/engine/content/ContentLimits.h"
 #include "platform/engine/content/SceneIndex.h"
 
 #include <algorithm>
@@ -20,7 +21,7 @@ SceneIndex SceneIndex::read(const std::filesystem::path& contentDir) {
   if (!doc.is_object()) fail({}, "expected a JSON object at the top");
   for (auto it = doc.begin(); it != doc.end(); ++it)
     if (it.key() != "build" && it.key() != "scenes" && it.key() != "aliases")
-      fail({}, "unknown key '" + it.key() + "'");
+      fail({}, "unknown key " + quote(it.key()));
 
   SceneIndex index;
   const json& build = doc.contains("build") ? doc["build"] : json();
@@ -28,27 +29,27 @@ SceneIndex SceneIndex::read(const std::filesystem::path& contentDir) {
   for (const json& name : build) {
     if (!name.is_string()) fail("build", "expected scene names");
     if (std::find(index.build.begin(), index.build.end(), name) != index.build.end())
-      fail("build", "'" + name.get<std::string>() + "' is listed twice");
+      fail("build", quote(name.get<std::string>()) + " is listed twice");
     index.build.push_back(name);
   }
   const json& scenes = doc.contains("scenes") ? doc["scenes"] : json();
   if (!scenes.is_object()) fail("scenes", "expected scene names and their files");
   for (auto it = scenes.begin(); it != scenes.end(); ++it) {
     if (!it->is_string() || !isScenePath(it->get<std::string>()))
-      fail("scenes", "the file of '" + it.key() + "' must be a path like \"scenes/NAME.json\"");
+      fail("scenes", "the file of " + quote(it.key()) + " must be a path like \"scenes/NAME.json\"");
     if (std::find(index.build.begin(), index.build.end(), it.key()) == index.build.end())
-      fail("scenes", "'" + it.key() + "' is not in the build list");
+      fail("scenes", quote(it.key()) + " is not in the build list");
     index.files[it.key()] = it->get<std::string>();
   }
   for (const std::string& name : index.build)
-    if (!index.files.count(name)) fail("build", "'" + name + "' has no file in \"scenes\"");
+    if (!index.files.count(name)) fail("build", quote(name) + " has no file in \"scenes\"");
   if (doc.contains("aliases")) {
     const json& aliases = doc["aliases"];
     if (!aliases.is_object()) fail("aliases", "expected names and the scenes they stand for");
     for (auto it = aliases.begin(); it != aliases.end(); ++it) {
-      if (index.files.count(it.key())) fail("aliases", "'" + it.key() + "' is a scene's own name");
+      if (index.files.count(it.key())) fail("aliases", quote(it.key()) + " is a scene's own name");
       if (!it->is_string() || !index.files.count(it->get<std::string>()))
-        fail("aliases", "'" + it.key() + "' must name a scene of the build list");
+        fail("aliases", quote(it.key()) + " must name a scene of the build list");
       index.aliases[it.key()] = it->get<std::string>();
     }
   }

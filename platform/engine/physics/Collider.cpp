@@ -13,4 +13,8 @@ void Collider::onDisable() {
   if (link_.world) link_.world->remove(*this);
 }
 
+void Collider::refresh() {
+  if (link_.world) link_.world->refresh(*this);
+}
+
 }  // namespace engine

@@ -33,6 +33,11 @@ class Collider : public Component {
   void onEnable() override;
   void onDisable() override;
 
+  // The world reads the size, centre, trigger flag and the object's layer when the collider joins
+  // and whenever its object (or a parent) moves; after changing one of them on a collider that stays
+  // put, call this, and the next cast or step reads them.
+  void refresh();
+
   virtual ColliderShape shape(Vec3 lossyScale) const = 0;
 
  protected:

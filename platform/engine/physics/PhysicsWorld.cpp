@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -30,6 +31,7 @@ struct ColliderEntry {
   bool trigger = false;
   int layer = 0;
   std::uint64_t version = 0;  // of the transform as last read
+  bool dirty = false;         // to be read at the next sync
   Vec3 scale;
   ColliderShape solid;
   std::unique_ptr<btCollisionShape> shape;
@@ -272,6 +274,7 @@ struct PhysicsWorld::Impl {
     e.layer = e.object->layer;
     e.own.setUserPointer(&e);
     e.joined = true;
+    onObject[e.object].push_back(&e);
     bind(e);
   }
 
@@ -322,7 +325,12 @@ struct PhysicsWorld::Impl {
   }
 
   void leave(ColliderEntry& e) {
+    if (e.dirty) std::erase(dirty, &e);
     if (e.joined) {
+      if (auto it = onObject.find(e.object); it != onObject.end()) {
+        std::erase(it->second, &e);
+        if (it->second.empty()) onObject.erase(it);
+      }
       if (e.primary) unsetPrimary(e);
       extractOwn(e);
       attach(e, nullptr);
@@ -432,17 +440,42 @@ struct PhysicsWorld::Impl {
     }
   }
 
+  void markDirty(ColliderEntry& e) {
+    if (e.dirty || !e.joined) return;
+    e.dirty = true;
+    dirty.push_back(&e);
+  }
+  // The colliders on the moved transforms' objects and everything below them.
+  void markMoved() {
+    engine.takeMovedTransforms(moved);
+    for (Transform* t : moved) {
+      walk.assign(1, &t->object());
+      while (!walk.empty()) {
+        SceneObject* o = walk.back();
+        walk.pop_back();
+        if (auto it = onObject.find(o); it != onObject.end())
+          for (ColliderEntry* e : it->second) markDirty(*e);
+        walk.insert(walk.end(), o->transform.children().begin(), o->transform.children().end());
+      }
+    }
+  }
+
+  // Only what moved, was refreshed or joined is read: a world of resting colliders costs nothing.
   void sync(bool beforeStep = false) {
     for (std::size_t i = 0; i < pendingColliders.size(); ++i) join(*pendingColliders[i]);
     pendingColliders.clear();
     for (std::size_t i = 0; i < pendingBodies.size(); ++i) join(*pendingBodies[i]);
     pendingBodies.clear();
-    for (auto& e : colliders) syncCollider(*e, beforeStep);
+    markMoved();
+    for (std::size_t i = 0; i < dirty.size(); ++i) {
+      dirty[i]->dirty = false;
+      syncCollider(*dirty[i], beforeStep);
+    }
+    dirty.clear();
     for (auto& b : bodies) syncBody(*b, beforeStep);
-    syncedChanges = Transform::changeCount();
   }
   void syncForQuery() {
-    if (syncedChanges != Transform::changeCount() || !pendingColliders.empty() || !pendingBodies.empty())
+    if (engine.anyTransformMoved() || !dirty.empty() || !pendingColliders.empty() || !pendingBodies.empty())
       sync();
   }
 
@@ -507,7 +540,7 @@ struct PhysicsWorld::Impl {
           world->updateSingleAabb(&p->own);
         }
     }
-    syncedChanges = Transform::changeCount();
+    engine.takeMovedTransforms(moved);  // the step's own moves, all followed above
   }
 
   // New overlaps of a trigger with another collider, in the order they joined the world.
@@ -601,7 +634,10 @@ struct PhysicsWorld::Impl {
   std::vector<ColliderEntry*> pendingColliders;
   std::vector<BodyEntry*> pendingBodies;
   std::uint32_t nextId = 1;
-  std::uint64_t syncedChanges = ~std::uint64_t{0};
+  std::unordered_map<const SceneObject*, std::vector<ColliderEntry*>> onObject;  // joined colliders
+  std::vector<ColliderEntry*> dirty;
+  std::vector<Transform*> moved;
+  std::vector<SceneObject*> walk;
 
   std::unordered_set<std::uint64_t> ignored;
   std::vector<std::uint64_t> overlaps;  // sorted keys of the trigger overlaps after the last step
@@ -618,6 +654,8 @@ PhysicsWorld::~PhysicsWorld() = default;
 PhysicsWorld& addPhysics(Engine& engine) { return engine.addService(std::make_unique<PhysicsWorld>(engine)); }
 
 btCollisionWorld& BulletAccess::world(PhysicsWorld& physics) { return *physics.impl_->world; }
+
+void PhysicsWorld::frameDone(Engine&) { impl_->syncForQuery(); }
 
 PhysicsWorld* PhysicsWorld::of(Component& c) {
   Engine& e = c.engine();
@@ -638,6 +676,8 @@ void PhysicsWorld::add(Collider& c) {
 }
 
 void PhysicsWorld::remove(Collider& c) { impl_->leave(*c.link_.entry); }
+
+void PhysicsWorld::refresh(Collider& c) { impl_->markDirty(*c.link_.entry); }
 
 void PhysicsWorld::add(Rigidbody& b) {
   BodyEntry& e = impl_->enlist(impl_->bodies, impl_->pendingBodies);

@@ -25,6 +25,8 @@ class PhysicsWorld : public EngineService {
 
   void physicsStep(Engine&, float dt) override;
   void sceneChanged(Engine&) override;
+  // Brings Bullet up to date with the frame's moves, so that casts between frames change nothing.
+  void frameDone(Engine&) override;
 
   // The closest hit along the cast among colliders on the mask's layers; trigger volumes count.
   // A cast that starts inside a collider does not hit that collider.
@@ -46,6 +48,7 @@ class PhysicsWorld : public EngineService {
   static PhysicsWorld* of(Component& c);
   void add(Collider& c);
   void remove(Collider& c);
+  void refresh(Collider& c);
   void add(Rigidbody& b);
   void remove(Rigidbody& b);
 

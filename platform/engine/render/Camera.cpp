@@ -1,6 +1,9 @@
 // Camera fields and the main camera look-up.
 #include "platform/engine/render/Camera.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/engine/Engine.h"
 
 namespace engine {
@@ -10,6 +13,16 @@ void Camera::describe(Describe<Camera>& d) {
       .field("nearClipPlane", &Camera::nearClipPlane)
       .field("farClipPlane", &Camera::farClipPlane)
       .field("clearColor", &Camera::clearColor);
+}
+
+std::optional<Vec2> Camera::worldToScreen(Vec3 world, Vec2 screenSize) const {
+  const Transform& eye = transform();
+  Vec3 local = eye.rotation().inverse() * (world - eye.position());
+  if (local.z <= 1e-4f) return std::nullopt;
+  float focal = 1.0f / std::tan(std::clamp(fieldOfView, 0.1f, 179.0f) * 0.5f * kDeg2Rad);
+  float aspect = screenSize.y > 0 ? screenSize.x / screenSize.y : 1.0f;
+  Vec2 ndc{local.x / local.z * focal / aspect, local.y / local.z * focal};
+  return Vec2{(ndc.x + 1) * 0.5f * screenSize.x, (ndc.y + 1) * 0.5f * screenSize.y};
 }
 
 Camera* Camera::main(const Engine& engine) {

@@ -1,6 +1,8 @@
 // A view into the scene for the presenter to draw from; the main one is on the object tagged "MainCamera".
 #pragma once
 
+#include <optional>
+
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Registry.h"
@@ -15,6 +17,10 @@ class Camera : public Component {
   Color clearColor{0.19f, 0.3f, 0.47f, 1};
 
   static void describe(Describe<Camera>& d);
+
+  // Where a world point shows on a screen of `screenSize` pixels (origin at the bottom left, y
+  // up), as the presenter draws this camera; empty for a point behind the camera.
+  std::optional<Vec2> worldToScreen(Vec3 world, Vec2 screenSize) const;
 
   // The first enabled camera, in creation order, on an active object tagged "MainCamera"; null when
   // there is none.

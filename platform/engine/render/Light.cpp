@@ -8,6 +8,7 @@ void Light::describe(Describe<Light>& d) {
       .field("intensity", &Light::intensity)
       .field("range", &Light::range)
       .field("spotAngle", &Light::spotAngle)
+      .field("shadows", &Light::shadows)
       .field("color", &Light::color);
 }
 

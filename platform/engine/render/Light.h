@@ -19,6 +19,7 @@ class Light : public Component {
   float intensity = 1;
   float range = 10;      // point and spot lights fade out to nothing here
   float spotAngle = 30;  // degrees across a spot light's cone
+  bool shadows = false;  // a directional light that casts shadows (the sun or the moon)
   Color color;
 
   static void describe(Describe<Light>& d);

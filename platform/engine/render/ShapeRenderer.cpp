@@ -23,4 +23,11 @@ Color ShapeRenderer::drawColor() const {
   return {base.r * tint.r, base.g * tint.g, base.b * tint.b, base.a * tint.a};
 }
 
+Color ShapeRenderer::emission() const {
+  if (materials.empty() || !materials.front().hasColor("_EmissionColor")) return {0, 0, 0, 0};
+  Color e = materials.front().getColor("_EmissionColor");
+  float a = drawColor().a;
+  return {e.r * a, e.g * a, e.b * a, 1};
+}
+
 }  // namespace engine

@@ -10,10 +10,11 @@
 
 namespace engine {
 
-// Written "box", "sphere", "capsule", "cylinder", "plane" or "quad"; each is one unit across.
-enum class Shape { Box, Sphere, Capsule, Cylinder, Plane, Quad };
-inline constexpr std::array<std::string_view, 6> kShapeNames = {"box",      "sphere", "capsule",
-                                                                "cylinder", "plane",  "quad"};
+// Written "box", "sphere", "capsule", "cylinder", "plane", "quad" or "sprite"; each is one unit across.
+// A sprite is a soft round glow that always faces the eye (flashes, smoke puffs, lamp halos).
+enum class Shape { Box, Sphere, Capsule, Cylinder, Plane, Quad, Sprite };
+inline constexpr std::array<std::string_view, 7> kShapeNames = {"box",  "sphere", "capsule", "cylinder",
+                                                                "plane", "quad",   "sprite"};
 template <>
 struct FieldCodec<Shape> : NamedEnumCodec<Shape, kShapeNames> {};
 
@@ -30,6 +31,9 @@ class ShapeRenderer : public Component {
   // What the presenter fills the shape with: the first material's "_Color" (else `color`), times its
   // "_TintColor" when it has one.
   Color drawColor() const;
+  // The light the surface gives off whatever lights it (lit windows, lamp bulbs, a muzzle flash): the
+  // first material's "_EmissionColor" times the draw colour's alpha; black without one.
+  Color emission() const;
 };
 
 }  // namespace engine

@@ -1,10 +1,12 @@
 // Reading operation bindings from scene files and calling them through the registry.
 #include "platform/engine/ui/OpBinding.h"
 
+#include <cmath>
 #include <limits>
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/content/ContentLimits.h"
 
 namespace engine {
 
@@ -39,7 +41,9 @@ void FieldCodec<OpBinding>::read(OpBinding& v, const nlohmann::json& j, FieldCon
       c.fail("arg: integer out of range");
     v.arg = static_cast<int>(n);
   } else if (a.is_number()) {
-    v.arg = a.get<float>();
+    double d = a.get<double>();
+    if (!(std::abs(d) <= kMaxMagnitude)) c.fail("arg: the number is out of range (at most 1e9 either way)");
+    v.arg = static_cast<float>(d);
   } else if (a.is_string()) {
     v.arg = a.get<std::string>();
   } else {

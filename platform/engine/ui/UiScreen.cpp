@@ -58,6 +58,7 @@ Vec2 UiScreen::sizeOf(const Engine& engine) {
 }
 
 void UiScreen::setSize(int width, int height) {
+  if (listener_) listener_->sizeSet(width, height);
   width_ = std::max(1, width);
   height_ = std::max(1, height);
 }
@@ -89,6 +90,7 @@ void UiScreen::tap(Vec2 point) {
 }
 
 void UiScreen::pointerDown(int pointerId, Vec2 point) {
+  if (listener_) listener_->pointerEvent(UiInputListener::Pointer::Down, pointerId, point);
   SceneObject* hit = hitTest(point);
   Component* handler = hit ? handlerFrom(*hit) : nullptr;
   InputField::endEditsExcept(*engine_, dynamic_cast<InputField*>(handler));
@@ -100,6 +102,7 @@ void UiScreen::pointerDown(int pointerId, Vec2 point) {
 }
 
 void UiScreen::pointerDrag(int pointerId, Vec2 point) {
+  if (listener_) listener_->pointerEvent(UiInputListener::Pointer::Drag, pointerId, point);
   auto it = held_.find(pointerId);
   if (it == held_.end()) return;
   PointerEvent e{pointerId, point, point - it->second.last};
@@ -110,6 +113,7 @@ void UiScreen::pointerDrag(int pointerId, Vec2 point) {
 }
 
 void UiScreen::pointerUp(int pointerId, Vec2 point) {
+  if (listener_) listener_->pointerEvent(UiInputListener::Pointer::Up, pointerId, point);
   auto it = held_.find(pointerId);
   if (it == held_.end()) return;
   PointerEvent e{pointerId, point, point - it->second.last};
@@ -140,6 +144,7 @@ InputField* UiScreen::focusedField() const {
 }
 
 bool UiScreen::typeText(const std::string& text) {
+  if (listener_) listener_->textTyped(text);
   InputField* f = focusedField();
   if (!f) return false;
   f->type(text);

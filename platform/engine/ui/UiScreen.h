@@ -16,6 +16,16 @@ namespace engine {
 
 class InputField;
 
+// Hears every pointer event, typed text and size change as it reaches the screen (a recording).
+class UiInputListener {
+ public:
+  enum class Pointer { Down, Drag, Up };
+  virtual ~UiInputListener() = default;
+  virtual void pointerEvent(Pointer kind, int pointerId, Vec2 point) = 0;
+  virtual void textTyped(const std::string& text) = 0;
+  virtual void sizeSet(int width, int height) = 0;
+};
+
 class UiScreen : public EngineService {
  public:
   static constexpr int kDefaultWidth = 1280;
@@ -45,6 +55,8 @@ class UiScreen : public EngineService {
   // Into the focused input field; false when no field has the focus.
   bool typeText(const std::string& text);
   InputField* focusedField() const;
+  // At most one; null stops the reports. The listener must outlive the screen or be removed first.
+  void setListener(UiInputListener* listener) { listener_ = listener; }
 
   // Hears every press, drag and release wherever it lands (a swipe area), while it is active and
   // enabled, after the handler the event went to (which is not told twice).
@@ -77,6 +89,7 @@ class UiScreen : public EngineService {
   int height_ = kDefaultHeight;
   std::map<int, Held> held_;
   std::vector<Global> globals_;
+  UiInputListener* listener_ = nullptr;
 };
 
 }  // namespace engine

@@ -68,8 +68,8 @@ TEST(AdContent, MalformedFilesNameTheFileAndTheEntry) {
     const char* fault;
   };
   const Case cases[] = {
-      {nullptr, "cannot be read"},
-      {"{", "parse error"},
+      {nullptr, "no such file"},
+      {"{", "expected a key in quotes"},
       {R"({"adverts": {}})", "'adverts': unknown section"},
       {R"({"AdManager": []})", "'AdManager' is not an object"},
       {R"({"AdManager": {"aSAdmobAppId": "x"}})", "AdManager.aSAdmobAppId: unknown field"},
@@ -80,9 +80,12 @@ TEST(AdContent, MalformedFilesNameTheFileAndTheEntry) {
        "unknown key 'failover' in an ad sequence"},
       {R"({"networks": {"admob": {"banner": {"frames": "30"}}}})", "networks.admob.banner.frames: expected"},
   };
+  const std::string deep = R"({"networks": )" + std::string(100000, '[') + std::string(100000, ']') + "}";
+  std::vector<Case> all(std::begin(cases), std::end(cases));
+  all.push_back({deep.c_str(), "nested deeper than 160 levels"});
   harness::TempDir dir;
   const std::filesystem::path file = dir / "ads.json";
-  for (const Case& c : cases) {
+  for (const Case& c : all) {
     SCOPED_TRACE(c.fault);
     std::filesystem::remove(file);
     if (c.text) std::ofstream(file) << c.text;

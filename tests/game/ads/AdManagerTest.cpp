@@ -4,6 +4,7 @@
 
 #include "game/ads/AdManager.h"
 #include "game/ads/RegisterAds.h"
+#include "platform/engine/ui/Text.h"
 #include "support/Harness.h"
 
 using namespace game;
@@ -331,3 +332,80 @@ TEST_F(AdService, TheBannerIsRequestedOnlyForAKnownSize) {
 }
 
 }  // namespace
+
+TEST_F(AdService, ARewardedVideoPaysOnceWhenTheNetworkThatShowedItReportsItWatchedToTheEnd) {
+  struct Case {
+    const char* name;
+    AdNetwork network;
+    adsdk::ViewOutcome outcome;
+    int paid;
+  };
+  using V = adsdk::ViewOutcome;
+  const Case cases[] = {
+      {"AdMob watched", N::ADMOBREWARDEDVIDEO, V::Finished, 1},
+      {"AdMob skipped", N::ADMOBREWARDEDVIDEO, V::Skipped, 0},
+      {"Chartboost watched", N::CHARTBOOSTREWARDEDVIDEO, V::Finished, 1},
+      {"Chartboost skipped", N::CHARTBOOSTREWARDEDVIDEO, V::Skipped, 0},
+      {"engine network watched", N::ENGINEADSREWARDEDVIDEO, V::Finished, 1},
+      {"engine network skipped", N::ENGINEADSREWARDEDVIDEO, V::Skipped, 0},
+      {"engine network failed", N::ENGINEADSREWARDEDVIDEO, V::Failed, 0},
+      {"Facebook watched", N::FACEBOOKREWARDEDVIDEO, V::Finished, 1},
+      {"Facebook skipped", N::FACEBOOKREWARDEDVIDEO, V::Skipped, 0},
+      {"an interstitial", N::ADMOBINTERSTITIAL, V::Finished, 0},
+      {"no network", N::EMPTY, V::Finished, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    restart();
+    for (Network n : {Network::Admob, Network::Chartboost, Network::EngineAds, Network::Facebook})
+      behave(n, AdKind::Rewarded, {.outcome = c.outcome});
+    AdSettings s;
+    s.isRewardedUsed = true;
+    s.adSequences.assign(4, AdSequence{.adSequence = {N::EMPTY}, .skipFirst = false});
+    s.adSequences[3].adSequence = {c.network};
+    AdManager& ads = make(s);
+    ads.initializeChartboost();
+    ads.initializeEngineAds();
+    h.advance(2.1);  // every network has its ad loaded
+    engine::Component& button = h.engine().createObject("VideoButton").add<engine::Text>();
+    int paid = 0;
+    ads.ShowRewardedVideo(button, [&paid] { ++paid; });
+    h.advance(net.behaviour().showSeconds + 0.1);
+    EXPECT_EQ(paid, c.paid);
+    // A later plain request of the same sequence pays nothing more.
+    h.advance(5.1);
+    ads.ShowSequence(3);
+    h.advance(net.behaviour().showSeconds + 0.1);
+    EXPECT_EQ(paid, c.paid);
+    net.overlay().closeTop();
+  }
+}
+
+TEST_F(AdService, ARewardedVideoPaysNothingWhenItsButtonIsGoneOrANewRequestCameFirst) {
+  AdSettings s;
+  s.adSequences.assign(4, AdSequence{.adSequence = {N::ADMOBREWARDEDVIDEO}, .skipFirst = false});
+  AdManager& ads = make(s);
+  h.frames(2);
+  int first = 0, second = 0;
+  engine::SceneObject& gone = h.engine().createObject("Gone");
+  ads.ShowRewardedVideo(gone.add<engine::Text>(), [&first] { ++first; });
+  h.engine().destroy(gone);
+  h.advance(net.behaviour().showSeconds + 0.1);
+  EXPECT_EQ(first, 0);
+
+  h.frames(2);
+  engine::Component& button = h.engine().createObject("Button").add<engine::Text>();
+  ads.ShowRewardedVideo(button, [&first] { ++first; });
+  ads.ShowSequence(0);  // another request while the video is up takes the reward's place
+  ads.ShowRewardedVideo(button, [&second] { ++second; });
+  h.advance(net.behaviour().showSeconds + 0.1);
+  EXPECT_EQ(first, 0);
+  EXPECT_EQ(second, 0);
+}
+
+TEST_F(AdService, TheEngineNetworksRewardedVideoSetsTheNetworkUpFirst) {
+  AdManager& ads = make();
+  EXPECT_FALSE(ads.ShowEngineRewardedVideo(AdManager::kRewardedPlacement));  // starts it; nothing ready yet
+  h.frames(3);
+  EXPECT_TRUE(ads.ShowEngineRewardedVideo(AdManager::kRewardedPlacement));
+}

@@ -1,10 +1,13 @@
 // The mission controller on a small map built in code: set-up, clock, reports, buttons and outcome.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "game/Registration.h"
 #include "game/commando/GameController.h"
 #include "game/core/GameManager.h"
 #include "platform/engine/audio/AudioSystem.h"
+#include "platform/engine/ui/Image.h"
 #include "platform/kit/HitBox.h"
 #include "platform/kit/NpcHealth.h"
 #include "platform/kit/PlayerController.h"
@@ -129,6 +132,17 @@ TEST(GameController, ClockCountsDownAndTurnsRed) {
   m.h.frames(1);
   EXPECT_EQ(m.clock(), "00 : 09");
   EXPECT_EQ(m.gc->time->get<engine::Text>()->color, (engine::Color{1, 0, 0, 1}));
+}
+
+// Hit points and a clock past the int range show at the range's end instead of converting undefined.
+TEST(GameController, HitPointsAndTimePastTheIntRangeShowAtItsLimit) {
+  Map m(0);
+  m.gc->HEALTHbAR = &m.make("Health").add<engine::Image>();
+  m.player->hitPoints = 3e9f;
+  m.gc->timer = 5e9f;
+  m.h.frames(1);
+  EXPECT_FLOAT_EQ(m.gc->HEALTHbAR->fillAmount, static_cast<float>(std::numeric_limits<int>::max()) / 100.0f);
+  EXPECT_EQ(m.clock(), std::to_string(std::numeric_limits<int>::max() / 60) + " : 07");
 }
 
 TEST(GameController, PausingKeepsTheClock) {

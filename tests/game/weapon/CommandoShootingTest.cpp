@@ -38,7 +38,7 @@ wait 2.5
     auto* health = enemy->get<kit::NpcHealth>();
     // Single shots, each aimed afresh: the kick climbs the view during a burst.
     for (int shot = 0; shot < 12 && !health->dead; ++shot)
-      ASSERT_EQ(m.run("aim \"Level0/" + name + "\"\nhold fire 0.05\n"), 0) << m.errors();
+      ASSERT_EQ(m.run("aim \"Level0/" + name + "/Chest\"\nhold fire 0.05\n"), 0) << m.errors();
     EXPECT_TRUE(health->dead) << name;
     if (i == 4) break;
     // A reload waits for the last shot to be fireRate old; a health reward keeps the player up under

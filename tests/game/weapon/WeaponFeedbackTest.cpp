@@ -134,8 +134,8 @@ TEST(WeaponFeedback, TheThirdPersonViewShrinksTheModelShortensTheReadyAndTakesNo
   WeaponRig rig;
   WeaponBehavior& w = rig.rifle();
   engine::Vec3 scale = w.weaponMesh->transform.localScale();
-  rig.camera->thirdPersonActive = true;
-  rig.frames(1);
+  rig.camera->thirdPersonChosen = true;
+  rig.frames(2);
   EXPECT_FLOAT_EQ(w.weaponMesh->transform.localScale().x, 0.001f);
   EXPECT_FLOAT_EQ(w.readyTimeAmt, w.readyTime * 0.2f);
   w.kickUpAmt = -1;
@@ -145,7 +145,7 @@ TEST(WeaponFeedback, TheThirdPersonViewShrinksTheModelShortensTheReadyAndTakesNo
   EXPECT_FLOAT_EQ(w.kickUpAmt, -1);
   EXPECT_EQ(rig.effects->tracerCount, 1);
   rig.hold(Control::Fire, false);
-  rig.camera->thirdPersonActive = false;
-  rig.frames(1);
+  rig.camera->thirdPersonChosen = false;
+  rig.frames(2);
   EXPECT_EQ(w.weaponMesh->transform.localScale(), scale);
 }

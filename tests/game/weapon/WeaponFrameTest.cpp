@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "WeaponRig.h"
+#include "platform/engine/physics/BoxCollider.h"
 
 using namespace weapon_test;
 
@@ -46,8 +47,18 @@ TEST(WeaponFrame, ThePoseFollowsTheBody) {
          r.touch->setStick({0, -1});
        },
        false},
-      {"climbing", [](WeaponBehavior&) {},
-       [](WeaponRig& r) { r.walker->hideWeapon = r.walker->lowerGunForClimb = true; }, false},
+      {"climbing a climb edge", [](WeaponBehavior&) {},
+       [](WeaponRig& r) {
+         engine::SceneObject& edge = r.e.createObject("Climb Edge");
+         edge.tag = "Ladder";
+         auto& box = edge.add<engine::BoxCollider>();
+         box.isTrigger = true;
+         box.size = {3, 20, 3};
+         edge.transform.setPosition(r.walker->transform().position());
+         r.walker->climbEdge = &box;
+         r.touch->setStick({0, 1});
+       },
+       false},
       {"hidden", [](WeaponBehavior&) {}, [](WeaponRig& r) { r.walker->hideWeapon = true; }, true},
   };
   for (const Case& c : cases) {

@@ -1,7 +1,6 @@
 // The game executable with and without its window: screenshots from the flag and from a script run
 // in the window, and one clear line where a window cannot be had.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -10,20 +9,12 @@
 #include <string_view>
 
 #include "platform/desktop/TestDisplay.h"
+#include "support/RunGame.h"
 #include "support/TempDir.h"
 
 namespace {
 
-// Runs the built game with `env` (VAR=value …) before it; its exit code and what it printed.
-std::pair<int, std::string> runGame(const std::string& args, const std::string& env = "") {
-  std::string command = "env " + env + " " + std::string(GAME_BINARY_DIR) + "/game " + args + " 2>&1";
-  std::FILE* pipe = ::popen(command.c_str(), "r");
-  std::string output;
-  char buffer[512];
-  while (std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
-  int status = ::pclose(pipe);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
-}
+using harness::runGame;
 
 bool isPng(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);

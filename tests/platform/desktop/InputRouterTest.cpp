@@ -1,6 +1,7 @@
 // Window events reach the UI, the on-screen controls and the touch controls as a player expects:
 // a finger keeps what it pressed, a touch is never a mouse click too, keys and the mouse stand in
 // for the controls, typing goes to the focused field.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include "platform/desktop/InputRouter.h"
@@ -213,3 +214,66 @@ TEST_F(InputRouterTest, TypingGoesToTheFocusedFieldAndNotToTheControls) {
 }
 
 }  // namespace
+
+TEST_F(InputRouterTest, KeysAndControllersHideTheOnScreenControlsUntilAFinger) {
+  EXPECT_FALSE(router.usingKeys());
+  send(key(SDL_KEYDOWN, SDL_SCANCODE_W));
+  EXPECT_TRUE(router.usingKeys());
+  send(finger(SDL_FINGERDOWN, 1, {800, 300}));
+  EXPECT_FALSE(router.usingKeys());
+}
+
+// A controller made by SDL itself: its sticks, triggers and buttons arrive as real controller events.
+TEST_F(InputRouterTest, AGameControllerPlaysAndPicksMenuButtons) {
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) GTEST_SKIP() << SDL_GetError();
+  SDL_VirtualJoystickDesc desc{};
+  desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+  desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+  desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+  desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+  int device = SDL_JoystickAttachVirtualEx(&desc);
+  ASSERT_GE(device, 0) << SDL_GetError();
+  auto pump = [&] {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) send(event);
+  };
+  pump();
+  SDL_Joystick* stick = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(device));
+  ASSERT_NE(stick, nullptr);
+  auto axis = [&](SDL_GameControllerAxis a, Sint16 v) { SDL_JoystickSetVirtualAxis(stick, a, v); };
+  auto button = [&](SDL_GameControllerButton b, bool down) { SDL_JoystickSetVirtualButton(stick, b, down); };
+  // The triggers rest at the bottom of their travel.
+  axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, -32768);
+  axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, -32768);
+  pump();
+
+  axis(SDL_CONTROLLER_AXIS_LEFTY, -32767);  // pushed away: forwards
+  axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767);
+  button(SDL_CONTROLLER_BUTTON_X, true);
+  pump();
+  frame();
+  EXPECT_NEAR(controls.stick().y, 1, 1e-3f);
+  EXPECT_TRUE(controls.held(Control::Fire));
+  EXPECT_TRUE(controls.held(Control::Reload));
+  EXPECT_TRUE(router.usingKeys());
+
+  // D-pad up from the middle of the screen picks the one button above it; confirm presses it.
+  button(SDL_CONTROLLER_BUTTON_X, false);
+  button(SDL_CONTROLLER_BUTTON_DPAD_UP, true);
+  pump();
+  ASSERT_NE(router.focus(), nullptr);
+  EXPECT_EQ(router.focus()->name, "Play");
+  button(SDL_CONTROLLER_BUTTON_A, true);
+  pump();
+  EXPECT_EQ(clicks, 1);
+  frame();
+  EXPECT_FALSE(controls.held(Control::Jump));  // A confirmed rather than jumped
+
+  // Unplugged, it lets go of everything it held.
+  SDL_JoystickDetachVirtual(device);
+  pump();
+  frame();
+  EXPECT_FALSE(controls.held(Control::Fire));
+  EXPECT_EQ(controls.stick(), Vec2{});
+  SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}

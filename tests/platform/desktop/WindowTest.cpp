@@ -1,6 +1,8 @@
 // The game window under a private X display with software GL: the main menu's pixels show what the
-// scene holds, a click at a button's centre presses it (and the ad on show keeps clicks until it is
-// closed), a held key walks the player.
+// scene holds (its pictures too), a click at a button's centre presses it (and the ad on show keeps
+// clicks until it is closed), a held key walks the player; in a level an enemy under the crosshair
+// covers it, the scope darkens the corners, and the on-screen controls give way to the keys until
+// a finger comes back.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -16,10 +18,16 @@
 #include "platform/desktop/UiDrawer.h"
 #include "platform/desktop/UiWalk.h"
 #include "platform/engine/render/Camera.h"
+#include "platform/engine/render/MeshRenderer.h"
+#include "platform/engine/render/ShapeRenderer.h"
+#include "platform/engine/ui/RectTransform.h"
+#include "platform/engine/ui/ScopeOverlay.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/Text.h"
 #include "platform/engine/ui/UiScreen.h"
+#include "platform/kit/NpcBrain.h"
 #include "platform/kit/PlayerWalker.h"
+#include "platform/touch/TouchButton.h"
 #include "platform/script/ScriptRunner.h"
 #include "support/Harness.h"
 #include "support/TempDir.h"
@@ -72,6 +80,18 @@ class GameWindow : public ::testing::Test {
     for (int i = 0; i < 600 && h.engine().scene().name() != "MainMenu"; ++i) h.frames(1);
     ASSERT_EQ(h.engine().scene().name(), "MainMenu");
     h.frames(2);
+  }
+
+  // The first commando level with the opening cut scene marked as seen: the player in control.
+  void enterMap() {
+    game::setUpEngine(h.engine(), std::filesystem::path(GAME_SOURCE_DIR) / "content");
+    open();
+    game::startFirstScene(h.engine());
+    std::ostringstream err;
+    ASSERT_EQ(script::runScript(h.engine(), "set ShowcutScene 1\nset Level 0\nset Mode 1\nload Smokefactory\nwait 0.5",
+                                err),
+              0)
+        << err.str();
   }
 
   Pixels drawn() {
@@ -209,15 +229,7 @@ TEST_F(GameWindow, AClickPressesTheButtonUnderItOnceTheAdOnShowIsClosed) {
 }
 
 TEST_F(GameWindow, AHeldKeyWalksThePlayerThroughTheMap) {
-  // The opening cut scene marked as seen: the level starts with the player in control.
-  game::setUpEngine(h.engine(), std::filesystem::path(GAME_SOURCE_DIR) / "content");
-  open();
-  game::startFirstScene(h.engine());
-  std::ostringstream err;
-  ASSERT_EQ(script::runScript(
-                h.engine(), "set ShowcutScene 1\nset Level 0\nset Mode 1\nload Smokefactory\nwait 0.5", err),
-            0)
-      << err.str();
+  ASSERT_NO_FATAL_FAILURE(enterMap());
   kit::PlayerWalker* walker = h.engine().findFirst<kit::PlayerWalker>();
   ASSERT_NE(walker, nullptr);
   engine::Transform& player = walker->object().transform;
@@ -242,6 +254,117 @@ TEST_F(GameWindow, AHeldKeyWalksThePlayerThroughTheMap) {
   engine::Vec3 stopped = player.position();
   h.frames(10);
   EXPECT_LT(engine::distance(player.position(), stopped), 0.1f);
+}
+
+TEST_F(GameWindow, AMenuImageDrawsItsPicture) {
+  ASSERT_NO_FATAL_FAILURE(startAtMainMenu());
+  // The coin picture: a gold disc, its middle marked with a darker gold sign.
+  ScreenRect coin = rectOf("CoinIcon");
+  Pixels frame = drawn();
+  Color rim = frame.at(static_cast<int>(coin.x + coin.width * 0.2f), static_cast<int>(coin.center().y));
+  EXPECT_GT(rim.r, 0.75f);
+  EXPECT_GT(rim.g, 0.55f);
+  EXPECT_LT(rim.b, 0.4f);
+  Color corner = frame.at(static_cast<int>(coin.x + 1), static_cast<int>(coin.y + 1));  // outside the disc
+  EXPECT_FALSE(near(corner, rim, 0.2f));
+}
+
+TEST_F(GameWindow, AnEnemyUnderTheCrosshairCoversItsMiddleWithItsBody) {
+  ASSERT_NO_FATAL_FAILURE(enterMap());
+  engine::Engine& e = h.engine();
+  kit::NpcBrain* npc = e.findFirst<kit::NpcBrain>();
+  engine::Camera* cam = engine::Camera::main(e);
+  ASSERT_TRUE(npc && cam);
+  // Painted a colour nothing else in the level has, standing six metres down the view.
+  const Color body{1, 0, 1, 1};
+  std::vector<engine::ShapeRenderer*> shapes;
+  npc->object().getAllInChildren<engine::ShapeRenderer>(shapes);
+  for (engine::ShapeRenderer* r : shapes) r->material().setColor("_Color", body);
+  std::vector<engine::MeshRenderer*> meshes;
+  npc->object().getAllInChildren<engine::MeshRenderer>(meshes);
+  for (engine::MeshRenderer* r : meshes) {
+    r->materials.resize(r->loaded() ? r->loaded()->materials.size() : 0);
+    for (engine::Material& m : r->materials) m.setColor("_Color", body);
+  }
+  const engine::Transform& view = cam->object().transform;
+  engine::Vec3 at = view.position() + view.forward() * 6;
+  npc->object().transform.setPosition({at.x, at.y - 1.2f, at.z});
+  h.frames(1);
+  npc->object().transform.setPosition({at.x, at.y - 1.2f, at.z});
+  Pixels frame = drawn();
+  engine::Vec2 middle = rectOf("Crosshair").center();
+  Color seen = frame.at(static_cast<int>(middle.x), static_cast<int>(middle.y));
+  EXPECT_GT(seen.r, 0.2f) << seen.r << " " << seen.g << " " << seen.b;
+  EXPECT_GT(seen.b, 0.2f);
+  EXPECT_LT(seen.g, seen.r * 0.35f);
+  EXPECT_NEAR(seen.r, seen.b, 0.12f);
+}
+
+TEST_F(GameWindow, TheScopeDarkensTheCornersAndLeavesTheMiddleClear) {
+  ASSERT_NO_FATAL_FAILURE(enterMap());
+  engine::Engine& e = h.engine();
+  auto brightness = [](Color c) { return (c.r + c.g + c.b) / 3; };
+  Pixels before = drawn();
+  engine::SceneObject* hud = e.find("HUD");
+  ASSERT_NE(hud, nullptr);
+  engine::SceneObject& scope = e.createObject("Scope", hud);
+  auto& rect = scope.add<engine::RectTransform>();
+  rect.anchorMin = {0, 0};
+  rect.anchorMax = {1, 1};
+  rect.sizeDelta = {0, 0};
+  scope.add<engine::ScopeOverlay>();
+  Pixels after = drawn();
+  for (auto [x, y] : {std::pair{4, 4}, {1275, 4}, {4, 715}, {1275, 715}}) {
+    EXPECT_LT(brightness(after.at(x, y)), 0.05f) << x << ", " << y;
+    EXPECT_GT(brightness(before.at(x, y)) - brightness(after.at(x, y)), 0.15f) << x << ", " << y;
+  }
+  // Just off the reticle's lines in the middle the view shows as it was.
+  EXPECT_TRUE(near(after.at(660, 380), before.at(660, 380), 0.08f));
+}
+
+TEST_F(GameWindow, OnScreenControlsGiveWayToTheKeysAndComeBackForAFinger) {
+  ASSERT_NO_FATAL_FAILURE(enterMap());
+  engine::Engine& e = h.engine();
+  touch::TouchButton* fire = nullptr;
+  for (touch::TouchButton* b : e.findAll<touch::TouchButton>())
+    if (b->control == touch::Control::Fire) fire = b;
+  ASSERT_NE(fire, nullptr);
+  engine::Vec2 at = engine::frameOf(fire->object()).onScreen().center();
+  // Just inside the face's top corner: clear of its icon, its word and the hint of the keys.
+  at = at + engine::Vec2{40, 40};
+  auto face = [&] {
+    Pixels p = drawn();
+    return p.at(static_cast<int>(at.x), static_cast<int>(at.y));
+  };
+  Color shown = face();
+  SDL_Event key{};
+  key.type = SDL_KEYDOWN;
+  key.key.keysym.scancode = SDL_SCANCODE_W;
+  SDL_PushEvent(&key);
+  window->pollEvents();
+  EXPECT_TRUE(window->touchControlsHidden());
+  Color hidden = face();
+  EXPECT_FALSE(near(hidden, shown, 0.05f));
+  // Hidden is drawing only: the button still fires for a script or a test.
+  fire->touchDown();
+  h.frames(1);
+  EXPECT_TRUE(touch::controls(e)->held(touch::Control::Fire));
+  fire->touchUp();
+  key.type = SDL_KEYUP;
+  SDL_PushEvent(&key);
+
+  SDL_Event finger{};
+  finger.type = SDL_FINGERDOWN;
+  finger.tfinger.touchId = 1;
+  finger.tfinger.fingerId = 1;
+  finger.tfinger.x = 0.5f;
+  finger.tfinger.y = 0.05f;
+  SDL_PushEvent(&finger);
+  finger.type = SDL_FINGERUP;
+  SDL_PushEvent(&finger);
+  window->pollEvents();
+  EXPECT_FALSE(window->touchControlsHidden());
+  EXPECT_TRUE(near(face(), shown, 0.03f));
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ TEST(AnalyticsFile, EachEventIsALineWithItsFrame) {
   for (std::string line; std::getline(in, line);) lines.push_back(line);
   EXPECT_EQ(lines, (std::vector<std::string>{R"({"event":"level_start","frame":0})",
                                              R"({"event":"say \"hi\"\n","frame":2})"}));
-  EXPECT_EQ(engine.analytics().events(), (std::vector<std::string>{"level_start", "say \"hi\"\n"}));
+  EXPECT_EQ(engine.analytics().events(), (std::deque<std::string>{"level_start", "say \"hi\"\n"}));
 }
 
 TEST(AnalyticsFile, AnUnwritableFileIsLoggedOnce) {

@@ -40,7 +40,17 @@ TEST(AppConfig, MalformedFilesNameTheFileAndTheFault) {
       {R"({"identifier": "i", "productName": "P", "links": []})", "'links' is not an object"},
       {R"({"identifier": "i", "productName": "P", "links": {"store": 1}})", "link 'store' is not text"},
       {R"(["identifier"])", "the top level is not an object"},
-      {"{", "parse error"},
+      {"{", "expected a key in quotes"},
+      {R"({"identifier": "i", "productName": "P", "links": )" + std::string(100000, '[') + std::string(100000, ']') + "}",
+       "nested deeper than 160 levels"},
+      {R"({"identifier": "../../.ssh", "productName": "P"})", "'identifier' must be a reverse-domain name"},
+      {R"({"identifier": "com..studio", "productName": "P"})", "'identifier' must be a reverse-domain name"},
+      {R"({"identifier": "com/studio", "productName": "P"})", "'identifier' must be a reverse-domain name"},
+      {R"({"identifier": ".", "productName": "P"})", "'identifier' must be a reverse-domain name"},
+      {R"({"identifier": "i", "productName": "P", "storeScheme": "file"})", "'storeScheme' must be a store's scheme"},
+      {R"({"identifier": "i", "productName": "P", "storeScheme": "https"})", "'storeScheme' must be a store's scheme"},
+      {R"({"identifier": "i", "productName": "P", "storeScheme": "javascript"})",
+       "'storeScheme' must be a store's scheme"},
   };
   harness::TempDir dir;
   for (const Case& c : cases) {
@@ -56,6 +66,7 @@ TEST(AppConfig, MalformedFilesNameTheFileAndTheFault) {
     }
   }
   EXPECT_THROW(loadAppInfo(dir / "missing.json"), std::runtime_error);
+  EXPECT_TRUE(isAppIdentifier("com.studio-2.commando_sniper"));
 }
 
 }  // namespace

@@ -1,16 +1,21 @@
 // The settings file: restarts, any text, damaged files, a crash in the middle of a save, the data dir.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <map>
 
+#include "platform/engine/Engine.h"
 #include "platform/engine/FileSettings.h"
 #include "platform/engine/Log.h"
 #include "support/EnvVar.h"
+#include "support/FullDisk.h"
 #include "support/TempDir.h"
 
 using namespace engine;
@@ -26,6 +31,13 @@ std::string readFile(const fs::path& p) {
 void writeFile(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
 
 SettingsSnapshot level(int n) { return {{{"Level", n}}, {{"name", "player " + std::to_string(n)}}}; }
+
+// Two saves: level 2 in the file, level 1 in the backup.
+void saveTwice(const fs::path& dir, Log& log) {
+  FileSettingsBackend writer(dir);
+  writer.save(level(1), log);
+  writer.save(level(2), log);
+}
 
 TEST(FileSettings, ValuesOfAnyTextSurviveARestartUnchanged) {
   const std::vector<std::string> texts = {
@@ -75,14 +87,13 @@ TEST(FileSettings, DamagedFileFallsBackToTheBackupAndIsKeptAside) {
       {"text for a number", R"({"ints": {"Level": "2"}})"},
       {"number for a text", R"({"strings": {"name": 2}})"},
       {"bad hex", R"({"hexStrings": {"6b": "zz"}})"},
+      {"nested past the limit", R"({"ints": )" + std::string(100000, '[') + std::string(100000, ']') + "}"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     harness::TempDir dir;
     Log log;
-    FileSettingsBackend writer(dir.path());
-    writer.save(level(1), log);
-    writer.save(level(2), log);
+    saveTwice(dir.path(), log);
     writeFile(dir / "settings.json", c.text);
 
     EXPECT_EQ(FileSettingsBackend(dir.path()).load(log), level(1));
@@ -153,13 +164,93 @@ TEST(FileSettings, AProcessKilledBeforeTheRenameLeavesTheOldFile) {
   EXPECT_EQ(FileSettingsBackend(dir.path()).load(log), level(3));
 }
 
-TEST(FileSettings, ASaveThatCannotWriteIsLoggedNotThrown) {
+TEST(FileSettings, ASaveThatCannotWriteIsReportedNotThrown) {
   harness::TempDir dir;
   writeFile(dir / "plain-file", "");
   Log log;
   FileSettingsBackend backend(dir / "plain-file" / "settings");
-  EXPECT_NO_THROW(backend.save(level(1), log));
-  EXPECT_TRUE(log.contains("Could not save the stored settings")) << testing::PrintToString(log.lines());
+  auto error = backend.save(level(1), log);
+  ASSERT_TRUE(error);
+  EXPECT_EQ(error->rfind("Could not save the stored settings", 0), 0u) << *error;
+}
+
+TEST(FileSettings, ARunThatSavesNothingAfterADamagedFileStillStartsFromTheBackup) {
+  harness::TempDir dir;
+  Log log;
+  saveTwice(dir.path(), log);
+  writeFile(dir / "settings.json", "{ damaged");
+  EXPECT_EQ(FileSettingsBackend(dir.path()).load(log), level(1));  // sets the damaged file aside
+
+  FileSettingsBackend next(dir.path());  // the run above saved nothing
+  EXPECT_EQ(next.load(log), level(1));
+  EXPECT_TRUE(log.contains("Stored settings missing (settings.json); using the backup"));
+  next.save(level(3), log);
+  next.save(level(4), log);
+  EXPECT_EQ(FileSettingsBackend(dir.path()).load(log), level(4));
+  EXPECT_NE(readFile(dir / "settings.json.bak").find("player 3"), std::string::npos);
+}
+
+TEST(FileSettings, ASaveThatFailsOnAFullDiskStaysDirtyAndIsRetriedUntilItLands) {
+  harness::TempDir dir;
+  Engine engine([&] {
+    EngineOptions o;
+    o.settings = std::make_unique<FileSettingsBackend>(dir.path());
+    return o;
+  }());
+  engine.settings().setInt("GameCurrency", 111);
+  engine.step(1.0f / 60);
+  {
+    harness::FullDisk full;
+    engine.settings().setInt("GameCurrency", 222);
+    for (int i = 0; i < 200; ++i) engine.step(1.0f / 60);
+    EXPECT_TRUE(engine.settings().dirty());
+  }
+  auto failures = std::count_if(engine.log().lines().begin(), engine.log().lines().end(), [](const std::string& l) {
+    return l.find("Could not save the stored settings") != std::string::npos;
+  });
+  EXPECT_EQ(failures, 1) << testing::PrintToString(engine.log().lines());
+  EXPECT_LT(engine.settings().saveCount(), 10);  // retries wait longer and longer, not every frame
+  for (int i = 0; i < Settings::kMaxRetryFrames + 1; ++i) engine.step(1.0f / 60);
+  EXPECT_FALSE(engine.settings().dirty());
+  EXPECT_TRUE(engine.log().contains("Stored settings saved after "));
+  Log log;
+  EXPECT_EQ(FileSettingsBackend(dir.path()).load(log).ints.at("GameCurrency"), 222);
+}
+
+TEST(FileSettings, OddThingsInPlaceOfTheFilesAreSetAsideByNameWithoutHanging) {
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path&)> make;
+  };
+  const Case cases[] = {
+      {"a directory", [](const fs::path& p) { fs::create_directory(p); }},
+      {"a pipe", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
+      {"a link to an endless device", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    harness::TempDir dir;
+    Log log;
+    saveTwice(dir.path(), log);
+    fs::remove(dir / "settings.json");
+    c.make(dir / "settings.json");
+    FileSettingsBackend backend(dir.path());
+    EXPECT_EQ(backend.load(log), level(1));
+    EXPECT_TRUE(log.contains("Stored settings damaged (settings.json): it ")) << testing::PrintToString(log.lines());
+    EXPECT_TRUE(fs::exists(fs::symlink_status(dir / "settings.json.damaged-1")));
+    EXPECT_EQ(backend.save(level(3), log), std::nullopt);
+
+    // The backup odd as well, and the temporary file in the way of a save.
+    fs::remove(dir / "settings.json");
+    fs::remove(dir / "settings.json.bak");
+    c.make(dir / "settings.json.bak");
+    c.make(dir / "settings.json.tmp");
+    FileSettingsBackend again(dir.path());
+    EXPECT_EQ(again.load(log), SettingsSnapshot{});
+    EXPECT_TRUE(log.contains("Stored settings backup damaged too (settings.json.bak): it "));
+    EXPECT_EQ(again.save(level(4), log), std::nullopt);
+    EXPECT_EQ(FileSettingsBackend(dir.path()).load(log), level(4));
+  }
 }
 
 TEST(FileSettings, DefaultDataDirFollowsTheXdgRules) {

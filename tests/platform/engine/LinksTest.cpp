@@ -38,18 +38,51 @@ TEST(Links, OnlyWebMailAndStoreLinksReachTheOpener) {
     std::vector<std::string> handed;
     links.setOpener([&](const std::string& url) { handed.push_back(url); });
     EXPECT_EQ(links.open(c.url), c.opens);
-    EXPECT_EQ(links.opened(), std::vector<std::string>{c.url});
+    EXPECT_EQ(std::vector<std::string>(links.opened().begin(), links.opened().end()), std::vector<std::string>{c.url});
     EXPECT_EQ(handed, c.opens ? std::vector<std::string>{c.url} : std::vector<std::string>{});
-    EXPECT_EQ(log.lines(), c.opens ? std::vector<std::string>{} : std::vector<std::string>{c.refusal});
+    EXPECT_EQ(std::vector<std::string>(log.lines().begin(), log.lines().end()), c.opens ? std::vector<std::string>{} : std::vector<std::string>{c.refusal});
   }
 }
 
-TEST(Links, TheStoreSchemeIsTheConfiguredOne) {
+TEST(Links, TheStoreSchemeIsOneOfTheStoresAndNothingElse) {
   Log log;
   Links links(log);
-  links.setStoreScheme("shop");
-  EXPECT_TRUE(links.open("shop://details?id=x"));
+  links.setStoreScheme("itms-apps");
+  EXPECT_TRUE(links.open("itms-apps://details?id=x"));
   EXPECT_FALSE(links.open("market://details?id=x"));
+  links.setStoreScheme("https");
+  EXPECT_TRUE(log.contains("Refused the store scheme https"));
+  for (const char* scheme : {"file", "javascript", "data", "shop", "market:evil"}) {
+    SCOPED_TRACE(scheme);
+    links.setStoreScheme(scheme);
+    EXPECT_TRUE(log.contains(std::string("Refused the store scheme ") + scheme));
+    EXPECT_FALSE(links.open(std::string(scheme) + ":///etc/passwd"));
+    EXPECT_TRUE(links.open("itms-apps://details?id=x"));
+  }
+}
+
+TEST(Links, MailLinksCarryOnlyTheirSubjectAndBody) {
+  struct Case {
+    std::string url, handed;
+    bool dropped;
+  };
+  const Case cases[] = {
+      {"mailto:a@example.com", "mailto:a@example.com", false},
+      {"mailto:a@example.com?subject=Hi&body=Text", "mailto:a@example.com?subject=Hi&body=Text", false},
+      {"mailto:a@example.com?attach=/home/ann/.ssh/id_rsa&subject=Hi", "mailto:a@example.com?subject=Hi", true},
+      {"MAILTO:a@example.com?Body=x&cc=b@example.com&BCC=c@example.com&Attachment=f", "MAILTO:a@example.com?Body=x",
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.url);
+    Log log;
+    Links links(log);
+    std::string handed;
+    links.setOpener([&](const std::string& url) { handed = url; });
+    EXPECT_TRUE(links.open(c.url));
+    EXPECT_EQ(handed, c.handed);
+    EXPECT_EQ(log.contains("Mail link opened without its fields other than subject and body"), c.dropped);
+  }
 }
 
 }  // namespace

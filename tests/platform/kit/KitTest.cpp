@@ -8,6 +8,7 @@
 #include "platform/engine/physics/BoxCollider.h"
 #include "platform/engine/physics/CapsuleCollider.h"
 #include "platform/engine/physics/PhysicsWorld.h"
+#include "platform/engine/physics/Rigidbody.h"
 #include "platform/engine/render/Camera.h"
 #include "platform/engine/render/ParticleSystem.h"
 #include "platform/kit/BodyPartDamage.h"
@@ -42,12 +43,21 @@ struct NoteWeapon : kit::CarriedWeapon {
   void CancelWeaponPull(bool) override { ++cancelled; }
   bool CheckForReload() override { return ++reloads > 0; }
   bool carried() const override { return have; }
+  void pickUp() override { have = true; }
   bool inCycle() const override { return true; }
   bool spent() const override { return false; }
   bool aimable() const override { return true; }
   float aimFieldOfView() const override { return 50; }
+  kit::WeaponHandling feel;
+  kit::WeaponHandling handling() const override { return feel; }
   bool noisyShot() const override { return noisy; }
   void returnFromOffhandThrow() override {}
+  // Held at the eye.
+  kit::AimLine aimLine() const override {
+    const engine::Transform& at =
+        engine::Camera::main(engine()) ? engine::Camera::main(engine())->transform() : transform();
+    return {at.position(), at.forward()};
+  }
 };
 
 struct Kit : ::testing::Test {
@@ -142,6 +152,25 @@ TEST_F(Kit, TheWalkerMovesSprintsCrouchesAndEndsASprintForAReload) {
   EXPECT_GT(walker->playerHeightMod, 0.3f);
 }
 
+TEST_F(Kit, TheWalkerStopsAtAWallAndSlidesAlongOneItMeetsAtAnAngle) {
+  makePlayer();
+  wall("Wall", {0, 1.5f, 3}, {10, 3, 1});  // its face at z = 2.5
+  touch.setStick({0, 1});
+  h.advance(2);
+  EXPECT_NEAR(player->transform.position().z, 2.2f, 0.05f);
+  // Half right into it: the way along the wall is kept.
+  touch.setStick({0.6f, 0.8f});
+  h.advance(1);
+  EXPECT_NEAR(player->transform.position().z, 2.2f, 0.05f);
+  EXPECT_NEAR(player->transform.position().x, 0.6f * walker->walkSpeed, 0.3f);
+  // A trigger volume is walked through.
+  SceneObject& zone = wall("Zone", {5, 1, 0}, {1, 2, 8});
+  zone.get<engine::BoxCollider>()->isTrigger = true;
+  touch.setStick({1, 0});
+  h.advance(1);
+  EXPECT_GT(player->transform.position().x, 5.5f);
+}
+
 TEST_F(Kit, TheWalkerFallsToTheGroundAndHoldsItsBreathUnderWater) {
   makePlayer();
   walker->useGravity = true;
@@ -179,6 +208,21 @@ TEST_F(Kit, TheMouseLookTurnsByDragsWithinItsLimitsAndTowardAPoint) {
   EXPECT_GT(engine::dot(cam.transform.forward(), want), 0.9999f);
 }
 
+TEST_F(Kit, TheStoredLookAndScopeSpeedsScaleTheTurn) {
+  e.settings().setInt(kit::MouseLook::kLookSensitivityKey, 50);
+  e.settings().setInt(kit::MouseLook::kScopeSensitivityKey, 200);
+  makePlayer();
+  auto& look = e.createObject("Camera Holder", player).add<kit::MouseLook>();
+  touch.addLook({100, 0});  // ten units of "Mouse X"
+  h.frames(1);
+  EXPECT_NEAR(look.yaw, 10 * look.sensitivityX * 0.5f, 1e-3f);
+  touch::TouchControls::setScopeOn(true);
+  float before = look.yaw;
+  touch.addLook({10, 0});
+  h.frames(1);
+  EXPECT_NEAR(look.yaw - before, 1 * look.sensitivityX * 2, 1e-3f);
+}
+
 TEST_F(Kit, AnEnemyHuntsAndShootsThePlayerUntilThePlayerDies) {
   makePlayer();
   int deaths = 0;
@@ -206,6 +250,50 @@ TEST_F(Kit, AnEnemyHuntsAndShootsThePlayerUntilThePlayerDies) {
   EXPECT_TRUE(controller->dead);
   EXPECT_EQ(deaths, 1);
   EXPECT_TRUE(agent.isStopped);
+}
+
+TEST_F(Kit, AFriendFollowsThePlayerFightsTheEnemyItSeesAndDrawsItsFire) {
+  makePlayer();
+  // A character of one box body on `layer`, its brain on the given side.
+  auto character = [&](const std::string& name, Vec3 at, bool friendly, int layer) -> kit::NpcBrain& {
+    SceneObject& o = e.createObject(name);
+    o.transform.setPosition(at);
+    o.add<engine::Rigidbody>().isKinematic = true;
+    o.add<kit::NpcHealth>();
+    o.add<engine::NavAgent>();
+    SceneObject& body = e.createObject("Body", &o);
+    body.layer = layer;
+    auto& box = body.add<engine::BoxCollider>();
+    box.size = {0.5f, 1.8f, 0.4f};
+    box.center = {0, 0.9f, 0};
+    auto& brain = o.add<kit::NpcBrain>();
+    brain.friendly = friendly;
+    brain.shotSpread = 0;
+    brain.sightMask = engine::LayerMask{(1u << 0) | (1u << 8) | (1u << 13)};
+    return brain;
+  };
+  kit::NpcBrain& partner = character("Partner", {2, 0, -20}, true, 0);
+  partner.shotDamage = 25;
+  h.advance(6);
+  EXPECT_FALSE(partner.foe);
+  EXPECT_LT(engine::distance(partner.transform().position(), player->transform.position()),
+            partner.followDistance + 0.5f);
+
+  // An enemy ahead, facing the pair; the partner stands nearer to it than the player.
+  partner.object().transform.setPosition({0, 0, 8});
+  kit::NpcBrain& enemy = character("Enemy", {0, 0, 20}, false, 13);
+  enemy.object().transform.setEulerAngles({0, 180, 0});
+  enemy.shotDamage = 10;
+  auto& partnerHealth = *partner.get<kit::NpcHealth>();
+  auto& enemyHealth = *enemy.get<kit::NpcHealth>();
+  h.advance(1.5);
+  EXPECT_EQ(partner.foe.get(), &enemy.object());
+  EXPECT_EQ(enemy.foe.get(), &partner.object());
+  EXPECT_LT(partnerHealth.hitPoints, 100);
+  EXPECT_FLOAT_EQ(controller->hitPoints, 100);
+  h.advance(10);
+  EXPECT_TRUE(enemyHealth.dead);
+  EXPECT_FALSE(partner.foe);
 }
 
 TEST_F(Kit, AnEnemyBehindAWallDoesNotSeeThePlayer) {

@@ -9,7 +9,7 @@
 TEST(SceneFileScript, TapsAndSwipesReachWhatTheSceneFileBinds) {
   harness::TempDir content;
   std::filesystem::create_directories(content / "scenes");
-  for (const char* shared : {"app.json", "sounds.json", "ads.json"})
+  for (const char* shared : {"app.json", "sounds.json", "ads.json", "guns.json"})
     std::filesystem::copy_file(std::filesystem::path(GAME_SOURCE_DIR) / "content" / shared, content / shared);
   std::ofstream(content / "scenes/index.json")
       << R"({ "build": ["Menu"], "scenes": { "Menu": "scenes/Menu.json" } })";

@@ -1,5 +1,6 @@
 // The script runner against a code-built menu scene: commands, object and field look-ups, exit codes.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <sstream>
@@ -252,7 +253,8 @@ TEST_F(ScriptRunnerTest, UnreadableScriptExitsTwoBeforeAnythingRuns) {
       {"tap \"Next\"Char", "a closing quote must end its word"},
       {"wait soon", "expected a number, got \"soon\""},
       {"wait 1e9", "expected a number from 0 to 3600, got 1e9"},
-      {"frames -1", "expected a whole number from 0, got -1"},
+      {"frames -1", "expected a whole number from 0 to 216000, got -1"},
+      {"frames 216001", "expected a whole number from 0 to 216000, got 216001"},
       {"tapAt 1.5 0.5", "expected a number from 0 to 1, got 1.5"},
       {"expect int GameCurrency", "expected 2 arguments, got 1"},
       {"set Level 99999999999", "expected a whole number, got \"99999999999\""},
@@ -299,6 +301,39 @@ TEST_F(ScriptRunnerTest, ScriptFilesAndTheirErrors) {
   EXPECT_EQ(script::runScriptFile(h.engine(), (dir / "missing.txt").string(), err), 2);
   EXPECT_EQ(script::runScriptFile(h.engine(), dir.path().string(), err), 2);
   EXPECT_NE(err.str().find("cannot be read"), std::string::npos);
+  // A pipe would hold the reader forever; it is refused at once.
+  ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
+  err.str("");
+  EXPECT_EQ(script::runScriptFile(h.engine(), (dir / "pipe").string(), err), 2);
+  EXPECT_NE(err.str().find("is not a plain file"), std::string::npos) << err.str();
+}
+
+// Logs more lines in one frame than the log keeps, the first of them before the expected one.
+struct Chatter : EngineService {
+  void endFrame(Engine& e) override {
+    if (e.time().frameCount != 2) return;
+    e.log().info("the line to find");
+    e.analytics().event("the event to find");
+    e.links().open("https://example.com/the-link-to-find");
+    for (std::size_t i = 0; i < Log::kKeep + Analytics::kKeep; ++i) {
+      e.log().info("chatter");
+      e.analytics().event("chatter");
+      e.links().open("https://example.com/chatter");
+    }
+  }
+};
+
+TEST_F(ScriptRunnerTest, ExpectedRecordsAreSeenAsTheyArriveEvenWhenTheCapDropsThem) {
+  h.engine().log().info("kept from before the script");
+  h.engine().addService(std::make_unique<Chatter>());
+  EXPECT_EQ(run("frames 3\nexpect log the line to find\nexpect event the event to find\n"
+                "expect link the-link-to-find\nexpect log kept from before the script"),
+            0)
+      << err.str();
+  EXPECT_FALSE(h.engine().log().contains("the line to find"));
+  EXPECT_EQ(h.engine().log().lines().size(), Log::kKeep);
+  EXPECT_EQ(h.engine().analytics().events().size(), Analytics::kKeep);
+  EXPECT_EQ(h.engine().links().opened().size(), Links::kKeep);
 }
 
 TEST(ScriptValues, NumbersMatchWithinATolerance) {

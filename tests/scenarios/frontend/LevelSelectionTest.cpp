@@ -2,6 +2,7 @@
 // percentage, and picking a level with its two sounds.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 
 #include "game/frontend/LevelSelectionScript.h"
@@ -91,9 +92,12 @@ TEST(LevelScreen, EpisodePercentageCountsOutOfTwenty) {
 TEST(LevelScreen, PickingALevelStoresItAndOpensTheGunStoreWithTwoSounds) {
   FrontendGame game;
   ASSERT_EQ(game.run("set Mode 1\nset LevelInfo 5\nload LevelSelection\ntap Mission4\nexpect int Level 4\n"
-                     "expect field LevelSelection LevelSelectionScript.LevelNumber 4\nexpect log 4"),
+                     "expect field LevelSelection LevelSelectionScript.LevelNumber 4"),
             0)
       << game.errors();
+  // The level's number is the whole line.
+  const auto& lines = game.engine().log().lines();
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "4"), lines.end());
   std::vector<std::string> sounds = game.sounds();
   ASSERT_GE(sounds.size(), 2u);
   EXPECT_EQ(std::vector<std::string>(sounds.end() - 2, sounds.end()),

@@ -157,7 +157,9 @@ TEST(RateUsPanel, FourOrFiveStarsOfferTheStoreAndFewerTheFeedbackMail) {
     EXPECT_EQ(panel.BadText->activeSelf(), !c.good);
     EXPECT_EQ(panel.GoodRatingButton->activeSelf(), c.good);
     EXPECT_EQ(panel.BadRatingButtons->activeSelf(), !c.good);
-    EXPECT_TRUE(game.engine().log().contains("5"));
+    // The number of stars is the whole line.
+    const auto& lines = game.engine().log().lines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "5"), lines.end());
     ASSERT_EQ(game.run(c.good ? "tap Rateus" : "tap SendEmail"), 0) << game.errors();
     EXPECT_EQ(game.engine().links().opened().back(),
               c.good ? "market://details?id=com.studio.commandosniper"

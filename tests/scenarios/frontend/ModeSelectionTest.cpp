@@ -128,19 +128,14 @@ TEST(ModeScreen, TheStripSettlesWithTheMiddlePageCentredAndEnlarged) {
   EXPECT_EQ(s.pressable(), "1");
 }
 
-TEST(ModeScreen, SniperModeLeavesModeAsItWasAndStaysWhileItsHubIsMissing) {
+TEST(ModeScreen, SniperModeLeavesModeAsItWasAndOpensItsHub) {
   ContentWithMaps content;
   FrontendGame game(content.path());
-  ASSERT_EQ(game.run("load ModeSelection\nswipe 0.7 0.6 0.3 0.6 0.2\nwait 0.5\ntap mode2\nframes 1\nexpect "
+  EXPECT_EQ(game.run("load ModeSelection\nswipe 0.7 0.6 0.3 0.6 0.2\nwait 0.5\ntap mode2\nframes 1\nexpect "
                      "scene LevelSelection\nexpect int Mode 2\n"
-                     "tap BacktoMenu\nframes 1\nexpect scene ModeSelection"),
-            0)
-      << game.errors();
-  bool hub = !game.engine().sceneSource()->resolve("gunSelection").empty();
-  EXPECT_EQ(game.run(std::string("swipe 0.7 0.6 0.3 0.6 0.2\nwait 0.5\nswipe 0.7 0.6 0.3 0.6 0.2\nwait 0.5\n"
-                                 "tap Mode3\nframes 1\nexpect log Sniper Mode\nexpect int Mode 2\n") +
-                     (hub ? "expect scene gunSelection"
-                          : "expect scene ModeSelection\nexpect log Scene 'gunSelection'")),
+                     "tap BacktoMenu\nframes 1\nexpect scene ModeSelection\n"
+                     "swipe 0.7 0.6 0.3 0.6 0.2\nwait 0.5\nswipe 0.7 0.6 0.3 0.6 0.2\nwait 0.5\n"
+                     "tap Mode3\nframes 1\nexpect log Sniper Mode\nexpect int Mode 2\nexpect scene gunSelection"),
             0)
       << game.errors();
 }

@@ -3,9 +3,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/audio/AudioLibrary.h"
+#include "support/TempDir.h"
 
 using namespace engine;
 using nlohmann::json;
@@ -39,6 +41,17 @@ TEST(SoundRecipes, ShippedSoundsLoadAndAreAudible) {
     EXPECT_LE(peak, 1.0f) << name;
   }
   EXPECT_EQ(lib.clip("bg_music"), lib.clip("bg_music"));  // made once, then shared
+}
+
+TEST(SoundRecipes, ADeeplyNestedFileIsRefusedWhileItIsRead) {
+  harness::TempDir dir;
+  std::ofstream(dir / "sounds.json") << R"({"sounds": )" << std::string(100000, '[') << std::string(100000, ']') << "}";
+  try {
+    AudioLibrary::load(dir / "sounds.json");
+    ADD_FAILURE() << "accepted";
+  } catch (const std::runtime_error& e) {
+    EXPECT_NE(std::string(e.what()).find("nested deeper than 160 levels"), std::string::npos) << e.what();
+  }
 }
 
 TEST(SoundRecipes, KindsMakeWhatTheySay) {
@@ -92,6 +105,7 @@ TEST(SoundRecipes, BadRecipesAreRefusedNamingSoundAndField) {
   };
   const Case cases[] = {
       {json{{"sound", json::array()}}, "sounds.json: expected { \"sounds\": [ ... ] }"},
+      {json{{"sounds", json::array()}, {"volume", 1}}, "sounds.json: 'volume': unknown key"},
       {with("kind", "drum"), "sound \"a\": 'kind' must be"},
       {with("length", 0), "sound \"a\": 'length' must be from"},
       {with("length", 600), "sound \"a\": 'length' must be from"},

@@ -1,16 +1,15 @@
 // game-check on the shipped content, on a copy with mistakes in a scene and in a template file, and on a
 // small content folder with names of operations and sounds that don't exist.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "game/Registration.h"
 #include "platform/engine/Registry.h"
+#include "support/RunGame.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -23,15 +22,8 @@ struct Outcome {
 };
 
 Outcome gameCheck(const std::string& args) {
-  std::string command = std::string(GAME_BINARY_DIR) + "/game-check " + args + " 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return {-1, "cannot run " + command};
-  Outcome run{0, {}};
-  char buffer[4096];
-  for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.output.append(buffer, n);
-  int status = pclose(pipe);
-  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
+  auto [code, output] = harness::runGameCheck(args);
+  return {code, output};
 }
 
 const fs::path kShipped = fs::path(GAME_SOURCE_DIR) / "content";
@@ -96,6 +88,9 @@ TEST(GameCheck, ReportsOperationsAndSoundsThatDontExist) {
         << R"({"build": ["Menu"], "scenes": {"Menu": "scenes/Menu.json"}})";
     std::ofstream(dir / "sounds.json")
         << R"({"sounds": [{"name": "click", "kind": "tone", "frequency": 440, "length": 0.05}]})";
+    std::ofstream(dir / "guns.json") << R"({"guns": []})";
+    std::ofstream(dir / "app.json") << R"({"identifier": "com.studio.test", "productName": "Test"})";
+    std::ofstream(dir / "ads.json") << "{}";
     std::ofstream(dir / "templates/sfx.json")
         << R"({"templates": [{"name": "Beep", "components": [{"type": "AudioSource", "fields": {"clip": ")"
         << c.clip << R"("}}]}]})";
@@ -111,10 +106,82 @@ TEST(GameCheck, ReportsOperationsAndSoundsThatDontExist) {
   }
 }
 
+// Every file the game reads is read by game-check too, as the game reads it.
+TEST(GameCheck, ReadsEveryFileTheGameReads) {
+  harness::TempDir dir;
+  fs::copy(kShipped, dir.path(), fs::copy_options::recursive);
+  std::ofstream(dir / "app.json")
+      << R"({"identifier": "com.studio.game", "productName": "P", "storeScheme": "file"})";
+  std::ofstream(dir / "ads.json") << R"({"AdManager": {"isRewardedUsed": 1}})";
+  std::ofstream(dir / "sounds.json") << R"({"sounds": [], "volume": 2})";
+  fs::create_directories(dir / "models");
+  fs::create_directories(dir / "textures");
+  std::ofstream(dir / "models/broken.glb") << "not a model";
+  std::ofstream(dir / "textures/broken.png") << "not a picture";
+
+  Outcome run = gameCheck("--content " + dir.path().string());
+  EXPECT_EQ(run.exitCode, 1);
+  for (const std::string& line : {
+           (dir / "app.json").string() +
+               ": 'storeScheme' must be a store's scheme (market or itms-apps), got 'file'\n",
+           (dir / "ads.json").string() + ": AdManager.isRewardedUsed: expected true or false",
+           (dir / "sounds.json").string() + ": 'volume': unknown key\n",
+           std::string("models/broken.glb: "),
+           std::string("textures/broken.png: "),
+       })
+    EXPECT_NE(run.output.find(line), std::string::npos) << line << "\n" << run.output;
+}
+
+TEST(GameCheck, ReportsAWrongOrMissingSniperMissionsTable) {
+  harness::TempDir dir;
+  fs::copy(kShipped, dir.path(), fs::copy_options::recursive);
+  std::ofstream(dir / "sniper_missions.json") << R"({"missions": [{"title": "A", "briefing": "B"}]})";
+  Outcome run = gameCheck("--content " + dir.path().string());
+  EXPECT_EQ(run.exitCode, 1) << run.output;
+  EXPECT_NE(run.output.find((dir / "sniper_missions.json").string() + ": mission 1: 'picture' is missing\n"),
+            std::string::npos)
+      << run.output;
+  fs::remove(dir / "sniper_missions.json");  // the build list has the sniper hub, which reads it
+  run = gameCheck("--content " + dir.path().string());
+  EXPECT_EQ(run.exitCode, 1) << run.output;
+  EXPECT_NE(run.output.find((dir / "sniper_missions.json").string() + ": no such file\n"), std::string::npos)
+      << run.output;
+}
+
 TEST(GameCheck, BadFlagsExitWithTwo) {
   for (const char* args : {"--bogus", "--content", "--content /no/such/dir"}) {
     Outcome run = gameCheck(args);
     EXPECT_EQ(run.exitCode, 2) << args;
     EXPECT_NE(run.output.find("game-check: "), std::string::npos) << run.output;
   }
+}
+
+// Every model a renderer names and every picture an image names is loaded by game-check, as the game
+// would load it.
+TEST(GameCheck, ReportsModelsAndPicturesThatDontLoad) {
+  harness::TempDir dir;
+  for (const char* sub : {"scenes", "templates", "models", "textures/ui"}) fs::create_directories(dir / sub);
+  std::ofstream(dir / "scenes/index.json")
+      << R"({"build": ["Menu"], "scenes": {"Menu": "scenes/Menu.json"}})";
+  std::ofstream(dir / "sounds.json") << R"({"sounds": []})";
+  std::ofstream(dir / "guns.json") << R"({"guns": []})";
+  std::ofstream(dir / "models/broken.glb") << "glTF but not really";
+  fs::copy_file(kShipped / "models/crate.glb", dir / "models/crate.glb");
+  std::ofstream(dir / "templates/props.json")
+      << R"({"templates": [{"name": "Good", "components": [{"type": "MeshRenderer", "fields": {"model": "models/crate.glb"}}]},)"
+      << R"({"name": "Gone", "components": [{"type": "MeshRenderer", "fields": {"model": "models/missing.glb"}}]},)"
+      << R"({"name": "Bad", "components": [{"type": "MeshRenderer", "fields": {"model": "models/broken.glb"}}]},)"
+      << R"({"name": "Out", "components": [{"type": "MeshRenderer", "fields": {"model": "scenes/Menu.json"}}]}]})";
+  std::ofstream(dir / "scenes/Menu.json")
+      << R"({"objects": [{"name": "Badge", "components": [{"type": "Image", "fields": {"sprite": "nothing"}}]}]})";
+
+  Outcome run = gameCheck("--content " + dir.path().string());
+  EXPECT_EQ(run.exitCode, 1) << run.output;
+  for (const char* error :
+       {"object 'Gone', component 'MeshRenderer', field 'model': models/missing.glb",
+        "object 'Bad', component 'MeshRenderer', field 'model': models/broken.glb: not a binary glTF file",
+        "object 'Out', component 'MeshRenderer', field 'model': scenes/Menu.json: not a model path",
+        "object 'Badge', component 'Image', field 'sprite': textures/ui/nothing.png"})
+    EXPECT_NE(run.output.find(error), std::string::npos) << error << "\n" << run.output;
+  EXPECT_EQ(run.output.find("models/crate.glb"), std::string::npos) << run.output;
 }

@@ -91,7 +91,7 @@ std::vector<Broken> brokenFiles() {
       {"file over the size limit",
        R"({"objects": [{"name": "A", "components": [{"type": "Mover", "fields": {"label": ")" +
            std::string(8u << 20, 'x') + R"("}}]}]})",
-       "scenes/Test.json: larger than 8 MiB"},
+       "scenes/Test.json: is larger than 8 MiB"},
       {"unknown template", R"({"objects": [{"use": "Nope", "name": "P"}]})",
        "scenes/Test.json: object 'P', field 'use': unknown template 'Nope'"},
       {"template file outside the templates folder",
@@ -120,6 +120,22 @@ std::vector<Broken> brokenFiles() {
        "templates/rig.json: object 'Rig/Cam', component 'Mover', field 'sped': unknown field",
        R"({"templates": [{"name": "Rig", "children": [
            {"name": "Cam", "components": [{"type": "Mover", "fields": {"sped": 1}}]}]}]})"},
+      {"a number past the limit", R"({"objects": [{"name": "A", "components": [{"type": "Mover", "fields": {"speed": 1e300}}]}]})",
+       "scenes/Test.json: object 'A', component 'Mover', field 'speed': the number 1e+300 is out of range (at most "
+       "1e9 either way)"},
+      {"a position past the limit", R"({"objects": [{"name": "A", "position": [0, -2e9, 0]}]})",
+       "scenes/Test.json: object 'A', field 'position': the number -2e+09 is out of range (at most 1e9 either way)"},
+      {"a text past the limit", R"({"objects": [{"name": ")" + std::string(5000, 'x') + R"("}]})",
+       "scenes/Test.json: line 1, column 23: a text longer than 4096 bytes"},
+      {"an object with too many components",
+       R"({"objects": [{"name": "A", "components": [)" + repeat(R"({"type": "Mover"},)", 64) + R"({"type": "Mover"}]}]})",
+       "scenes/Test.json: object 'A', field 'components': 65 components; an object has at most 64"},
+      {"a key that would forge a line", R"({"objects": [{"name": "A", "x\ngame-check: content: 0 errors": 1}]})",
+       "scenes/Test.json: object 'A': unknown key 'x\\ngame-check: content: 0 errors'"},
+      {"a name with a quote, a backslash and a NUL", R"({"objects": [{"name": "it's \\ a\u0000b", "tag": 1}]})",
+       "scenes/Test.json: object 'it\\'s \\\\ a\\x00b', field 'tag': expected a string, got number"},
+      {"a long value, cut", R"({"objects": [{"name": "A", "components": [{"type": ")" + std::string(1000, 'y') + R"("}]}]})",
+       "scenes/Test.json: object 'A': unknown component type '" + std::string(200, 'y') + "…'"},
       {"required reference of a placement left empty",
        R"({"objects": [{"use": "templates/rig.json#Rig", "name": "Player"}]})",
        "templates/rig.json: object 'Rig/Cam', component 'Needs', field 'must': required reference left empty "
@@ -156,6 +172,28 @@ TEST_F(ContentFixture, CheckingCollectsEveryError) {
           "scenes/Test.json: object 'B', component 'Link', field 'target': dangling reference '#gone'",
       }));
   EXPECT_THROW(b.take(), ContentError);
+}
+
+// Twenty templates, each placing the one before twice: a million objects, refused while planning.
+TEST_F(ContentFixture, ASceneThatWouldBuildTooMuchIsRefusedBeforeItIsBuilt) {
+  std::string templates = R"({"name": "T0", "components": [{"type": "Mover"}]})";
+  for (int i = 1; i <= 20; ++i)
+    templates += R"(, {"name": "T)" + std::to_string(i) + R"(", "children": [{"use": "T)" + std::to_string(i - 1) +
+                 R"("}, {"use": "T)" + std::to_string(i - 1) + R"("}]})";
+  std::string scene = R"({"templates": [)" + templates + R"(], "objects": [{"use": "T20"}]})";
+  std::string message = error(scene);
+  EXPECT_TRUE(message.ends_with(": builds more than 200000 objects and components")) << message;
+}
+
+// A broken shared template is one error, however often it is placed.
+TEST_F(ContentFixture, ABrokenSharedTemplateIsReportedOnce) {
+  write("templates/rig.json", R"({"templates": [{"name": "Rig", "components": [{"type": "Mover", "fields": {"sped": 1}}]}]})");
+  write("scenes/Test.json", R"({"objects": [)" + repeat(R"({"use": "templates/rig.json#Rig"},)", 99) +
+                                R"({"use": "templates/rig.json#Rig"}]})");
+  SceneBuilder b(h.engine(), dir.path(), "Test", "scenes/Test.json", OnContentError::Collect);
+  b.complete();
+  ASSERT_EQ(b.errors().size(), 1u);
+  EXPECT_EQ(relative(b.errors()[0].what()), "templates/rig.json: object 'Rig', component 'Mover', field 'sped': unknown field");
 }
 
 TEST_F(ContentFixture, ObjectsTakeTheirPropertiesFieldsAndReferences) {

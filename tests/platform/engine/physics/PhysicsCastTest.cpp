@@ -152,11 +152,19 @@ TEST_F(Casts, SeeCollidersWhereTheyAreNow) {
   EXPECT_EQ(struckAlongZ({0, 0, 8}), "Water");
 }
 
-TEST_F(Casts, ReadAChangedLayerByTheNextStep) {
-  h.engine().find("Target")->layer = 1;
-  h.frames(1);
+TEST_F(Casts, ReadAChangedLayerOnceRefreshedOrMoved) {
+  SceneObject& target = *h.engine().find("Target");
+  ASSERT_EQ(struckAlongZ({}, only(13)), "Target");
+  target.layer = 1;
+  EXPECT_EQ(struckAlongZ({}, only(13)), "Target");  // resting and not refreshed: still as read
+  target.get<Collider>()->refresh();
   EXPECT_EQ(struckAlongZ({}, only(13)), "");
   EXPECT_EQ(struckAlongZ({}, only(1)), "Target");
+  target.layer = 13;
+  target.transform.setPosition(target.transform.position());
+  h.frames(1);
+  EXPECT_EQ(struckAlongZ({}, only(1)), "");
+  EXPECT_EQ(struckAlongZ({}, only(13)), "Target");
 }
 
 TEST_F(Casts, MeetOnlyTheRunningScenesCollidersAndTheSurvivors) {

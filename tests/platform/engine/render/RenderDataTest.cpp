@@ -27,6 +27,24 @@ TEST(Cameras, MainIsTheFirstEnabledCameraOnAnActiveObjectTaggedMainCamera) {
   EXPECT_EQ(Camera::main(h.engine())->object().name, "Later");
 }
 
+TEST(Cameras, ProjectAsThePresenterDrawsAndNothingBehindThem) {
+  harness::Harness h;
+  SceneObject& o = h.engine().createObject("Camera");
+  o.transform.setPosition({1, 2, 3});
+  o.transform.setEulerAngles({0, 90, 0});  // looking along +x
+  Camera& cam = o.add<Camera>();
+  cam.fieldOfView = 90;
+  Vec2 screen{1280, 720};
+  auto at = [&](Vec3 p) { return cam.worldToScreen(p, screen); };
+  ASSERT_TRUE(at({11, 2, 3}));
+  EXPECT_NEAR(at({11, 2, 3})->x, 640, 1e-3f);
+  EXPECT_NEAR(at({11, 2, 3})->y, 360, 1e-3f);
+  // At 45 degrees up, the top edge; as far aside, the width over the height nearer the middle.
+  EXPECT_NEAR(at({11, 12, 3})->y, 720, 1e-2f);
+  EXPECT_NEAR(at({11, 2, -7})->x, 640 + 360, 1e-2f);
+  EXPECT_FALSE(at({-9, 2, 3}));
+}
+
 TEST(Particles, EmitCountsEmissionRateCapAndLifetime) {
   harness::Harness h{0.1f};
   SceneObject& o = h.engine().createObject("Sparks");
@@ -90,4 +108,13 @@ TEST(ShapeRenderers, DrawWithTheFirstMaterialsColourTimesItsTint) {
   EXPECT_EQ(r.materials.size(), 1u);
   EXPECT_FALSE(r.material().hasColor("_EmissionColor"));
   EXPECT_EQ(r.material().getColor("_EmissionColor"), Color{});
+}
+
+TEST(ShapeRenderers, GlowWithTheirEmissionFadedAsTheyFade) {
+  harness::Harness h;
+  auto& r = h.engine().createObject("Flash").add<ShapeRenderer>();
+  EXPECT_EQ(r.emission(), (Color{0, 0, 0, 0}));
+  r.material().setColor("_EmissionColor", {1, 0.8f, 0.4f, 1});
+  r.material().setColor("_TintColor", {1, 1, 1, 0.5f});
+  EXPECT_EQ(r.emission(), (Color{0.5f, 0.4f, 0.2f, 1}));
 }

@@ -36,7 +36,7 @@ TEST(SceneFields, ReadByNameAndWrittenBack) {
   const Case cases[] = {
       {"ShapeRenderer", "shape", "sphere", "sphere"},
       {"ShapeRenderer", "shape", "cube",
-       "expected one of \"box\", \"sphere\", \"capsule\", \"cylinder\", \"plane\", \"quad\""},
+       "expected one of \"box\", \"sphere\", \"capsule\", \"cylinder\", \"plane\", \"quad\", \"sprite\""},
       {"ShapeRenderer",
        "materials",
        {{{"_Color", {1, 0, 0}}, {"_TintColor", "#ffffff00"}}},
@@ -56,6 +56,8 @@ TEST(SceneFields, ReadByNameAndWrittenBack) {
       {"Animator", "states", {{{"name", "Fire"}, {"speed", 2}}}, "a state has no field \"speed\""},
       {"Animator", "states", {{{"length", 1}}}, "a state needs a name"},
       {"Camera", "fieldOfView", 40, "40"},
+      {"Environment", "horizonColor", {0.9, 0.6, 0.4}, "RGBA(0.9, 0.6, 0.4, 1)"},
+      {"Light", "shadows", true, "true"},
       {"ParticleSystem", "emissionRate", 25, "25"},
       {"NavAgent", "stoppingDistance", 1.5, "1.5"},
   };

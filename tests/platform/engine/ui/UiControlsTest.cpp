@@ -9,7 +9,9 @@
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/InputField.h"
 #include "platform/engine/ui/RectTransform.h"
+#include "platform/engine/ui/SettingSlider.h"
 #include "platform/engine/ui/Slider.h"
+#include "platform/engine/ui/Text.h"
 #include "platform/engine/ui/UiScreen.h"
 #include "support/Harness.h"
 
@@ -133,6 +135,28 @@ TEST_F(UiControls, SliderKeepsItsRangeAndHandsOnItsValue) {
   ui.pointerDrag(0, {500, 10});
   ui.pointerUp(0, {500, 10});
   EXPECT_EQ(calls(0), (std::vector<std::string>{"Take 2", "Take 10"}));
+}
+
+TEST_F(UiControls, ASettingSliderStartsAtTheStoredValueAndStoresWhereItIsMoved) {
+  h.settings().setInt("LookSensitivity", 140);
+  SceneObject& o = h.engine().createObject("Look");
+  Slider& s = o.add<Slider>();
+  s.minValue = 10;
+  s.maxValue = 300;
+  s.wholeNumbers = true;
+  auto& setting = o.add<SettingSlider>();
+  setting.key = "LookSensitivity";
+  setting.defaultValue = 100;
+  setting.label = &h.engine().createObject("Value").add<Text>();
+  setting.suffix = "%";
+  ctx.menu = &o;
+  s.onValueChanged = read(R"([{ "target": "#menu:SettingSlider", "op": "Store" }])");
+  h.frames(1);
+  EXPECT_FLOAT_EQ(s.value, 140);
+  EXPECT_EQ(setting.label->text, "140%");
+  s.setValue(75.4f);
+  EXPECT_EQ(h.settings().getInt("LookSensitivity"), 75);
+  EXPECT_EQ(setting.label->text, "75%");
 }
 
 TEST_F(UiControls, InputFieldTypesWhileFocusedAndEndsOnAPressElsewhere) {

@@ -1,0 +1,45 @@
+// The navigation mesh of a shipped map: building it from the map's solids, which a level
+// pays once when it starts, should stay under 250 ms; a path across the whole
+// map, which hunting enemies ask for several times a second, well under a millisecond.
+#include <benchmark/benchmark.h>
+
+#include "game/Setup.h"
+#include "platform/engine/AppConfig.h"
+#include "platform/engine/nav/Navigation.h"
+
+namespace {
+
+using namespace engine;
+
+struct Map {
+  Engine engine;
+  std::vector<Solid> solids;
+  explicit Map(const char* scene) {
+    game::setUpEngine(engine, defaultContentDir());
+    engine.settings().setInt("ShowcutScene", 1);
+    engine.settings().setInt("Mode", 1);
+    engine.loadScene(scene);
+    for (int i = 0; i < 3; ++i) engine.step(1.0f / 60);
+    solids = staticSolids(engine, engine.service<Navigation>()->solidLayers);
+  }
+};
+
+void BM_BuildMapMesh(benchmark::State& state, const char* scene) {
+  Map map(scene);
+  for (auto _ : state) benchmark::DoNotOptimize(NavMesh::build(map.solids));
+  state.counters["solids"] = static_cast<double>(map.solids.size());
+}
+BENCHMARK_CAPTURE(BM_BuildMapMesh, Smokefactory, "Smokefactory")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_BuildMapMesh, DustIndia, "DustIndia")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_BuildMapMesh, NightSniper, "NightSniper")->Unit(benchmark::kMillisecond);
+
+void BM_PathAcrossMap(benchmark::State& state) {
+  Map map("Smokefactory");
+  auto mesh = NavMesh::build(map.solids);
+  for (auto _ : state) benchmark::DoNotOptimize(mesh->findPath({-100, 0, -100}, {100, 0, 100}));
+}
+BENCHMARK(BM_PathAcrossMap)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

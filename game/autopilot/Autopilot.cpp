@@ -1,0 +1,631 @@
+// The autopilot's senses (camera rays, the HUD), its hands (look drags, the stick, the buttons) and
+// its plans: menus, then a commando fight or a sniper mission.
+#include "game/autopilot/Autopilot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <deque>
+#include <map>
+
+#include "game/commando/Pickups.h"
+#include "game/core/GameManager.h"
+#include "game/core/Keys.h"
+#include "game/weapon/WeaponBehavior.h"
+#include "platform/engine/Random.h"
+#include "platform/engine/nav/Navigation.h"
+#include "platform/engine/physics/Collider.h"
+#include "platform/engine/physics/PhysicsWorld.h"
+#include "platform/engine/render/Camera.h"
+#include "platform/engine/ui/Button.h"
+#include "platform/engine/ui/UiScreen.h"
+#include "platform/kit/NpcHealth.h"
+#include "platform/kit/PlayerController.h"
+#include "platform/touch/TouchControls.h"
+
+namespace game::autopilot {
+
+namespace {
+
+using engine::Vec2;
+using engine::Vec3;
+
+constexpr float kPi = 3.14159265f;
+constexpr float kDegrees = 180.0f / kPi;
+constexpr double kMenuStepSeconds = 40;  // the longest a menu may keep the bot waiting for a button
+constexpr double kTapPause = 0.35;       // a person's pause between taps
+constexpr float kSightRange = 250;
+constexpr float kEngageDistance = 26;   // nearer than this the bot stands and fires
+constexpr float kBackOffDistance = 17;  // nearer than this it steps back while it fires
+constexpr float kFireDistance = 45;     // farther than this it only closes in
+constexpr float kHurtHealth = 55;       // below this a health pickup seen is worth the walk
+
+float wrapDegrees(float a) {
+  while (a > 180) a -= 360;
+  while (a < -180) a += 360;
+  return a;
+}
+
+float yawOf(Vec3 d) { return std::atan2(d.x, d.z) * kDegrees; }
+float pitchOf(Vec3 d) {
+  float l = d.length();
+  return l > 0 ? std::asin(std::clamp(d.y / l, -1.0f, 1.0f)) * kDegrees : 0;
+}
+
+engine::SceneObject* activeNamed(const engine::Engine& e, const std::string& name) {
+  for (engine::SceneObject* o : e.allObjects())
+    if (o->name == name && o->activeInHierarchy() && !o->destroyQueued()) return o;
+  return nullptr;
+}
+
+bool shown(const engine::Engine& e, const std::string& name) { return activeNamed(e, name) != nullptr; }
+
+}  // namespace
+
+std::optional<Level> Level::parse(const std::string& text) {
+  auto colon = text.find(':');
+  if (colon == std::string::npos) return std::nullopt;
+  std::string scene = text.substr(0, colon), number = text.substr(colon + 1);
+  if (number.empty() || number.size() > 2 || !std::all_of(number.begin(), number.end(), ::isdigit))
+    return std::nullopt;
+  int index = std::stoi(number);
+  if ((scene == "Smokefactory" || scene == "DustIndia") && index <= 14)
+    return Level{Kind::Commando, scene, index};
+  if (scene == "NightSniper" && index <= 24) return Level{Kind::Sniper, scene, index};
+  return std::nullopt;
+}
+
+std::string Report::header() {
+  return "level            outcome  time(s)  shots  hits  head  damage  how it ended";
+}
+
+std::string Report::line() const {
+  char buf[256];
+  std::snprintf(buf, sizeof buf, "%-16s %-7s %8.1f %6d %5d %5d %7.0f  %s", level.c_str(),
+                won ? "won" : "lost", gameSeconds, shots, hits, headShots, damageTaken, why.c_str());
+  return buf;
+}
+
+void prepareSettings(engine::Settings& settings, const Level& level) {
+  if (level.kind == Level::Kind::Sniper) {
+    settings.setInt(keys::levelIndex, level.index + 1);
+  } else {
+    settings.setInt(level.scene == "Smokefactory" ? keys::LevelInfo : keys::Level1Info, level.index);
+  }
+}
+
+// ---- the mind ----------------------------------------------------------------------------------
+
+struct Autopilot::Mind {
+  enum class Phase { Menus, Loading, Fighting, Done };
+
+  struct Seen {
+    engine::Ref<kit::NpcHealth> npc;
+    Vec3 point;       // where the ray met the body
+    float angle = 0;  // from the view's centre, degrees
+    float distance = 0;
+  };
+
+  Mind(engine::Engine& e, Level l, Skill s) : engine(e), level(std::move(l)), skill(s), random(s.seed) {}
+
+  engine::Engine& engine;
+  Level level;
+  Skill skill;
+  engine::Random random;
+
+  Phase phase = Phase::Menus;
+  std::deque<std::string> taps;
+  double waitingSince = 0, lastTap = -1;
+  double fightStart = 0;
+  Report report;
+
+  // The look: pixels to degrees, learnt from what each drag did.
+  float degreesPerPixel = 0.3f;
+  Vec2 lastDrag;
+  float lastYaw = 0, lastPitch = 0;
+  bool haveLast = false;
+
+  // Targets.
+  std::vector<Seen> seen;
+  engine::Ref<kit::NpcHealth> target;
+  double targetSince = 0;
+  Vec2 aimOffset;  // degrees off the body the first lay lands, settling over time
+  std::optional<Vec3> lastSeenAt;
+  double lastSeenTime = -100;
+  int fireFrames = 0;
+  double emptySince = -1;
+
+  // Moving.
+  std::vector<Vec3> path;
+  std::size_t corner = 0;
+  std::vector<Vec3> goals;  // places to look around, nearest first as they are visited
+  std::vector<bool> visited;
+  double pathMadeAt = -100;
+  Vec3 stuckFrom;
+  double stuckCheck = 0;
+  float scanTurned = 0;
+  float lastHealth = -1;
+  double lastHurt = -100;
+
+  // Pickups seen lying about: health for when hurt, guns for when out of ammunition.
+  std::vector<engine::Ref<engine::SceneObject>> healthPickups, gunPickups;
+  bool outOfAmmo = false;
+
+  static void remember(std::vector<engine::Ref<engine::SceneObject>>& list, engine::SceneObject& o) {
+    for (auto& r : list)
+      if (r.get() == &o) return;
+    list.emplace_back(&o);
+  }
+
+  // The nearest of those still there.
+  std::optional<Vec3> nearest(std::vector<engine::Ref<engine::SceneObject>>& list, Vec3 from) {
+    std::erase_if(list,
+                  [](const engine::Ref<engine::SceneObject>& r) { return !r || !r->activeInHierarchy(); });
+    std::optional<Vec3> best;
+    for (auto& r : list) {
+      Vec3 p = r->transform.position();
+      if (!best || distance(p, from) < distance(*best, from)) best = p;
+    }
+    return best;
+  }
+
+  // Reporting.
+  int lastBullets = -1;
+  std::map<const kit::NpcHealth*, float> npcHealth;
+
+  // Gestures that take several frames (a swipe): one step a frame, before anything else is done.
+  std::deque<std::function<void()>> gesture;
+  int swipes = 0;
+
+  touch::TouchControls& controls() { return touch::addTouchControls(engine); }
+
+  // A finger's swipe across the screen from one point to another, over a fifth of a second.
+  void swipe(Vec2 from, Vec2 to) {
+    engine::UiScreen& screen = engine::UiScreen::of(engine);
+    gesture.push_back([this, &screen, from] {
+      controls().setPointer(true, from);
+      screen.pointerDown(engine::UiScreen::kTapPointer, from);
+    });
+    constexpr int kSteps = 12;
+    for (int i = 1; i <= kSteps; ++i) {
+      Vec2 p = from + (to - from) * (static_cast<float>(i) / kSteps);
+      gesture.push_back([this, &screen, p] {
+        controls().setPointer(true, p);
+        screen.pointerDrag(engine::UiScreen::kTapPointer, p);
+      });
+    }
+    gesture.push_back([this, &screen, to] {
+      controls().setPointer(false, to);
+      screen.pointerUp(engine::UiScreen::kTapPointer, to);
+    });
+  }
+  double now() const { return engine.time().unscaledTime; }
+
+  void step() {
+    if (!gesture.empty()) {
+      gesture.front()();
+      gesture.pop_front();
+      return;
+    }
+    switch (phase) {
+      case Phase::Menus:
+        menus();
+        break;
+      case Phase::Loading:
+        loading();
+        break;
+      case Phase::Fighting:
+        fight();
+        break;
+      case Phase::Done:
+        break;
+    }
+  }
+
+  // ---- menus ----
+
+  void planMenus() {
+    if (level.kind == Level::Kind::Commando) {
+      taps = {"Play", level.scene == "Smokefactory" ? "mode1" : "mode2",
+              "Mission" + std::to_string(level.index), "GoTOGameplay"};
+    } else {
+      taps = {"Play", "Mode3"};
+    }
+    waitingSince = now();
+  }
+
+  // Taps the button where a finger would: at the middle of its rectangle, if nothing covers it.
+  bool tapButton(const std::string& name) {
+    engine::UiScreen& screen = engine::UiScreen::of(engine);
+    std::optional<Vec2> at;
+    screen.forEachInDrawOrder([&](engine::SceneObject& o, const engine::UiFrame& f) {
+      if (o.name != name || !f.placed) return;
+      auto* b = o.get<engine::Button>();
+      if (b && b->interactable && b->enabled()) at = f.onScreen().center();
+    });
+    if (!at) return false;
+    engine::SceneObject* hit = screen.hitTest(*at);
+    bool reachable = false;
+    for (engine::SceneObject* p = hit; p && !reachable; p = p->parent()) reachable = p->name == name;
+    if (!reachable) return false;
+    controls().setPointer(true, *at);
+    controls().setPointer(false, *at);
+    screen.tap(*at);
+    return true;
+  }
+
+  bool exists(const std::string& name) const {
+    for (engine::SceneObject* o : engine.allObjects())
+      if (o->name == name && o->get<engine::Button>()) return true;
+    return false;
+  }
+
+  void menus() {
+    if (taps.empty()) {
+      phase = Phase::Loading;
+      waitingSince = now();
+      return;
+    }
+    if (now() - lastTap < kTapPause) return;
+    if (tapButton(taps.front())) {
+      taps.pop_front();
+      lastTap = now();
+      waitingSince = now();
+      swipes = 0;
+    } else if (now() - waitingSince > 1.5 + swipes && swipes < 6 && exists(taps.front())) {
+      // A button there but not to be pressed yet: the pages of a carousel move it into reach,
+      // leftwards first, then back the other way.
+      Vec2 size = engine::UiScreen::sizeOf(engine);
+      Vec2 a{size.x * 0.7f, size.y * 0.6f}, b{size.x * 0.3f, size.y * 0.6f};
+      if (swipes < 3)
+        swipe(a, b);
+      else
+        swipe(b, a);
+      ++swipes;
+    } else if (now() - waitingSince > kMenuStepSeconds) {
+      finish(false, "no button \"" + taps.front() + "\" to tap in scene " + engine.scene().name());
+    }
+  }
+
+  void loading() {
+    bool there = engine.scene().name() == level.scene;
+    // Play starts when the touch controls show: the cut scene, if any, is over.
+    if (there && shown(engine, "Touch-Panel") && engine::Camera::main(engine)) {
+      phase = Phase::Fighting;
+      fightStart = now();
+      planGoals();
+      return;
+    }
+    // The opening cut scene asks for a tap to go on.
+    if (there && now() - lastTap > kTapPause && tapButton("jumpAndmove")) lastTap = now();
+    if (now() - waitingSince > kMenuStepSeconds) finish(false, "the level never started");
+  }
+
+  // ---- the fight ----
+
+  void finish(bool won, const std::string& why) {
+    controls().setStick({});
+    controls().setHeld(touch::Control::Fire, false);
+    report.won = won;
+    report.why = why;
+    report.gameSeconds = phase == Phase::Fighting ? now() - fightStart : 0;
+    phase = Phase::Done;
+  }
+
+  kit::PlayerController* player() const { return engine.findFirst<kit::PlayerController>(); }
+
+  void tally() {
+    if (auto* w = engine.findFirst<WeaponBehavior>()) {
+      if (lastBullets >= 0 && w->bulletsLeft < lastBullets) report.shots += lastBullets - w->bulletsLeft;
+      lastBullets = w->bulletsLeft;
+    }
+    engine.forEach<kit::NpcHealth>([&](kit::NpcHealth& n) {
+      auto it = npcHealth.find(&n);
+      if (it != npcHealth.end() && n.hitPoints < it->second && !n.isCompanion) ++report.hits;
+      npcHealth[&n] = n.hitPoints;
+    });
+    report.headShots = GameManager::Instance().HeadShotCount;
+    if (auto* p = player()) {
+      if (lastHealth >= 0 && p->hitPoints < lastHealth) {
+        report.damageTaken += lastHealth - p->hitPoints;
+        lastHurt = now();
+      }
+      lastHealth = p->hitPoints;
+    }
+  }
+
+  // Rays through a grid over the view, as far as a person could make out a body.
+  void look(const engine::Camera& cam) {
+    seen.clear();
+    auto* physics = engine.service<engine::PhysicsWorld>();
+    if (!physics) return;
+    const engine::Transform& t = cam.transform();
+    Vec3 eye = t.position(), fwd = t.forward(), right = t.right(), up = t.up();
+    Vec2 size = engine::UiScreen::sizeOf(engine);
+    float tanY = std::tan(cam.fieldOfView * 0.5f / kDegrees), tanX = tanY * size.x / size.y;
+    constexpr int kCols = 20, kRows = 10;
+    for (int r = 0; r < kRows; ++r)
+      for (int c = 0; c < kCols; ++c) {
+        float sx = (c + 0.5f) / kCols * 2 - 1, sy = (r + 0.5f) / kRows * 2 - 1;
+        // Denser near the middle, where targets are looked for most closely.
+        sx *= std::abs(sx);
+        sy *= std::abs(sy);
+        Vec3 dir = (fwd + right * (sx * tanX) + up * (sy * tanY)).normalized();
+        castFor(*physics, eye, dir, fwd);
+      }
+    castFor(*physics, eye, fwd, fwd);
+  }
+
+  void castFor(engine::PhysicsWorld& physics, Vec3 eye, Vec3 dir, Vec3 fwd) {
+    Vec3 from = eye;
+    float left = kSightRange;
+    for (int pass = 0; pass < 4 && left > 0; ++pass) {
+      auto hit = physics.raycast(from, dir, left, engine::LayerMask{0xffffffffu});
+      if (!hit || !hit->collider) return;
+      auto* npc = hit->collider->object().getInParent<kit::NpcHealth>();
+      if (npc && !npc->dead && !npc->isCompanion && npc->hitPoints > 0) {
+        note(*npc, hit->point, eye, fwd);
+        return;
+      }
+      // What lies about to be picked up is remembered for when it is needed.
+      engine::SceneObject& thing = hit->collider->object();
+      if (thing.getInParent<IncreseHealth>()) remember(healthPickups, thing);
+      if (thing.getInParent<pickupgun>()) remember(gunPickups, thing);
+      // A volume one sees through (a pickup's, a trigger's) hides nothing behind it.
+      if (!hit->isTrigger && !npc) return;
+      from = hit->point + dir * 0.05f;
+      left -= hit->distance + 0.05f;
+    }
+  }
+
+  void note(kit::NpcHealth& npc, Vec3 point, Vec3 eye, Vec3 fwd) {
+    Vec3 to = point - eye;
+    float d = to.length();
+    float angle =
+        std::acos(std::clamp(engine::dot(to * (1 / std::max(d, 1e-4f)), fwd), -1.0f, 1.0f)) * kDegrees;
+    for (Seen& s : seen)
+      if (s.npc.get() == &npc) {
+        if (angle < s.angle) s = {s.npc, point, angle, d};
+        return;
+      }
+    seen.push_back({engine::Ref<kit::NpcHealth>(&npc), point, angle, d});
+  }
+
+  // Turns the view by look drags toward yaw and pitch (degrees), no faster than a finger.
+  void turnToward(float yaw, float pitch, float speed = 1) {
+    auto* cam = engine::Camera::main(engine);
+    if (!cam) return;
+    Vec3 f = cam->transform().forward();
+    float dy = wrapDegrees(yaw - yawOf(f)), dp = pitch - pitchOf(f);
+    float limit = skill.maxDragPixels * speed;
+    Vec2 drag{std::clamp(dy / degreesPerPixel, -limit, limit),
+              std::clamp(dp / degreesPerPixel, -limit, limit)};
+    // Sub-pixel drags are what a finger resting still gives.
+    if (std::abs(drag.x) < 0.2f) drag.x = 0;
+    if (std::abs(drag.y) < 0.2f) drag.y = 0;
+    controls().addLook(drag);
+    lastDrag = drag;
+  }
+
+  void learnLook(Vec3 f) {
+    float yaw = yawOf(f), pitch = pitchOf(f);
+    if (haveLast && std::abs(lastDrag.x) > 3) {
+      float measured = wrapDegrees(yaw - lastYaw) / lastDrag.x;
+      if (measured > 0.02f && measured < 3)
+        degreesPerPixel = std::clamp(degreesPerPixel * 0.8f + measured * 0.2f, 0.05f, 2.0f);
+    }
+    lastYaw = yaw;
+    lastPitch = pitch;
+    haveLast = true;
+    lastDrag = {};
+  }
+
+  void fight() {
+    tally();
+    if (shown(engine, "SuccessScreen")) return finish(true, "victory screen");
+    if (shown(engine, "LevelFail")) return finish(false, "failure screen");
+    auto* cam = engine::Camera::main(engine);
+    if (!cam) return;
+    Vec3 eye = cam->transform().position(), fwd = cam->transform().forward();
+    learnLook(fwd);
+    if (engine.time().frameCount % 4 == 0) look(*cam);
+
+    // Keep the target while it stays in sight; else take the one nearest the crosshair.
+    const Seen* chosen = nullptr;
+    for (const Seen& s : seen)
+      if (s.npc.get() == target.get()) chosen = &s;
+    if (!chosen && !seen.empty()) {
+      chosen = &*std::min_element(seen.begin(), seen.end(), [](const Seen& a, const Seen& b) {
+        return a.angle + a.distance * 0.2f < b.angle + b.distance * 0.2f;
+      });
+      target = chosen->npc;
+      targetSince = now();
+      float err = skill.aimErrorDegrees;
+      aimOffset = {random.range(-err, err), random.range(-err, err)};
+    }
+    if (target && (target->dead || target->hitPoints <= 0)) target = {};
+
+    if (chosen && target) {
+      lastSeenAt = chosen->point;
+      lastSeenTime = now();
+      path.clear();
+      engage(*chosen, eye, fwd);
+    } else {
+      controls().setHeld(touch::Control::Fire, false);
+      fireFrames = 0;
+      roam(eye, fwd);
+    }
+    reloadWhenEmpty();
+  }
+
+  void engage(const Seen& s, Vec3 eye, Vec3 fwd) {
+    double since = now() - targetSince;
+    if (since < skill.reactionSeconds) {
+      controls().setStick({});
+      return;
+    }
+    // The body's middle, from the part of it the ray met: aim for the chest of what was seen.
+    Vec3 aimAt = s.point;
+    if (auto* body = s.npc.get()) {
+      Vec3 feet = body->transform().position();
+      aimAt = {s.point.x, std::clamp(s.point.y, feet.y + 1.0f, feet.y + 1.45f), s.point.z};
+    }
+    float settle = static_cast<float>(std::exp(-(since - skill.reactionSeconds) * 2.5));
+    Vec3 to = aimAt - eye;
+    float yaw = yawOf(to) + aimOffset.x * settle, pitch = pitchOf(to) + aimOffset.y * settle;
+    turnToward(yaw, pitch);
+    float off = std::hypot(wrapDegrees(yaw - yawOf(fwd)), pitch - pitchOf(fwd));
+    // Fire when the crosshair sits on the body: within the angle its width takes at that distance.
+    float tolerance = std::max(0.8f, std::atan2(0.3f, std::max(s.distance, 0.1f)) * kDegrees);
+    bool onTarget = off < tolerance;
+    // Close in on a far target, on the mesh, with the view kept on it.
+    bool far = s.distance > kEngageDistance, near = s.distance < kBackOffDistance;
+    controls().setStick({0, far ? 0.8f : near ? -1.0f : 0.0f});
+    if (onTarget && s.distance < kFireDistance) {
+      // Short bursts keep the spread and the climb down, and fire single-shot guns too.
+      ++fireFrames;
+      controls().setHeld(touch::Control::Fire, fireFrames % 12 < 5);
+    } else {
+      controls().setHeld(touch::Control::Fire, false);
+      fireFrames = 0;
+    }
+  }
+
+  // An empty magazine is reloaded; a gun with nothing left to load is swapped for the next.
+  void reloadWhenEmpty() {
+    auto* w = engine.findFirst<WeaponBehavior>();
+    outOfAmmo = w && w->bulletsLeft == 0 && w->ammo == 0;
+    if (!w || w->bulletsLeft > 0) {
+      emptySince = -1;
+      return;
+    }
+    if (emptySince < 0) emptySince = now();
+    if (engine.time().frameCount % 30 != 0) return;
+    controls().press(now() - emptySince < 3 ? touch::Control::Reload : touch::Control::WeaponSwitch);
+    if (now() - emptySince > 4) emptySince = now() - 2.5;
+  }
+
+  // Where to look around: walkable places on a grid about the start, nearest first.
+  void planGoals() {
+    goals.clear();
+    auto* nav = engine.service<engine::Navigation>();
+    const engine::NavMesh* mesh = nav ? nav->mesh() : nullptr;
+    auto* cam = engine::Camera::main(engine);
+    if (!mesh || !cam) return;
+    Vec3 start = cam->transform().position();
+    for (int x = -12; x <= 12; ++x)
+      for (int z = -12; z <= 12; ++z) {
+        Vec3 p{start.x + x * 10.0f, start.y, start.z + z * 10.0f};
+        if (auto q = mesh->nearestPoint(p, 6)) goals.push_back(*q);
+      }
+    std::sort(goals.begin(), goals.end(),
+              [&](Vec3 a, Vec3 b) { return distance(a, start) < distance(b, start); });
+    visited.assign(goals.size(), false);
+  }
+
+  void roam(Vec3 eye, Vec3 fwd) {
+    // Hurt by someone unseen, or newly idle: look around first.
+    bool hurtLately = now() - lastHurt < 1.5;
+    if (hurtLately && scanTurned < 360) {
+      controls().setStick({});
+      turnToward(yawOf(fwd) + 40, 0, 0.8f);
+      scanTurned += 40 * 0.3f;
+      return;
+    }
+    auto* nav = engine.service<engine::Navigation>();
+    const engine::NavMesh* mesh = nav ? nav->mesh() : nullptr;
+    if (!mesh) return;
+    Vec3 feet = eye - Vec3{0, 1.5f, 0};
+    if (corner >= path.size() || now() - pathMadeAt > 8) {
+      std::optional<Vec3> goal;
+      if (lastHealth >= 0 && lastHealth < kHurtHealth) goal = nearest(healthPickups, feet);
+      if (!goal && outOfAmmo) goal = nearest(gunPickups, feet);
+      if (!goal && lastSeenAt && now() - lastSeenTime < 15) goal = *lastSeenAt;
+      for (std::size_t i = 0; i < goals.size() && !goal; ++i)
+        if (!visited[i]) goal = goals[i];
+      if (!goal) {
+        std::fill(visited.begin(), visited.end(), false);
+        return;
+      }
+      engine::NavPath p = mesh->findPath(feet, *goal, 3);
+      path = p.corners;
+      corner = path.size() > 1 ? 1 : path.size();
+      pathMadeAt = now();
+      stuckFrom = feet;
+      stuckCheck = now();
+      // Nowhere to walk to it, or already there: look elsewhere next time.
+      if (path.size() < 2) markVisited(*goal, 0.01f);
+    }
+    if (corner >= path.size()) return;
+    Vec3 next = path[corner];
+    Vec3 flat{next.x - feet.x, 0, next.z - feet.z};
+    if (flat.length() < 1.0f) {
+      ++corner;
+      if (corner >= path.size()) {
+        markVisited(next, 8);
+        if (lastSeenAt && distance(next, *lastSeenAt) < 3) lastSeenAt.reset();
+        scanTurned = 0;
+      }
+      return;
+    }
+    float want = yawOf(flat);
+    float err = wrapDegrees(want - yawOf(fwd));
+    turnToward(want, 0, 0.5f);
+    controls().setStick({0, std::abs(err) < 35 ? 1.0f : 0.2f});
+    markVisited(feet, 6);
+    if (now() - stuckCheck > 2) {
+      if (distance(feet, stuckFrom) < 0.5f) {
+        controls().press(touch::Control::Jump);
+        path.clear();
+        markVisited(next, 3);
+      }
+      stuckFrom = feet;
+      stuckCheck = now();
+    }
+  }
+
+  // Every place to look around within `radius` of p has been seen.
+  void markVisited(Vec3 p, float radius) {
+    for (std::size_t i = 0; i < goals.size(); ++i)
+      if (distance(goals[i], p) < radius) visited[i] = true;
+  }
+
+  std::string status() const {
+    const char* names[] = {"menus", "loading", "fighting", "done"};
+    std::string s = std::string("autopilot ") + level.name() + ": " + names[static_cast<int>(phase)];
+    if (phase == Phase::Menus && !taps.empty()) s += ", to tap " + taps.front();
+    if (auto* t = target.get()) s += ", target " + t->object().name;
+    if (corner < path.size()) {
+      char buf[64];
+      std::snprintf(buf, sizeof buf, ", walking to (%.0f, %.0f)", path[corner].x, path[corner].z);
+      s += buf;
+    }
+    return s;
+  }
+};
+
+Autopilot::Autopilot(engine::Engine& engine, Level level, Skill skill)
+    : mind_(std::make_unique<Mind>(engine, std::move(level), skill)) {
+  mind_->report.level = mind_->level.name();
+  mind_->planMenus();
+}
+
+Autopilot::~Autopilot() = default;
+
+std::string Autopilot::status() const { return mind_->status(); }
+
+Report Autopilot::run(double maxGameSeconds, float frameTime, const std::function<void()>& afterFrame) {
+  Mind& m = *mind_;
+  while (m.phase != Mind::Phase::Done) {
+    m.step();
+    if (m.phase == Mind::Phase::Done) break;
+    m.engine.step(frameTime);
+    if (afterFrame) afterFrame();
+    if (m.phase == Mind::Phase::Fighting && m.now() - m.fightStart > maxGameSeconds)
+      m.finish(false, "out of time");
+    if (m.engine.quitRequested()) m.finish(false, "the game quit");
+  }
+  return m.report;
+}
+
+}  // namespace game::autopilot

@@ -1,0 +1,68 @@
+// A player made of code: it taps from the splash through the menus to one level and plays it,
+// acting only through what a person has (the touch controls' stick, look drags a finger could
+// make in a frame, the buttons, taps on the screen) and seeing only what a person sees (camera rays
+// inside the view, the HUD's labels), with a person's reaction time and aim error.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "platform/engine/Engine.h"
+
+namespace game::autopilot {
+
+struct Level {
+  enum class Kind { Commando, Sniper };
+  Kind kind = Kind::Commando;
+  std::string scene;  // "Smokefactory", "DustIndia" or "NightSniper"
+  int index = 0;      // from 0
+
+  // "Smokefactory:0" … "Smokefactory:14", "DustIndia:0" … "DustIndia:14", "NightSniper:0" …
+  // "NightSniper:24"; empty for anything else.
+  static std::optional<Level> parse(const std::string& text);
+  std::string name() const { return scene + ":" + std::to_string(index); }
+};
+
+struct Skill {
+  std::uint64_t seed = 1;
+  float reactionSeconds = 0.3f;  // from first sight to the first move toward a target
+  float aimErrorDegrees = 1.0f;  // how far off the first lay on a target is; it shrinks as the aim settles
+  float maxDragPixels = 40;      // the longest look drag in one frame
+};
+
+struct Report {
+  std::string level;
+  bool won = false;
+  double gameSeconds = 0;  // from the level's start to its end
+  int shots = 0, hits = 0, headShots = 0;
+  float damageTaken = 0;
+  std::string why;  // how it ended
+  // One row of the table: level, outcome, time, shots, hits, head shots, damage taken.
+  std::string line() const;
+  static std::string header();
+};
+
+// The stored settings of a player who has just reached the level: its unlock count, nothing else.
+void prepareSettings(engine::Settings& settings, const Level& level);
+
+class Autopilot {
+ public:
+  Autopilot(engine::Engine& engine, Level level, Skill skill = {});
+  ~Autopilot();
+
+  // Plays from the running scene (the splash) until the level ends or `maxGameSeconds` of play pass,
+  // stepping the engine one frame of `frameTime` at a time; `afterFrame` runs after each (drawing).
+  Report run(double maxGameSeconds, float frameTime = 1.0f / 60.0f,
+             const std::function<void()>& afterFrame = {});
+
+  // What it is doing, for a person watching: its phase, target and next path corner.
+  std::string status() const;
+
+ private:
+  struct Mind;
+  std::unique_ptr<Mind> mind_;
+};
+
+}  // namespace game::autopilot

@@ -1,0 +1,49 @@
+// The weapon's configuration that the kit reads: holding, sway, bob, aiming views, blocking, the
+// dead zone and the crosshair, gathered from the weapon's own fields.
+#include "game/weapon/WeaponBehavior.h"
+
+namespace game {
+
+kit::WeaponHandling WeaponBehavior::handling() const {
+  kit::WeaponHandling h;
+  h.hipPosition = {unzoomXPosition, unzoomYPosition, unzoomZPosition};
+  h.aimPosition = {zoomXPosition, zoomYPosition, zoomZPosition};
+  h.backstabPosition = {backstabXPosition, backstabYPosition, backstabZPosition};
+  h.sprintPosition = {sprintXPosition, sprintYPosition, sprintZPosition};
+  h.walkY = walkYPosition;
+  h.crouchX = crouchXPosition;
+  h.crouchY = crouchYPosition;
+  h.crouchWalkY = crouchWalkYPosition;
+  h.swayUnzoomed = swayAmountUnzoomed;
+  h.swayZoomed = swayAmountZoomed;
+  h.strafeSideUnzoom = strafeSideUnzoom;
+  h.strafeSideZoom = strafeSideZoom;
+  h.strafeSideSprint = strafeSideSprint;
+  h.idleSway = idleSwayAmt;
+  h.zoomIdleSway = zoomIdleSwayAmt;
+  h.swimIdleSway = swimIdleSwayAmt;
+  h.walkBob = walkBobAngles;
+  h.sprintBob = sprintBobAngles;
+  h.zoomBob = zoomBobAngles;
+  h.crouchBob = crouchBobAngles;
+  h.proneBob = proneBobAngles;
+  h.zoomSensitivity = zoomSensitivity;
+  h.zoomFOVTp = zoomFOVTp;
+  h.zoomFOVDz = zoomFOVDz;
+  h.canJumpZoom = canJumpZoom;
+  h.fpZoomForTp = fpZoomForTp;
+  h.zoomIsBlock = zoomIsBlock;
+  h.onlyBlockMelee = onlyBlockMelee;
+  h.hitCancelsBlock = hitCancelsBlock;
+  h.blockDefenseAmt = blockDefenseAmt;
+  h.blockCoverage = blockCoverage;
+  h.verticalDZUpper = verticalDZUpper;
+  h.verticalDZLower = verticalDZLower;
+  h.horizontalDZ = horizontalDZ;
+  h.showAimingCrosshair = showAimingCrosshair;
+  h.showZoomedCrosshair = showZoomedCrosshair;
+  h.melee = meleeSwingDelay > 0;
+  return h;
+}
+
+}  // namespace game

@@ -1,0 +1,22 @@
+// Loading a model from a binary glTF file whose buffers and images are all inside it.
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/engine/render/Model.h"
+
+namespace engine {
+
+// Past these a file is refused rather than built (with the content limits every file is held to).
+constexpr std::size_t kMaxModelVertices = 1u << 20;
+constexpr std::size_t kMaxModelIndices = 3u << 20;
+
+// `display` names the file in errors. Throws ContentError for a file that is not a binary glTF 2.0,
+// names an outside file or a data URI, holds a PNG too large or damaged, or indexes past its data.
+std::shared_ptr<const Model> loadModel(const std::filesystem::path& file, const std::string& display);
+std::shared_ptr<const Model> parseModel(const std::string& bytes, const std::string& display);
+
+}  // namespace engine

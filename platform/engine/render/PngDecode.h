@@ -1,0 +1,19 @@
+// Reading PNG images from memory with a cap on their size, so a hostile file can't ask for gigabytes.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+struct DecodedImage {
+  int width = 0, height = 0;
+  std::vector<std::uint8_t> rgba;  // rows from the top
+};
+
+// Decodes to RGBA; false with `error` set when the bytes are no PNG or a side passes kMaxTextureSide.
+bool decodePng(const unsigned char* bytes, std::size_t size, DecodedImage& out, std::string& error);
+
+}  // namespace engine

@@ -1,0 +1,26 @@
+// Plays a recording again, headless: the same seed, stored settings, screen, inputs, frame times and
+// audio clock, and checks the state hashes it kept.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <ostream>
+
+#include "platform/engine/Engine.h"
+#include "platform/replay/Recording.h"
+#include "platform/script/CommandTable.h"
+
+namespace replay {
+
+// The stored settings of the recorded start, kept in memory: a replay never touches a player's files.
+std::unique_ptr<engine::SettingsBackend> recordedSettings(const Recording& recording);
+
+// On an engine set up as the recorded run was (its seed and recordedSettings, the same content and
+// services): `startFirstScene` loads the first scene and steps the first frame, as the game's start
+// does. Prints "state hash FRAME HEX" lines to `out`; returns 0 when every kept hash matches, 1 at
+// the first that differs (saying where on `err`).
+int playRecording(engine::Engine& engine, const Recording& recording,
+                  const std::function<void()>& startFirstScene, const script::CommandTable& commands,
+                  std::ostream& out, std::ostream& err);
+
+}  // namespace replay

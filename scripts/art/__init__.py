@@ -1,0 +1,1 @@
+"""The art generator's pieces: glTF writing, mesh building, textures, the humanoid and the props."""

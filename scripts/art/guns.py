@@ -1,0 +1,135 @@
+"""The weapons: one model per gun of the gun table (content/guns.json), built from its kind, plus the
+first-person arms, the grenade and the launcher. A gun points along +z with its receiver's centre at
+the origin and its grip below; lengths in metres."""
+
+import json
+import re
+
+from .meshes import MeshData, box, cylinder
+
+SNIPER_SOUND = "shot_sniper"
+
+
+def kind_of(gun):
+    """The kind of model a gun of the table gets, from its name and its fields."""
+    name = gun["name"].upper()
+    fields = gun.get("fields", {})
+    for word, kind in (("KNIFE", "knife"), ("GRENADE", "grenade"), ("LAUNCHER", "launcher"), ("SHOTGUN", "shotgun"),
+                       ("LMG", "lmg"), ("MACHINE PISTOL", "smg"), ("SMG", "smg"), ("PISTOL", "pistol"),
+                       ("COMPACT", "pistol"), ("CANNON", "pistol"), ("REVOLVER", "revolver")):
+        if word in name:
+            return kind
+    if fields.get("fireSnd") == SNIPER_SOUND or "DMR" in name or "SNIPER" in name:
+        return "sniper"
+    return "rifle"
+
+
+def slug(name):
+    return re.sub(r"[^a-z0-9]+", "_", name.lower()).strip("_")
+
+
+def read_guns(path):
+    with open(path, encoding="utf-8") as f:
+        return json.load(f)["guns"]
+
+
+def _materials(doc, tex, variant):
+    metal = doc.material("Gunmetal", (0.36 + 0.04 * (variant % 3),) * 3, tex("metal"))
+    furniture = (doc.material("Stock", (0.8, 0.62, 0.45), tex("wood")) if variant % 2
+                 else doc.material("Polymer", (0.16, 0.16, 0.15)))
+    return metal, furniture
+
+
+def _rifle_parts(length, barrel, stock, mag, scope=False, drum=False, pump=False, bipod=False):
+    metal, furniture, optics = MeshData(), MeshData(), MeshData()
+    metal.extend(box([0, 0, 0.05], [0.06, 0.1, length]))
+    metal.extend(cylinder([0, 0.02, length / 2 + barrel / 2 + 0.05], 0.014, barrel, sides=6, axis="z"))
+    metal.extend(box([0, 0.06, 0.05], [0.03, 0.02, length * 0.8]))  # the top rail
+    furniture.extend(box([0, -0.1, -0.06], [0.045, 0.14, 0.06], taper=0.9))  # the grip
+    if stock:
+        furniture.extend(box([0, -0.02, -length / 2 - stock / 2 + 0.05], [0.05, 0.12, stock], taper=0.9))
+    if mag:
+        metal.extend(box([0, -0.1 - mag / 2, 0.1], [0.035, mag, 0.07]))
+    if drum:
+        metal.extend(box([0, -0.12, 0.1], [0.1, 0.14, 0.14]))
+    if pump:
+        furniture.extend(box([0, -0.04, length / 2 + barrel * 0.35], [0.05, 0.05, barrel * 0.4]))
+    if bipod:
+        for x in (-0.05, 0.05):
+            metal.extend(box([x, -0.12, length / 2 + barrel * 0.6], [0.015, 0.2, 0.015]))
+    if scope:
+        optics.extend(cylinder([0, 0.12, 0.05], 0.028, 0.34, sides=8, axis="z"))
+        optics.extend(cylinder([0, 0.12, 0.24], 0.036, 0.06, sides=8, axis="z"))
+        optics.extend(box([0, 0.085, 0.05], [0.02, 0.04, 0.12]))
+    return metal, furniture, optics
+
+
+def gun(doc, tex, kind, variant):
+    metal_m, furniture_m = _materials(doc, tex, variant)
+    lens = doc.material("Lens", (0.2, 0.35, 0.5), emissive=(0.05, 0.12, 0.2))
+    scale = 1 + 0.06 * (variant % 4)
+    optics = MeshData()
+    if kind == "knife":
+        metal, furniture = MeshData(), MeshData()
+        metal.extend(box([0, 0, 0.13], [0.008, 0.04, 0.2], taper=0.4))
+        furniture.extend(box([0, 0, -0.04], [0.025, 0.035, 0.12]))
+        metal.extend(box([0, 0, 0.025], [0.03, 0.06, 0.01]))
+    elif kind in ("pistol", "revolver"):
+        metal, furniture = MeshData(), MeshData()
+        metal.extend(box([0, 0.02, 0.04], [0.032, 0.045, 0.2 * scale]))
+        if kind == "revolver":
+            metal.extend(cylinder([0, 0.01, 0.0], 0.028, 0.05, sides=6, axis="z"))
+            metal.extend(cylinder([0, 0.025, 0.12 * scale], 0.01, 0.16 * scale, sides=6, axis="z"))
+        furniture.extend(box([0, -0.06, -0.035], [0.03, 0.11, 0.045], taper=0.9))
+    elif kind == "grenade":
+        metal = cylinder([0, 0, 0], 0.035, 0.09, sides=8, top_radius=0.03)
+        metal.extend(box([0.02, 0.05, 0], [0.01, 0.06, 0.015]))
+        furniture = cylinder([0, 0.055, 0], 0.012, 0.02, sides=6)
+    elif kind == "launcher":
+        metal = cylinder([0, 0.03, 0.1], 0.045, 0.8, sides=10, axis="z")
+        furniture = box([0, -0.06, -0.05], [0.04, 0.12, 0.05])
+        optics.extend(box([0.05, 0.08, 0.1], [0.03, 0.05, 0.08]))
+    elif kind == "smg":
+        metal, furniture, optics = _rifle_parts(0.3 * scale, 0.1, 0.16, 0.16)
+    elif kind == "shotgun":
+        metal, furniture, optics = _rifle_parts(0.35, 0.42 * scale, 0.28, 0, pump=True)
+    elif kind == "lmg":
+        metal, furniture, optics = _rifle_parts(0.5, 0.45, 0.3, 0, drum=True, bipod=True)
+    elif kind == "sniper":
+        metal, furniture, optics = _rifle_parts(0.5, 0.55 * scale, 0.34, 0.08, scope=True, bipod=variant % 2 == 0)
+    else:
+        metal, furniture, optics = _rifle_parts(0.42 * scale, 0.3, 0.28, 0.18, scope=False)
+    return [(metal, metal_m), (furniture, furniture_m), (optics, lens)]
+
+
+def arms(doc, tex, left_hand):
+    """The first-person arms in a gun's space: the right hand on the grip, the left at `left_hand`,
+    the forearms reaching back and down out of the view."""
+    sleeve = doc.material("Sleeve", (0.42, 0.46, 0.3), tex("camouflage"))
+    skin = doc.material("Skin", (0.78, 0.6, 0.46))
+    cloth, hands = MeshData(), MeshData()
+    for (ex, ey, ez), (wx, wy, wz) in (((0.16, -0.3, -0.42), (0.0, -0.1, -0.1)), ((-0.22, -0.3, -0.2), left_hand)):
+        steps = 5
+        for i in range(steps):
+            t = (i + 0.5) / steps
+            c = [ex + (wx - ex) * t, ey + (wy - ey) * t, ez + (wz - ez) * t]
+            cloth.extend(box(c, [0.085 - 0.008 * i, 0.085 - 0.008 * i, 0.12]))
+        hands.extend(box([wx, wy, wz + 0.03], [0.07, 0.07, 0.09]))
+    return [(cloth, sleeve), (hands, skin)]
+
+
+def rifle_arms(doc, tex):
+    return arms(doc, tex, (0.0, -0.06, 0.26))
+
+
+def pistol_arms(doc, tex):
+    return arms(doc, tex, (-0.03, -0.1, -0.06))
+
+
+ARMS = {"arms_rifle": rifle_arms, "arms_pistol": pistol_arms}
+# The arms each kind of gun is held with.
+ARMS_OF = {"knife": "arms_pistol", "pistol": "arms_pistol", "revolver": "arms_pistol", "grenade": "arms_pistol"}
+
+
+def arms_for(kind):
+    return ARMS_OF.get(kind, "arms_rifle")

@@ -1,0 +1,194 @@
+"""Props of the maps: each a function returning the mesh parts of one model file, standing on y = 0
+round its origin, facing +z, sized in metres. Prop templates give each a box collider of its bounds."""
+
+from .meshes import MeshData, box, cylinder
+
+WINDOW_LIT = (1.0, 0.86, 0.55)
+
+
+def crate(doc, tex):
+    wood = doc.material("Wood", (1, 1, 1), tex("wood"))
+    m = box([0, 0.5, 0], [1, 1, 1])
+    # Battens proud of each side face, so it reads as a crate from any angle.
+    for x in (-0.5, 0.5):
+        m.extend(box([x, 0.5, 0], [0.06, 1.0, 0.2]))
+    for z in (-0.5, 0.5):
+        m.extend(box([0, 0.5, z], [0.2, 1.0, 0.06]))
+    return [(m, wood)]
+
+
+def barrel(doc, tex):
+    steel = doc.material("Barrel", (0.55, 0.2, 0.14), tex("metal"))
+    m = cylinder([0, 0.5, 0], 0.3, 1.0, sides=12)
+    for y in (0.2, 0.8):
+        m.extend(cylinder([0, y, 0], 0.315, 0.05, sides=12, caps=False))
+    return [(m, steel)]
+
+
+def _wall(doc, tex, name, texture, color):
+    material = doc.material(name, color, tex(texture))
+    m = box([0, 1.5, 0], [4, 3, 0.4], uv_scale=0.5)
+    cap = doc.material("Coping", (0.6, 0.6, 0.58), tex("concrete"))
+    return [(m, material), (box([0, 3.05, 0], [4.1, 0.1, 0.5], uv_scale=0.5), cap)]
+
+
+def concrete_wall(doc, tex):
+    return _wall(doc, tex, "Concrete", "concrete", (1, 1, 1))
+
+
+def brick_wall(doc, tex):
+    return _wall(doc, tex, "Brick", "brick", (1, 1, 1))
+
+
+def sandbags(doc, tex):
+    sack = doc.material("Sack", (0.72, 0.64, 0.46), tex("sand"))
+    m = MeshData()
+    for row in range(3):
+        for i in range(4 - (row % 2)):
+            x = -0.9 + i * 0.6 + (row % 2) * 0.3
+            m.extend(box([x, 0.14 + row * 0.26, 0], [0.56, 0.26, 0.4], taper=0.85))
+    return [(m, sack)]
+
+
+def _wheels(m, xs, zs, radius, width):
+    for x in xs:
+        for z in zs:
+            m.extend(cylinder([x, radius, z], radius, width, sides=10, axis="x"))
+
+
+def car(doc, tex):
+    paint = doc.material("Paint", (0.62, 0.12, 0.1), tex("metal"))
+    glass = doc.material("Glass", (0.16, 0.2, 0.26))
+    rubber = doc.material("Tyre", (0.08, 0.08, 0.08))
+    lamp = doc.material("Headlamp", (1, 1, 0.9), emissive=(0.6, 0.6, 0.5))
+    body = box([0, 0.55, 0], [1.8, 0.6, 4.2], uv_scale=0.5)
+    body.extend(box([0, 1.05, -0.2], [1.6, 0.42, 2.2], taper=0.82))
+    glass_m = box([0, 1.06, -0.2], [1.62, 0.34, 2.05], taper=0.82)
+    wheels = MeshData()
+    _wheels(wheels, (-0.85, 0.85), (-1.35, 1.35), 0.34, 0.24)
+    lamps = MeshData()
+    for x in (-0.6, 0.6):
+        lamps.extend(box([x, 0.65, 2.1], [0.3, 0.14, 0.04]))
+    return [(body, paint), (glass_m, glass), (wheels, rubber), (lamps, lamp)]
+
+
+def truck(doc, tex):
+    paint = doc.material("Paint", (0.36, 0.4, 0.3), tex("metal"))
+    canvas = doc.material("Canvas", (0.5, 0.52, 0.38), tex("camouflage"))
+    glass = doc.material("Glass", (0.16, 0.2, 0.26))
+    rubber = doc.material("Tyre", (0.08, 0.08, 0.08))
+    cab = box([0, 1.4, 2.3], [2.3, 1.6, 1.8])
+    cab.extend(box([0, 0.75, -0.5], [2.3, 0.3, 5.8]))
+    glass_m = box([0, 1.75, 3.21], [2.0, 0.7, 0.02])
+    cover = box([0, 2.0, -1.1], [2.3, 2.2, 4.2], uv_scale=0.5)
+    wheels = MeshData()
+    _wheels(wheels, (-1.05, 1.05), (-2.3, -1.0, 2.3), 0.5, 0.4)
+    return [(cab, paint), (cover, canvas), (glass_m, glass), (wheels, rubber)]
+
+
+def helicopter(doc, tex):
+    paint = doc.material("Paint", (0.4, 0.45, 0.34), tex("camouflage"))
+    dark = doc.material("Dark", (0.12, 0.13, 0.12), tex("metal"))
+    glass = doc.material("Glass", (0.2, 0.28, 0.34))
+    body = box([0, 1.5, 0.4], [2.2, 2.0, 4.6], taper=0.8)
+    body.extend(box([0, 1.9, -3.6], [0.5, 0.6, 4.4], taper=0.7))  # tail boom
+    body.extend(box([0, 2.6, -5.6], [0.12, 1.4, 0.8]))  # fin
+    glass_m = box([0, 1.7, 2.72], [1.8, 1.1, 0.06])
+    skids = MeshData()
+    for x in (-1.0, 1.0):
+        skids.extend(box([x, 0.08, 0.4], [0.1, 0.1, 4.4]))
+        for z in (-0.6, 1.6):
+            skids.extend(box([x * 0.9, 0.32, z], [0.08, 0.5, 0.08]))
+    rotor = cylinder([0, 2.75, 0.4], 0.18, 0.4, sides=8)
+    rotor.extend(box([0, 2.98, 0.4], [10.5, 0.05, 0.32]))
+    rotor.extend(box([0, 2.98, 0.4], [0.32, 0.05, 10.5]))
+    return [(body, paint), (glass_m, glass), (skids, dark), (rotor, dark)]
+
+
+def street_lamp(doc, tex):
+    metal = doc.material("Pole", (0.3, 0.32, 0.34), tex("metal"))
+    light = doc.material("Lamp", (1, 0.95, 0.8), emissive=(1.0, 0.86, 0.6))
+    m = cylinder([0, 3, 0], 0.09, 6, sides=8, top_radius=0.06)
+    m.extend(box([0, 6.0, 0.6], [0.08, 0.08, 1.2]))
+    m.extend(box([0, 0.15, 0], [0.36, 0.3, 0.36]))
+    head = box([0, 5.9, 1.15], [0.3, 0.1, 0.5])
+    return [(m, metal), (head, light)]
+
+
+def _building(doc, tex, width, height, depth, wall_texture, floors):
+    walls = doc.material("Walls", (1, 1, 1), tex(wall_texture))
+    roof = doc.material("Roof", (0.42, 0.4, 0.38), tex("concrete"))
+    dark = doc.material("Window", (0.14, 0.16, 0.2))
+    lit = doc.material("LitWindow", WINDOW_LIT, emissive=WINDOW_LIT)
+    body = box([0, height / 2, 0], [width, height, depth], uv_scale=0.25)
+    top = box([0, height + 0.25, 0], [width + 0.3, 0.5, depth + 0.3], uv_scale=0.25)
+    top.extend(box([width * 0.2, height + 0.9, -depth * 0.15], [2.0, 0.9, 2.0]))  # the roof's plant room
+    windows, lit_windows = MeshData(), MeshData()
+    floor_h = height / floors
+    count = 0
+    for side in ("front", "back", "left", "right"):
+        along = width if side in ("front", "back") else depth
+        n = max(1, int(along // 3))
+        for f in range(floors):
+            y = floor_h * (f + 0.55)
+            for i in range(n):
+                a = -along / 2 + (i + 0.5) * along / n
+                count += 1
+                # A fixed pattern of lit windows, so the night city looks lived in and reruns match.
+                target = lit_windows if (count * 7 + f * 3) % 5 == 0 else windows
+                if side == "front":
+                    target.extend(box([a, y, depth / 2 + 0.02], [1.1, 1.3, 0.04]))
+                elif side == "back":
+                    target.extend(box([a, y, -depth / 2 - 0.02], [1.1, 1.3, 0.04]))
+                elif side == "left":
+                    target.extend(box([-width / 2 - 0.02, y, a], [0.04, 1.3, 1.1]))
+                else:
+                    target.extend(box([width / 2 + 0.02, y, a], [0.04, 1.3, 1.1]))
+    door = box([0, 1.1, depth / 2 + 0.03], [1.4, 2.2, 0.06])
+    windows.extend(door)
+    return [(body, walls), (top, roof), (windows, dark), (lit_windows, lit)]
+
+
+def building_small(doc, tex):
+    return _building(doc, tex, 8, 6, 8, "brick", 2)
+
+
+def building_tall(doc, tex):
+    return _building(doc, tex, 10, 18, 10, "concrete", 6)
+
+
+def building_wide(doc, tex):
+    return _building(doc, tex, 16, 9, 10, "concrete", 3)
+
+
+def health_kit(doc, tex):
+    white = doc.material("Case", (0.92, 0.92, 0.9))
+    red = doc.material("Cross", (0.85, 0.1, 0.1), emissive=(0.25, 0.02, 0.02))
+    m = box([0, 0.15, 0], [0.5, 0.3, 0.35])
+    cross = box([0, 0.305, 0], [0.3, 0.02, 0.08])
+    cross.extend(box([0, 0.305, 0], [0.08, 0.02, 0.26]))
+    return [(m, white), (cross, red)]
+
+
+def ammo_box(doc, tex):
+    green = doc.material("Case", (0.3, 0.36, 0.22), tex("metal"))
+    brass = doc.material("Brass", (0.85, 0.66, 0.25), emissive=(0.15, 0.1, 0.02))
+    m = box([0, 0.14, 0], [0.5, 0.28, 0.26])
+    m.extend(box([0, 0.3, 0], [0.2, 0.04, 0.05]))
+    rounds = MeshData()
+    for i in range(5):
+        rounds.extend(cylinder([-0.16 + i * 0.08, 0.33, 0], 0.02, 0.1, sides=6))
+    return [(m, green), (rounds, brass)]
+
+
+def coin(doc, tex):
+    gold = doc.material("Gold", (1.0, 0.78, 0.2), emissive=(0.3, 0.22, 0.04))
+    return [(cylinder([0, 0.25, 0], 0.25, 0.05, sides=16, axis="z"), gold)]
+
+
+MODELS = {
+    "crate": crate, "barrel": barrel, "concrete_wall": concrete_wall, "brick_wall": brick_wall,
+    "sandbags": sandbags, "car": car, "truck": truck, "helicopter": helicopter, "street_lamp": street_lamp,
+    "building_small": building_small, "building_tall": building_tall, "building_wide": building_wide,
+    "health_kit": health_kit, "ammo_box": ammo_box, "coin": coin,
+}

@@ -1,0 +1,802 @@
+#!/usr/bin/env python3
+"""Writes the sniper missions' scene, content/scenes/NightSniper.json, and the templates it places:
+the sniper's rig with one rifle per armoury entry (content/templates/sniper.json), the people of the
+missions (people.json) and the props of the night city (city.json).
+
+The city is a five by five grid of blocks. Each mission owns one block: an open square in its
+middle where its people stand and walk, and a tower on the square's west side whose roof is the
+player's vantage point. The square's corners hold the block's other buildings, low enough and far
+enough aside that every target can be seen from the roof. Titles and briefings come from
+content/sniper_missions.json, the table the sniper hub reads too. Edit this file and run it again
+rather than editing the generated files by hand.
+"""
+
+import json
+import math
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import make_maps  # noqa: E402  the widgets and the writer the maps use
+from make_maps import ROOT, WHITE, label, rect, write  # noqa: E402
+MISSIONS = 25
+BLOCK = 90.0
+RIFLES = 6
+CITY = "templates/city.json#"
+PEOPLE = "templates/people.json#"
+RIG = "templates/sniper.json#FPS Player"
+BULLETS = [0, 1, 13]
+EYE = 1.6
+SC = "#sc:SniperController"
+GPM = "#sc:gamePlayManager"
+GM = "#sc:gameManager"
+
+FAIL_REASONS = [
+    "YOU WERE KILLED",
+    "OUT OF BULLETS",
+    "YOU SHOT AN INNOCENT",
+    "THE TARGET ESCAPED",
+    "YOU SHOT A POLICE OFFICER",
+    "THE POLICE WERE OVERRUN",
+    "AN INNOCENT WAS KILLED",
+    "THE BOMB WENT OFF",
+]
+
+
+def r2(v):
+    return round(v, 2)
+
+
+def vec(*v):
+    return [r2(x) for x in v]
+
+
+# ---- shared templates ---------------------------------------------------------------------------
+
+def shape(name, shape_kind, position, scale, color, rotation=None):
+    o = {"name": name, "position": position, "scale": scale,
+         "components": [{"type": "ShapeRenderer", "fields": {"shape": shape_kind, "color": color}}]}
+    if rotation:
+        o["rotation"] = rotation
+    return o
+
+
+def glowing(o, emission):
+    """Lit from within: lamps and windows give off their light in the dark (templates/environment.json's Night)."""
+    o["components"][0]["fields"]["materials"] = [{"_EmissionColor": emission}]
+    return o
+
+
+def solid(name, color, trigger=False):
+    # One unit across; placements scale it.
+    return {"name": name, "components": [
+        {"type": "ShapeRenderer", "fields": {"shape": "box", "color": color}},
+        {"type": "BoxCollider", "fields": {"isTrigger": trigger}}]}
+
+
+def city_templates():
+    lamp = {"name": "StreetLamp", "children": [
+        {"name": "Post", "position": [0, 2.5, 0], "scale": [0.15, 5, 0.15],
+         "components": [{"type": "ShapeRenderer", "fields": {"shape": "box", "color": [0.2, 0.2, 0.22, 1]}},
+                        {"type": "BoxCollider"}]},
+        glowing(shape("Lamp", "sphere", [0, 5.1, 0], [0.5, 0.35, 0.5], [1, 0.85, 0.5, 1]), [1.6, 1.3, 0.7]),
+        glowing(shape("Halo", "sprite", [0, 5.1, 0], [2.2, 2.2, 2.2], [1, 0.85, 0.5, 0.5]), [0.5, 0.4, 0.22]),
+        {"name": "Light", "position": [0, 4.8, 0], "components": [
+            {"type": "Light", "fields": {"type": "point", "range": 16, "intensity": 1.6, "color": [1, 0.8, 0.5, 1]}}]}]}
+    car = {"name": "Car", "children": [
+        {"name": "Chassis", "position": [0, 0.6, 0], "scale": [4.2, 0.8, 1.9],
+         "components": [{"type": "ShapeRenderer", "fields": {"shape": "box", "color": [0.35, 0.36, 0.4, 1]}},
+                        {"type": "BoxCollider"}]},
+        shape("Cabin", "box", [-0.3, 1.25, 0], [2.2, 0.55, 1.7], [0.15, 0.18, 0.22, 1])]
+        + [{"name": "Wheel %d" % i, "position": [x, 0.35, z], "rotation": [90, 0, 0], "children": [
+            dict(shape("Tyre", "cylinder", [0, 0, 0], [0.7, 0.12, 0.7], [0.05, 0.05, 0.05, 1]))],
+            "components": [{"type": "rotateWheels"}]}
+           for i, (x, z) in enumerate([(1.4, 1), (1.4, -1), (-1.4, 1), (-1.4, -1)])]}
+    window_rows = []
+    # The box is centred on its object: rows from low down to near the roof.
+    for i, y in enumerate((-0.3, -0.05, 0.2, 0.42)):
+        window_rows.append(glowing(shape("Windows %d" % i, "box", [0, y, 0], [1.01, 0.04, 1.01], [0.9, 0.75, 0.35, 1]),
+                                   [0.85, 0.65, 0.3]))
+    building = {"name": "Building", "components": [
+        {"type": "ShapeRenderer", "fields": {"shape": "box", "color": [0.16, 0.17, 0.21, 1]}},
+        {"type": "BoxCollider"}], "children": window_rows}
+    return {"templates": [
+        building, lamp, car,
+        solid("Crate", [0.42, 0.3, 0.17, 1]),
+        solid("Barrel", [0.25, 0.3, 0.2, 1]),
+        solid("Wall", [0.3, 0.3, 0.32, 1]),
+        {"name": "Street", "components": [{"type": "ShapeRenderer", "fields": {"shape": "box",
+                                                                             "color": [0.09, 0.09, 0.1, 1]}}]},
+        {"name": "Volume", "components": [{"type": "BoxCollider", "fields": {"isTrigger": True}}]},
+        {"name": "Explosion", "scale": [4, 4, 4], "components": [
+            {"type": "ShapeRenderer", "fields": {"shape": "sphere", "color": [1, 0.5, 0.1, 0.8]}},
+            {"type": "Light", "fields": {"type": "point", "range": 25, "intensity": 3, "color": [1, 0.6, 0.2, 1]}}]},
+    ]}
+
+
+ANIM_STATES = [{"name": "idle", "length": 1, "loop": True}, {"name": "walk", "length": 1, "loop": True}]
+
+
+def person(name, cloth, role=None, health=False, agent=True, body=True, root_tag=None, extra=()):
+    """A character standing with its feet at its origin: legs, torso and face, and two hit volumes on
+    the characters' layer (a body and a head capsule), both carrying the mark of its role. A target's
+    head is marked as a head and both parts carry a target's health, so a miss is only ever a miss."""
+    def part(part_name, position, radius, height, marks):
+        return {"name": part_name, "layer": 13, "tag": "Flesh", "position": position,
+                "components": [{"type": "CapsuleCollider", "fields": {"radius": radius, "height": height}}] + marks}
+    body_marks = [{"type": role}] if role else []
+    head_marks = list(body_marks)
+    if health:
+        body_marks = [{"type": "enemyHealth", "fields": {"health": 100}}]
+        head_marks = [{"type": "headShot"}, {"type": "enemyHealth", "fields": {"health": 50}}]
+    components = [{"type": "Animator", "fields": {"states": ANIM_STATES}}]
+    if agent:
+        components.append({"type": "NavAgent", "fields": {"speed": 0, "stoppingDistance": 0.2}})
+    if body:
+        components.append({"type": "Rigidbody", "fields": {"isKinematic": True, "useGravity": False}})
+    components += list(extra)
+    o = {"name": name, "layer": 13, "components": components, "children": [
+        shape("Legs", "capsule", [0, 0.45, 0], [0.36, 0.45, 0.3], [0.12, 0.12, 0.14, 1]),
+        shape("Torso", "capsule", [0, 1.15, 0], [0.5, 0.4, 0.32], cloth),
+        shape("Face", "sphere", [0, 1.68, 0], [0.26, 0.3, 0.26], [0.8, 0.62, 0.5, 1]),
+        part("Body", [0, 0.9, 0], 0.28, 1.5, body_marks),
+        part("Head", [0, 1.68, 0], 0.15, 0.32, head_marks)]}
+    if root_tag:
+        o["tag"] = root_tag
+    return o
+
+
+RED, GREY = [0.55, 0.08, 0.08, 1], [0.3, 0.3, 0.3, 1]
+
+
+def target(name, ident, extra=(), root_tag=None):
+    t = person(name, RED, health=True, root_tag=root_tag, extra=extra)
+    t["components"].insert(1, {"type": "falseColliders", "fields": {"blood": "#" + ident}})
+    t["children"].append({"name": "Blood", "id": ident, "position": [0.5, 0.02, 0.3], "scale": [0, 0, 0],
+                          "components": [{"type": "ShapeRenderer", "fields": {
+                              "shape": "cylinder", "color": [0.4, 0.02, 0.02, 1]}}]})
+    return t
+
+
+WALK = {"type": "enemyNPC", "fields": {"setAnim": 0.3}}
+
+
+def people_templates():
+    armed = target("ArmedTarget", "armedblood")
+    # An armed target turns on the player once alerted and shoots from where it stands.
+    armed["children"].append({"name": "Brain", "components": [
+        {"type": "NpcBrain", "fields": {"shootRange": 20, "attackRange": 30, "listenRange": 20,
+                                        "sightRange": 25, "shotDamage": 25, "shotInterval": 0.8,
+                                        "shotSpread": 0.005, "sightMask": [0, 8]}},
+        {"type": "AudioSource", "fields": {"clip": "shot_rifle"}}]})
+    hostage = person("Hostage", [0.7, 0.65, 0.3, 1], role="innocent", agent=False, body=False, root_tag="innocent")
+    return {"templates": [
+        target("Target", "blood"),
+        target("WalkingTarget", "walkerblood", extra=[WALK]),
+        armed,
+        target("Attacker", "attackerblood", root_tag="enemyAttack", extra=[
+            {"type": "enemyNPC2", "fields": {"setAnim": 0.5}},
+            {"type": "AudioSource", "fields": {"clip": "shot_rifle"}}]),
+        person("Bystander", [0.25, 0.45, 0.6, 1], role="innocent", root_tag="innocent"),
+        person("WalkingBystander", [0.3, 0.5, 0.45, 1], role="innocent", root_tag="innocent", extra=[WALK]),
+        person("Officer", [0.1, 0.15, 0.5, 1], role="police", root_tag="police"),
+        # Hostages stand still and have no body of their own, so they set off no volume they stand in.
+        hostage,
+    ]}
+
+
+def rifle(slot):
+    fov = [20, 18, 16, 15, 14, 12][slot - 1]
+    fields = {"weaponNumber": slot, "haveWeapon": True, "isSniperMode": True, "weaponMesh": "#mesh%d" % slot,
+              "muzzleFlash": "#flash%d" % slot, "muzzleLightObj": "#light%d" % slot, "bulletMask": BULLETS, "fireSnd": "shot_sniper",
+              "reloadSnd": "reload", "reloadLastSnd": "reload", "noammoSnd": "empty_click", "readySnd": "weapon_ready",
+              "pullSnd": "weapon_pull", "spawnShell": False, "semiAuto": True, "ammo": 0, "bulletsLeft": 1,
+              "bulletsPerClip": 1, "bulletsToReload": 1, "maxAmmo": 99, "damage": 100, "range": 400,
+              "shotSpread": 0, "useWeaponKick": False, "fireRate": 0.3, "reloadTime": 1.0, "zoomFOV": fov, "useTracers": False}
+    colors = [[0.12, 0.12, 0.13, 1], [0.2, 0.22, 0.15, 1], [0.3, 0.25, 0.18, 1],
+              [0.15, 0.17, 0.22, 1], [0.25, 0.25, 0.27, 1], [0.35, 0.3, 0.1, 1]]
+    c = colors[slot - 1]
+    part = lambda name, pos, scale, kind="box": {"name": name, "position": pos, "scale": scale, "components": [
+        {"type": "ShapeRenderer", "fields": {"shape": kind, "color": c}}, {"type": "Remove"}]}
+    return {"name": "Rifle %d" % slot, "active": False,
+            "components": [{"type": "Animator", "fields": {"states": [{"name": "Idle", "length": 0.5, "loop": True}]}},
+                           {"type": "AudioSource", "fields": {"clip": "hit"}},
+                           {"type": "WeaponBehavior", "fields": fields}],
+            "children": [{"name": "Mesh", "id": "mesh%d" % slot, "position": [0.2, -0.2, 0.45],
+                          "components": [{"type": "Animator"}],
+                          "children": [part("Stock", [0, -0.02, -0.25], [0.06, 0.12, 0.3]),
+                                       part("Barrel", [0, 0.01, 0.25], [0.035, 0.035, 0.8]),
+                                       part("Scope", [0, 0.08, 0.05], [0.05, 0.05, 0.3], "cylinder"),
+                                       {"name": "Muzzle Flash", "id": "flash%d" % slot, "position": [0, 0.02, 0.7],
+                                        "scale": [0.12, 0.12, 0.12],
+                                        "components": [{"type": "ShapeRenderer",
+                                                        "fields": {"shape": "quad", "color": [1, 0.8, 0.3, 1]}}]},
+                                       {"name": "Muzzle Light", "id": "light%d" % slot, "position": [0, 0.02, 0.75],
+                                        "components": [{"type": "Light", "fields": {"range": 6, "intensity": 0}}]}]}]}
+
+
+def impact_effects():
+    # The same blood, sparks and splashes as the commando rig's.
+    rig = make_maps.player_template()["templates"][0]
+    return next(c for c in rig["children"] if c["name"] == "Impact Effects")
+
+
+def sniper_rig():
+    slots = [{"name": "Slot 0", "active": False}] + [rifle(i) for i in range(1, RIFLES + 1)]
+    hud = {"name": "Ammo Displays", "children": [
+        {"name": "Ammo Display", "id": "ammo", "components": [{"type": "AmmoDisplay"}]},
+        {"name": "Ammo Display Shadow", "id": "ammoshadow", "components": [{"type": "AmmoDisplay"}]}]}
+    rig = {"name": "FPS Player", "tag": "Player", "layer": 8,
+           "components": [{"type": "InputState"},
+                          {"type": "PlayerController", "fields": {"ammoDisplayObj": "#ammo", "sniperMode": True,
+                                                                  "ammoDisplayShadowObj": "#ammoshadow",
+                                                                  "view": "#camera"}},
+                          {"type": "CapsuleCollider", "fields": {"radius": 0.4, "height": 1.8, "center": [0, 0.9, 0]}},
+                          {"type": "Rigidbody", "fields": {"isKinematic": True, "useGravity": False}},
+                          {"type": "PlayerWalker", "fields": {"cameraHolder": "#holder"}},
+                          {"type": "ViewAnimOffsets"}, {"type": "AimState", "fields": {"zoomSpeed": 12}}],
+           "children": [
+               {"name": "FPS Camera", "id": "holder", "position": [0, EYE, 0],
+                "components": [{"type": "MouseLook", "fields": {"minimumY": -60, "maximumY": 40}}],
+                "children": [{"name": "Main Camera", "id": "camera", "tag": "MainCamera",
+                              "components": [{"type": "Camera", "fields": {"fieldOfView": 65, "nearClipPlane": 0.05,
+                                                                           "farClipPlane": 600,
+                                                                           "clearColor": [0.02, 0.03, 0.07, 1]}},
+                                             {"type": "Animator"}, {"type": "PlayerCamera"}],
+                              "children": [{"name": "FPS Weapons",
+                                            "components": [{"type": "AudioSource"}, {"type": "AudioSource"},
+                                                           {"type": "AudioSource"},
+                                                           {"type": "WeaponInventory",
+                                                            "fields": {"weaponHolder": "#pivot", "switchTime": 0.3,
+                                                                       "sniperMode": True, "grenadeWeapon": -1}}],
+                                            "children": [{"name": "Weapon Pivot V Bob", "id": "pivot",
+                                                          "components": [{"type": "WeaponMount"}],
+                                                          "children": slots}]}]}]},
+               impact_effects(), hud]}
+    return {"templates": [rig]}
+
+
+# ---- the head-up display ------------------------------------------------------------------------
+
+def full():
+    return {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]}
+
+
+def button(op, text, anchor, position, size=(220, 60), target=GM, ident=None, interactable=True):
+    o = make_maps.button(op, text, anchor, position, size=size, ident=ident, target=target)
+    if not interactable:
+        o["components"][1]["fields"]["interactable"] = False
+    return o
+
+
+def panel(name, ident, color, children, size=(760, 520)):
+    return {"name": name, "id": ident, "rect": rect([0.5, 0.5], [0, 0], list(size)),
+            "components": [{"type": "Image", "fields": {"color": color}}], "children": children}
+
+
+def image(name, anchor, position, size, color, ident=None, active=True, extra=()):
+    o = {"name": name, "rect": rect(anchor, position, size),
+         "components": [{"type": "Image", "fields": {"color": color, "raycastTarget": False}}] + list(extra)}
+    if ident:
+        o["id"] = ident
+    if not active:
+        o["active"] = False
+    return o
+
+
+def scope_overlay(slot):
+    # The scope's round view: dark all round, its reticle in the rifle's colour, a red dot in the middle.
+    tint = [[0, 0, 0, 0.9], [1, 0.1, 0.1, 1], [0.2, 1, 0.3, 1], [1, 1, 1, 1], [1, 0.8, 0.2, 1], [0.3, 0.8, 1, 1]][slot - 1]
+    return {"name": "Scope %d" % slot, "id": "scope%d" % slot, "active": False, "rect": full(),
+            "components": [{"type": "ScopeOverlay", "fields": {"reticleColor": tint}}],
+            "children": [image("Centre", [0.5, 0.5], [0, 0], [6, 6], [1, 0.2, 0.2, 1])]}
+
+
+def hud():
+    bullets = [image("Bullet %d" % i, [0, 1], [40 + 22 * i, -40], [14, 40], [0.85, 0.7, 0.3, 1], ident="bullet%d" % i)
+               for i in range(10)]
+    touch = {"name": "Touch-Panel", "id": "touch", "rect": full(), "children": [
+        {"name": "Look Area", "rect": full(),
+         "components": [{"type": "Image", "fields": {"color": [1, 1, 1, 0]}}, {"type": "LookArea"}]},
+        {"name": "Fire", "rect": rect([1, 0], [-120, 130], [150, 150]),
+         "components": [{"type": "Image", "fields": {"color": [0.8, 0.15, 0.1, 0.45]}},
+                        {"type": "TouchButton", "fields": {"control": "fire"}}],
+         "children": [label("Label", "FIRE", [0.5, 0.5], [0, 0], [150, 150], font=28)]},
+        {"name": "Scope", "id": "scopebutton", "rect": rect([1, 0], [-280, 90], [110, 110]),
+         "components": [{"type": "Image", "fields": {"color": [1, 1, 1, 0.3]}},
+                        {"type": "TouchButton", "fields": {"control": "aim"}}],
+         "children": [label("Label", "SCOPE", [0.5, 0.5], [0, 0], [110, 110], font=22)]}]}
+    zoom = {"name": "Zoom Slider", "id": "zoom", "rect": rect([0.5, 0], [0, 50], [420, 36]),
+            "children": [{"name": "Zoom", "id": "zoomslider", "rect": full(),
+                          "components": [{"type": "Image", "fields": {"color": [0.1, 0.1, 0.1, 0.6]}},
+                                         {"type": "Slider", "fields": {"minValue": 5, "maxValue": 30, "value": 20}}]},
+                         label("Label", "ZOOM", [0, 0.5], [-50, 0], [90, 30], font=18)]}
+    mission = panel("Mission Panel", "missionpanel", [0.03, 0.05, 0.1, 0.94], [
+        label("Title", "", [0.5, 1], [0, -60], [700, 60], font=40, color=[1, 0.85, 0.4, 1], ident="title"),
+        label("Briefing", "", [0.5, 0.5], [0, 30], [660, 220], font=24, ident="briefing"),
+        button("startMission", "START", [0.5, 0], [0, 70], target=GPM)])
+    pause = panel("Pause Panel", "pausepanel", [0, 0, 0, 0.85], [
+        label("Title", "", [0.5, 1], [0, -60], [700, 60], font=36, ident="ptitle"),
+        label("Briefing", "", [0.5, 1], [0, -150], [660, 120], font=20, ident="pbrief"),
+        button("pauseCancel", "RESUME", [0.5, 0.5], [0, -40]),
+        button("restartGame", "RESTART", [0.5, 0.5], [0, -110]),
+        button("upgradesRifle", "UPGRADE", [0.5, 0.5], [0, -180]),
+        button("gameExit", "EXIT", [0.5, 0.5], [0, -250])])
+    failed = panel("Mission Failed Panel", "failpanel", [0.16, 0.03, 0.03, 0.93], [
+        label("Title", "MISSION FAILED", [0.5, 1], [0, -70], [700, 70], font=48, color=[1, 0.35, 0.3, 1]),
+        label("missionFailHeader", "", [0.5, 1], [0, -150], [700, 50], font=28),
+        button("restartGame", "RETRY", [0.5, 0.5], [0, -20]),
+        button("upgradesRifle", "UPGRADE", [0.5, 0.5], [0, -90]),
+        button("gameExit", "EXIT", [0.5, 0.5], [0, -160])])
+    complete = panel("gameCompletePanel", "completepanel", [0.03, 0.14, 0.06, 0.93], [
+        label("Title", "MISSION COMPLETE", [0.5, 1], [0, -70], [700, 70], font=48, color=[0.4, 1, 0.5, 1]),
+        label("Reward Title", "MISSION REWARD", [0.5, 0.5], [-140, 110], [320, 44], font=24),
+        label("missionReward", "0", [0.5, 0.5], [160, 110], [200, 44], font=28),
+        label("Headshot Title", "HEADSHOTS", [0.5, 0.5], [-140, 60], [320, 44], font=24),
+        label("headshots", "0", [0.5, 0.5], [160, 60], [200, 44], font=28),
+        label("Total Title", "TOTAL CASH", [0.5, 0.5], [-140, 10], [320, 44], font=26, color=[1, 0.85, 0.4, 1]),
+        label("total", "0", [0.5, 0.5], [160, 10], [200, 44], font=30, color=[1, 0.85, 0.4, 1]),
+        button("loadMenu", "NEXT", [0.5, 0.5], [-130, -140], target=GPM),
+        button("restartGame", "REPLAY", [0.5, 0.5], [130, -140])])
+    banner = label("Headshot", "HEADSHOT", [0.5, 0.5], [0, 120], [500, 60], font=40, color=[1, 0.25, 0.2, 1],
+                   ident="headshot", active=False)
+    banner["components"].append({"type": "Animator"})
+    children = [scope_overlay(i) for i in range(1, RIFLES + 1)] + [
+        image("Crosshair", [0.5, 0.5], [0, 0], [8, 8], [1, 1, 1, 0.8], extra=[{"type": "sniperAim"}]),
+        {"name": "Bullets", "rect": full(), "children": bullets},
+        touch, zoom,
+        button("gamePause", "\ue034", [0, 1], [300, -40], size=(60, 60)),
+        banner,
+        label("Help Text", "DRAG TO LOOK, SCOPE TO ZOOM", [0.5, 1], [0, -40], [700, 40], font=20, ident="help"),
+        label("Help Text Shadow", "", [0.5, 1], [2, -42], [700, 40], font=20, ident="helpshadow"),
+        label("Ammo Text", "", [1, 1], [-80, -40], [120, 40]),
+        label("Ammo Text Shadow", "", [1, 1], [-78, -42], [120, 40]),
+        label("Health Text", "", [1, 1], [-80, -80], [120, 40]),
+        label("Health Text Shadow", "", [1, 1], [-78, -82], [120, 40]),
+        label("Cash", "", [1, 1], [-140, -40], [240, 40], font=22, color=[1, 0.85, 0.4, 1], ident="cash"),
+        mission, pause, failed, complete]
+    return {"name": "HUD", "components": [{"type": "Canvas"}], "children": children}
+
+
+# ---- the city -----------------------------------------------------------------------------------
+
+def centre(i):
+    row, col = divmod(i, 5)
+    return (col * BLOCK - 2 * BLOCK, row * BLOCK - 2 * BLOCK)
+
+
+def tower_height(i):
+    return 12 + (i % 4) * 3
+
+
+TOWER = (-40, -10)
+
+
+def place(use, name, position, scale=None, ident=None, overrides=None, rotation=None, active=True):
+    o = make_maps.place(use, name, position, rotation, overrides, ident)
+    if scale:
+        o["scale"] = scale
+    if not active:
+        o["active"] = False
+    return o
+
+
+def block(i):
+    cx, cz = centre(i)
+    h = tower_height(i)
+    parts = [place(CITY + "Building", "Tower", vec(cx + TOWER[0], h / 2, cz + TOWER[1]), [8, h, 8]),
+             {"name": "Square", "position": vec(cx, 0.005, cz), "scale": [46, 0.01, 46],
+              "components": [{"type": "ShapeRenderer", "fields": {"shape": "box", "color": [0.17, 0.17, 0.19, 1]}}]}]
+    for k, (dx, dz) in enumerate([(-30, -30), (30, -30), (-30, 30), (30, 30)]):
+        bh = 8 + ((i * 7 + k * 5) % 5) * 4
+        parts.append(place(CITY + "Building", "Building %d" % k, vec(cx + dx, bh / 2, cz + dz), [14, bh, 14]))
+    for k, (dx, dz) in enumerate([(-21, -21), (21, -21), (-21, 21), (21, 21)]):
+        parts.append(place(CITY + "StreetLamp", "Lamp %d" % k, vec(cx + dx, 0, cz + dz)))
+    return {"name": "Block %d" % (i + 1), "children": parts}
+
+
+def city():
+    streets = []
+    for k in range(6):
+        at = (k - 2.5) * BLOCK
+        streets.append(place(CITY + "Street", "Street X %d" % k, vec(0, 0.01, at), [5 * BLOCK + 20, 0.02, 9]))
+        streets.append(place(CITY + "Street", "Street Z %d" % k, vec(at, 0.011, 0), [9, 0.02, 5 * BLOCK + 20]))
+    ground = {"name": "Ground", "position": [0, -0.5, 0], "scale": [6 * BLOCK, 1, 6 * BLOCK],
+              "components": [{"type": "ShapeRenderer", "fields": {"shape": "box", "color": [0.07, 0.08, 0.07, 1]}},
+                             {"type": "BoxCollider"}]}
+    return {"name": "City", "children": [ground] + streets + [block(i) for i in range(MISSIONS)]}
+
+
+# ---- the missions -------------------------------------------------------------------------------
+
+class Mission:
+    """One mission root, built around its square: its people, volumes and props, positions in the
+    square's coordinates (x grows away from the tower)."""
+
+    def __init__(self, i, bullets):
+        self.i = i
+        self.bullets = bullets
+        self.children = []
+        self.targets = []
+        self.seen = []  # points the player must be able to look at: people and where they go
+        self.used = set()
+
+    def ident(self, name):
+        base = "m%d_%s" % (self.i, "".join(ch for ch in name.lower() if ch.isalnum()))
+        assert base not in self.used, base
+        self.used.add(base)
+        return base
+
+    def person(self, kind, name, x, z, y=0, yaw=0, walk_to=None, overrides=None, children=None, active=True):
+        ident = self.ident(name)
+        o = place(PEOPLE + kind, name, vec(x, y, z), ident=ident, rotation=[0, yaw, 0] if yaw else None,
+                  active=active)
+        o["overrides"] = dict(overrides or {})
+        if walk_to is not None:
+            goal = self.point("Goal " + name, walk_to[0], walk_to[1])
+            o["overrides"]["enemyNPC.destination"] = "#" + goal
+            self.seen.append((walk_to[0], 1.68 + y, walk_to[1]))
+        if not o["overrides"]:
+            del o["overrides"]
+        if children:
+            o["children"] = children
+        self.children.append(o)
+        self.seen.append((x, 1.68 + y, z))
+        if kind in ("Target", "WalkingTarget", "ArmedTarget", "Attacker"):
+            self.targets.append(name)
+        return ident
+
+    def point(self, name, x, z, y=0):
+        ident = self.ident(name)
+        self.children.append({"name": name, "id": ident, "position": vec(x, y, z)})
+        return ident
+
+    def prop(self, kind, name, x, z, scale=None, y=0, yaw=0, ident=None, overrides=None):
+        self.children.append(place(CITY + kind, name, vec(x, y, z), scale=scale, rotation=[0, yaw, 0] if yaw else None,
+                                   ident=ident and self.ident(ident), overrides=overrides))
+
+    def volume(self, name, x, z, size, tag=None, components=(), height=1.2):
+        # Low volumes: only the body capsules of the people reach into them, never the heads, so one
+        # person makes one contact.
+        ident = self.ident(name)
+        o = {"use": CITY + "Volume", "name": name, "id": ident, "position": vec(x, height / 2, z),
+             "scale": [size[0], height, size[1]]}
+        if tag:
+            o["tag"] = tag
+        self.children.append(o)
+        if components:
+            # A placement has no components of its own: the volume's behaviour sits on a child of the
+            # same size, which is the trigger the people meet.
+            o["children"] = [{"name": name + " Trigger", "id": ident + "t", "tag": tag or "Untagged",
+                              "components": [{"type": "BoxCollider", "fields": {"isTrigger": True}}] + list(components)}]
+        return ident
+
+
+def m_informant(m):
+    m.person("Target", "Agent", 6, 2, yaw=-60)
+    m.person("Bystander", "Contact", 7.4, 3.2, yaw=120)
+
+
+def m_docks(m):
+    m.person("Target", "Smuggler A", 0, -5, yaw=90)
+    m.person("Target", "Smuggler B", 6, 4, yaw=200)
+    for k, (x, z) in enumerate([(2, -3), (3, -2), (8, 2)]):
+        m.prop("Crate", "Crate %d" % k, x, z, scale=[1.2, 1.2, 1.2], y=0.6)
+
+
+def m_courier(m):
+    m.person("WalkingTarget", "Courier", -6, -16, walk_to=(14, 16))
+    m.volume("Far Roof", 14, 16, (3, 3), tag="escape", components=[{"type": "enemyEscape"}])
+
+
+def m_convoy(m):
+    m.prop("Car", "Truck", 3, 0)
+    m.prop("Car", "Jeep", 3, -6)
+    m.person("Target", "Guard 1", -2, -3, yaw=90)
+    m.person("Target", "Guard 2", 8, -4, yaw=-90)
+    m.person("Target", "Guard 3", 6, 4, yaw=180)
+    m.person("Bystander", "Driver 1", 0, 2.5)
+    m.person("Bystander", "Driver 2", 1, -8.5)
+
+
+def m_market(m):
+    m.person("ArmedTarget", "Gunman 1", -3, 6, yaw=120)
+    m.person("ArmedTarget", "Gunman 2", 5, -7, yaw=-30)
+    m.person("ArmedTarget", "Gunman 3", 10, 6, yaw=200)
+    for k, (a, b) in enumerate([((-12, -2), (14, -2)), ((14, 12), (-12, 12)), ((2, -16), (2, 16)), ((-8, 16), (16, -14))]):
+        m.person("WalkingBystander", "Shopper %d" % (k + 1), a[0], a[1], walk_to=b)
+
+
+def m_hostage(m, hostages):
+    m.prop("Wall", "Gate", 12, 0, scale=[0.5, 3, 14], y=1.5)
+    m.person("Target", "Gunman", 4, 0, yaw=90)
+    for k, (x, z) in enumerate(hostages):
+        m.person("Hostage", "Hostage %d" % (k + 1), x, z, yaw=-90)
+
+
+def m_bridge(m):
+    m.prop("Wall", "Bridge", 1, 0, scale=[6, 0.2, 40], y=0.1, yaw=-40)
+    m.person("WalkingTarget", "Commander", -10, -14, walk_to=(12, 14))
+    m.person("Target", "Bodyguard", 2, -9, yaw=60)
+    m.volume("Far Bank", 12, 14, (3, 3), tag="escape", components=[{"type": "enemyEscape"}])
+
+
+def m_shootout(m, officers, robbers, split, countdown):
+    m.prop("Car", "Police Car", officers[0][0] - 2, officers[0][1] + 1)
+    cops = [m.person("Officer", "Officer %d" % (k + 1), x, z, yaw=90) for k, (x, z) in enumerate(officers)]
+    names = [m.person("ArmedTarget", "Robber %d" % (k + 1), x, z, yaw=-90) for k, (x, z) in enumerate(robbers)]
+    m.children.append({"name": "npcBadController", "components": [{"type": "npcBadController", "fields": {
+        "npc1": ["#%s/Brain" % n for n in names[:split]], "npc2": ["#%s/Brain" % n for n in names[split:]],
+        "police": ["#" + c for c in cops], "time": countdown}}]})
+
+
+def m_runners(m):
+    for k, z in enumerate((-16, 0, 16)):
+        m.person("WalkingTarget", "Saboteur %d" % (k + 1), -15, z, walk_to=(16, z + 2))
+
+
+def m_bomb(m):
+    m.prop("Car", "Car Bomb", 5, -6)
+    m.person("Target", "Bomb Maker", 2, -4, yaw=60)
+    m.person("WalkingTarget", "Bomb Carrier", -15, 15, walk_to=(6, 4))
+    effect = m.ident("Blast")
+    m.children.append(place(CITY + "Explosion", "Blast", [5, 1, -6], ident=effect, active=False))
+    m.volume("Bomb Trigger", 6, 4, (2, 2), components=[{"type": "bombBlast", "fields": {"bombEffect": "#" + effect}}])
+
+
+def m_nest(m):
+    m.prop("Building", "Water Tower", 12, 4, scale=[3, 10, 3], y=5)
+    m.person("ArmedTarget", "Marksman", 12, 4, y=10, yaw=-100)
+    m.person("Target", "Spotter", 3, -7, yaw=-90)
+
+
+def m_train(m):
+    for k, x in enumerate((-8, 6)):
+        m.prop("Wall", "Wagon %d" % k, x, 19, scale=[12, 3, 3], y=1.5)
+    m.person("Target", "Seller 1", 2, -3, yaw=45)
+    m.person("Target", "Seller 2", 7, -1, yaw=225)
+    m.person("WalkingBystander", "Worker 1", -10, 11, walk_to=(15, 11))
+    m.person("WalkingBystander", "Worker 2", 15, -14, walk_to=(-10, -14))
+
+
+def m_panic(m):
+    m.person("WalkingTarget", "Armed Man 1", -12, -10, walk_to=(15, 12))
+    m.person("WalkingTarget", "Armed Man 2", 15, -12, walk_to=(-12, 10))
+    for k, (a, b) in enumerate([((-10, 14), (14, 14)), ((10, 16), (10, -16)), ((-14, 0), (16, 2))]):
+        m.person("WalkingBystander", "Runner %d" % (k + 1), a[0], a[1], walk_to=b)
+
+
+def m_embassy(m):
+    m.prop("Wall", "Post Wall", 17, 0, scale=[0.5, 2.5, 8], y=1.25)
+    m.person("Hostage", "Post Guard 1", 15, -1.2, yaw=-90)
+    m.person("Hostage", "Post Guard 2", 15, 1.2, yaw=-90)
+    gun = lambda name, active: {"name": name, "id": m.ident(name), "active": active, "position": [0.3, 1.1, 0.3],
+                                "scale": [0.06, 0.08, 0.6], "components": [{"type": "ShapeRenderer", "fields": {
+                                    "shape": "box", "color": [0.05, 0.05, 0.05, 1]}}]}
+    runner_gun, idle_gun = gun("Runner Gun", True), gun("Idle Gun", False)
+    m.person("WalkingTarget", "Intruder", -14, -14, walk_to=(12, 0), children=[runner_gun, idle_gun])
+    m.person("Target", "Lookout", -4, 8, yaw=90)
+    ident = m.volume("Guard Post", 12, 0, (3, 4), components=[
+        {"type": "gunExchange", "fields": {"runnerGun": "#" + runner_gun["id"], "idleGun": "#" + idle_gun["id"],
+                                           "innocent": ["#m%d_postguard1:Animator" % m.i, "#m%d_postguard2:Animator" % m.i],
+                                           "ad": "#m%d_guardpostshots:AudioSource" % m.i}}])
+    m.children.append({"name": "Guard Post Shots", "id": m.ident("Guard Post Shots"),
+                       "components": [{"type": "AudioSource", "fields": {"clip": "shot_rifle"}}]})
+    del ident
+
+
+def m_getaway(m):
+    car = m.ident("Getaway Car")
+    wheels = ["#%s/Car/Wheel %d:rotateWheels" % (car, k) for k in range(4)]
+    courier = m.person("WalkingTarget", "Case Man", 3, 9, walk_to=(-14, 16), active=False)
+    m.children.append({"name": "Getaway Car", "id": car, "position": [26, 0, 6], "components": [
+        {"type": "Rigidbody", "fields": {"isKinematic": True, "useGravity": False}},
+        {"type": "BoxCollider", "fields": {"size": [4.2, 1.2, 1.9], "center": [0, 0.6, 0]}},
+        {"type": "carMover", "fields": {"speed": 4, "wheels": wheels, "enemySuitCase": "#" + courier}}],
+        "children": [place(CITY + "Car", "Car", [0, 0, 0]),
+                     place(PEOPLE + "Target", "Driver", [0.3, 0.3, -0.4], ident=m.ident("Driver"))]})
+    m.targets.append("Driver")
+    m.seen += [(26, 2, 6), (4, 2, 6)]
+    m.volume("Car Stop", 1, 6, (1, 4), tag="carStop")
+
+
+def m_museum(m):
+    m.prop("Car", "Van", -6, 12)
+    guard = m.person("WalkingBystander", "Night Guard", 12, 6, walk_to=(2, -6))
+    thief = m.ident("Thief")
+    m.children.append(place(PEOPLE + "Attacker", "Thief", [10, 0, -8], ident=thief, rotation=[0, -90, 0], overrides={
+        "enemyNPC2.destination": "#m%d_goalnightguard" % m.i, "enemyNPC2.innocentAnim": "#%s:Animator" % guard,
+        "enemyNPC2.bulletFire": "#%s:AudioSource" % thief}))
+    m.targets.append("Thief")
+    m.seen.append((10, 1.68, -8))
+    m.person("Target", "Loader", -4, 9, yaw=90)
+    # The guard's round ends at the gallery door, where the thief waits for him.
+    m.volume("Gallery Door", 2, -6, (3, 3), components=[{"type": "enemyAttack"}])
+
+
+def m_suicide(m):
+    m.prop("Wall", "Checkpoint", 16, 8, scale=[0.5, 1.2, 8], y=0.6)
+    bomber = m.ident("Bomber")
+    m.children.append(place(PEOPLE + "WalkingTarget", "Bomber", [-14, 0, -16], ident=bomber, overrides={
+        "enemyNPC.destination": "#" + m.point("Goal Bomber", 12, 8),
+        "Body/enemyHealth.parent": "#" + bomber, "Head/enemyHealth.parent": "#" + bomber,
+        "Body/enemyHealth.blast": CITY + "Explosion", "Head/enemyHealth.blast": CITY + "Explosion"}))
+    m.targets.append("Bomber")
+    m.seen += [(-14, 1.68, -16), (12, 1.68, 8)]
+    m.person("Bystander", "Soldier 1", 14, 9.5, yaw=-90)
+    m.person("Bystander", "Soldier 2", 14, 6, yaw=-90)
+    m.volume("Checkpoint Gate", 12, 8, (2, 2), tag="sucide")
+
+
+def m_prison(m):
+    m.prop("Wall", "Fence", 20.5, 0, scale=[0.3, 3, 40], y=1.5)
+    for k, z in enumerate((-12, 0, 12)):
+        m.person("WalkingTarget", "Prisoner %d" % (k + 1), -8, z, walk_to=(18, z))
+        m.volume("Fence Gap %d" % (k + 1), 18, z, (2, 2), tag="escape")
+
+
+def m_sprint(m):
+    m.person("WalkingTarget", "Scout 1", -16, -16, walk_to=(16, -4))
+    m.person("WalkingTarget", "Scout 2", 16, 16, walk_to=(-16, 4))
+
+
+def m_patrol(m):
+    for k, (a, b) in enumerate([((-10, -10), (10, -10)), ((10, 0), (-10, 0)), ((-10, 10), (10, 10))]):
+        m.person("WalkingTarget", "Patrol %d" % (k + 1), a[0], a[1], walk_to=b)
+
+
+def m_harbour(m):
+    case = lambda name, active: {"name": name, "id": m.ident(name), "active": active, "position": [0.35, 0.5, 0],
+                                 "scale": [0.12, 0.35, 0.45], "components": [{"type": "suitCase"}, {
+                                     "type": "ShapeRenderer", "fields": {"shape": "box", "color": [0.3, 0.2, 0.1, 1]}}]}
+    mine, theirs = case("Money Case", True), case("Arms Case", False)
+    m.person("WalkingTarget", "Dealer A", -10, -8, walk_to=(3.4, 0), children=[mine])
+    m.person("WalkingTarget", "Dealer B", 16, 8, walk_to=(4.6, 0), children=[theirs])
+    m.volume("Meeting Point", 4, 0, (2.4, 2), components=[{"type": "suitCaseExchange", "fields": {
+        "innocentSuitCase": "#" + mine["id"], "enemySuitCase": "#" + theirs["id"]}}])
+
+
+def m_airfield(m):
+    m.prop("Wall", "Plane", 19, 0, scale=[6, 2, 12], y=1)
+    for k, (x, z) in enumerate([(-12, -14), (-14, 0), (-12, 14)]):
+        m.person("WalkingTarget", "Pilot %d" % (k + 1), x, z, walk_to=(15, z * 0.2))
+    m.volume("Plane Door", 15.5, 0, (3, 10), tag="escape", components=[{"type": "enemyEscape"}])
+
+
+def m_last(m):
+    people = m.ident("People")
+    group = {"name": "People", "id": people, "active": False, "children": []}
+    before = len(m.children)
+    m.person("Target", "Leader", 6, 0, yaw=-90)
+    m.person("Target", "Bodyguard 1", 4, -3, yaw=-90)
+    m.person("Target", "Bodyguard 2", 4, 3, yaw=-90)
+    group["children"] = m.children[before:]
+    del m.children[before:]
+    m.children.append(group)
+    screen, text, nxt = m.ident("Intercept"), m.ident("Intercept Text"), m.ident("Intercept Next")
+    m.children.append({"name": "Intercept Canvas", "components": [{"type": "Canvas", "fields": {"sortOrder": 5}}],
+                       "children": [{"name": "Intercept", "id": screen, "rect": full(), "components": [
+                           {"type": "Image", "fields": {"color": [0, 0.02, 0, 0.96]}},
+                           {"type": "textTyper", "fields": {
+                               "message": ["INTERCEPT: THE LEADER IS OUT. GO."], "textComp": "#%s:Text" % text,
+                               "NextButton": "#%s:Button" % nxt, "MissionScreen": "#" + screen,
+                               "GameplayOBJ": "#" + people}}],
+                           "children": [
+                               {"name": "Message", "id": text, "rect": rect([0.5, 0.6], [0, 0], [900, 120]),
+                                "components": [{"type": "Text", "fields": {"fontSize": 34, "color": [0.3, 1, 0.4, 1]}}]},
+                               button("Next", "NEXT", [0.5, 0.3], [0, 0], target="#%s:textTyper" % screen,
+                                      ident=nxt, interactable=False)]}]})
+
+
+def shootout_a(m):
+    m_shootout(m, [(-6, 6), (-6, -6)], [(10, 7), (13, -1), (9, -9)], 2, 45)
+
+
+def shootout_b(m):
+    m_shootout(m, [(-6, -12), (-6, 12)], [(12, -9), (15, -2), (12, 5), (15, 12)], 2, 50)
+
+
+# Mission by index, with its bullets.
+BUILDERS = [
+    (m_informant, 3), (m_docks, 4), (m_courier, 3), (m_convoy, 5), (m_market, 5),
+    (lambda m: m_hostage(m, [(5.2, 1.0)]), 2), (m_bridge, 4), (shootout_a, 5), (m_runners, 5), (m_bomb, 4),
+    (m_nest, 4), (m_train, 4), (m_panic, 4), (m_embassy, 4), (m_getaway, 4),
+    (m_museum, 4), (lambda m: m_hostage(m, [(5.2, 1.0), (5.2, -1.0)]), 2), (m_suicide, 3), (shootout_b, 6),
+    (m_prison, 5), (m_sprint, 5), (m_patrol, 5), (m_harbour, 4), (m_airfield, 5), (m_last, 4),
+]
+
+
+def look_settings(i, points):
+    """The start angles face the middle of what the mission shows; the yaw limits leave room on
+    both sides of its widest points."""
+    h = tower_height(i)
+    eye = (TOWER[0] + 3.3, h + EYE, TOWER[1])
+    yaws, pitches = [], []
+    for x, y, z in points:
+        dx, dy, dz = x - eye[0], y - eye[1], z - eye[2]
+        yaws.append(math.degrees(math.atan2(dx, dz)))
+        pitches.append(math.degrees(math.atan2(dy, math.hypot(dx, dz))))
+    lo, hi = min(yaws), max(yaws)
+    return {"min": r2(lo - 25), "max": r2(hi + 25), "yaw": r2((lo + hi) / 2), "pitch": r2(sum(pitches) / len(pitches))}
+
+
+def mission(i):
+    builder, bullets = BUILDERS[i]
+    m = Mission(i, bullets)
+    builder(m)
+    h = tower_height(i)
+    cx, cz = centre(i)
+    start = m.ident("Start")  # at the roof's edge, so a steep shot clears the roof
+    cam = m.ident("Kill Camera")
+    root = {"name": "Mission %d" % (i + 1), "id": "mission%d" % i, "active": False, "position": [cx, 0, cz],
+            "components": [{"type": "checkEnemyDead", "fields": {
+                "totalEnemies": len(m.targets), "levelIndex": i + 2, "camera": "#" + cam}}],
+            "children": [{"name": "Start", "id": start, "position": vec(TOWER[0] + 3.3, h, TOWER[1])},
+                         {"name": "Kill Camera", "id": cam, "tag": "cutScene", "active": False,
+                          "position": [0, 6, 0], "components": [{"type": "lookAt"}],
+                          "children": [{"name": "Lens", "tag": "MainCamera", "components": [
+                              {"type": "Camera", "fields": {"fieldOfView": 50, "farClipPlane": 600,
+                                                            "clearColor": [0.02, 0.03, 0.07, 1]}}]}]}] + m.children}
+    return root, m, look_settings(i, m.seen)
+
+
+def read_table():
+    with open(os.path.join(ROOT, "sniper_missions.json"), encoding="utf-8") as f:
+        table = json.load(f)["missions"]
+    assert len(table) == MISSIONS, "sniper_missions.json lists %d missions, the scene has %d" % (len(table), MISSIONS)
+    return table
+
+
+def scene():
+    table = read_table()
+    built = [mission(i) for i in range(MISSIONS)]
+    looks = [b[2] for b in built]
+    pivot = "#player/FPS Camera/Main Camera/FPS Weapons/Weapon Pivot V Bob/Rifle %d"
+    rifle_overrides = {"FPS Camera/Main Camera/FPS Weapons/Weapon Pivot V Bob/Rifle %d/WeaponBehavior.headShot" % k:
+                       "#headshot" for k in range(1, RIFLES + 1)}
+    manager = {"name": "SniperController", "id": "sc", "components": [
+        {"type": "gamePlayManager", "fields": {
+            "levelTrue": ["#mission%d" % i for i in range(MISSIONS)],
+            "headerString": [t["title"] for t in table], "discriptionString": [t["briefing"] for t in table],
+            "headerText": "#title:Text", "discriptionText": "#briefing:Text",
+            "pauseHeaderText": "#ptitle:Text", "pauseDiscriptionText": "#pbrief:Text",
+            "missionPanel": "#missionpanel", "player": "#player",
+            "playerPositions": ["#m%d_start" % i for i in range(MISSIONS)],
+            "minimumX": [l["min"] for l in looks], "maximumX": [l["max"] for l in looks],
+            "rotaionsX": [l["yaw"] for l in looks], "rotatiosY": [l["pitch"] for l in looks],
+            "TouchButtonScript": "#scopebutton", "touchPanel": "#touch",
+            "helpText": "#help", "helpTextShadow": "#helpshadow"}},
+        {"type": "SniperController", "fields": {
+            "fpsWeapon": "#player/FPS Camera/Main Camera/FPS Weapons",
+            "sniper": [pivot % k for k in range(1, RIFLES + 1)],
+            "sniperImage": ["#scope%d" % k for k in range(1, RIFLES + 1)],
+            "slider": "#zoom", "zoomSlider": "#zoomslider:Slider",
+            "levelBullets": [b[1].bullets for b in built],
+            "bullets": ["#bullet%d" % k for k in range(10)],
+            "missionFailedPanel": "#failpanel", "missionFailedString": FAIL_REASONS,
+            "afterShot": [{"target": SC, "op": "sliderHide2"}]}},
+        {"type": "gameManager", "fields": {"pausePanel": "#pausepanel"}},
+        {"type": "CoinsManager", "fields": {"cashText": "#cash:Text"}}]}
+    objects = [
+        {"use": "templates/environment.json#Night", "name": "Environment",
+         "overrides": {"Moon/Light.intensity": 0.6, "Environment.shadowDistance": 90}},
+        city(),
+        {"name": "Missions", "children": [b[0] for b in built]},
+        place(RIG, "FPS Player", [0, 20, 0], ident="player", overrides=rifle_overrides),
+        hud(),
+        manager,
+        {"name": "fireAudio", "components": [{"type": "AudioSource", "fields": {"clip": "shot_pistol"}}]},
+    ]
+    return {"scene": "NightSniper", "objects": objects}
+
+
+
+def main():
+    write("templates/city.json", city_templates())
+    write("templates/people.json", people_templates())
+    write("templates/sniper.json", sniper_rig())
+    write("scenes/NightSniper.json", scene())
+
+
+if __name__ == "__main__":
+    main()

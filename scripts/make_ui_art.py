@@ -1,0 +1,94 @@
+#!/usr/bin/env python3
+"""Writes the pictures the menus and the HUD show through Image.sprite, in content/textures/ui:
+the coin, the cash note, the lock and the stars. The pictures of guns and missions are rendered from
+the models by scripts/make_art.py.
+
+Run with Debian's Python (/usr/bin/python3, which has PIL). Every file comes out byte for byte the
+same on each run. Edit this file and run it again rather than editing the pictures.
+"""
+
+import math
+import os
+
+from PIL import Image, ImageDraw, ImageFont
+
+OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content", "textures", "ui")
+FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
+SIZE = 128
+SUPER = 4  # drawn this much larger, then scaled down: smooth edges
+
+
+def canvas(w=SIZE, h=SIZE):
+    return Image.new("RGBA", (w * SUPER, h * SUPER), (0, 0, 0, 0))
+
+
+def done(img, name, w=SIZE, h=SIZE):
+    img = img.resize((w, h), Image.LANCZOS)
+    path = os.path.join(OUT, name + ".png")
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    img.save(path, optimize=False)
+
+
+def s(v):
+    return int(round(v * SUPER))
+
+
+def coin():
+    img = canvas()
+    d = ImageDraw.Draw(img)
+    d.ellipse([s(6), s(6), s(122), s(122)], fill=(176, 118, 20, 255))
+    d.ellipse([s(12), s(10), s(116), s(114)], fill=(246, 190, 52, 255))
+    d.ellipse([s(26), s(24), s(102), s(100)], outline=(200, 140, 30, 255), width=s(5))
+    font = ImageFont.truetype(FONT, s(52))
+    d.text((s(64), s(63)), "$", font=font, fill=(190, 128, 24, 255), anchor="mm")
+    d.ellipse([s(30), s(22), s(54), s(40)], fill=(255, 236, 160, 160))
+    done(img, "coin")
+
+
+def cash():
+    img = canvas()
+    d = ImageDraw.Draw(img)
+    for i, shade in enumerate([(40, 110, 60, 255), (58, 140, 80, 255)]):
+        o = 8 - i * 8
+        d.rounded_rectangle([s(8 + o), s(30 + o), s(120 - 8 + o), s(98 + o)], radius=s(8), fill=shade)
+    d.rounded_rectangle([s(16), s(30), s(112), s(90)], radius=s(6), outline=(170, 220, 170, 255), width=s(3))
+    d.ellipse([s(46), s(38), s(82), s(82)], fill=(110, 190, 120, 255))
+    font = ImageFont.truetype(FONT, s(30))
+    d.text((s(64), s(60)), "$", font=font, fill=(30, 80, 40, 255), anchor="mm")
+    done(img, "cash")
+
+
+def lock():
+    img = canvas()
+    d = ImageDraw.Draw(img)
+    d.rounded_rectangle([s(38), s(12), s(90), s(80)], radius=s(26), outline=(190, 196, 204, 255), width=s(11))
+    d.rounded_rectangle([s(24), s(56), s(104), s(118)], radius=s(10), fill=(232, 178, 40, 255))
+    d.rounded_rectangle([s(24), s(56), s(104), s(118)], radius=s(10), outline=(160, 112, 20, 255), width=s(4))
+    d.ellipse([s(56), s(72), s(72), s(88)], fill=(90, 60, 10, 255))
+    d.rectangle([s(61), s(82), s(67), s(102)], fill=(90, 60, 10, 255))
+    done(img, "lock")
+
+
+def star(name, fill, edge):
+    img = canvas()
+    d = ImageDraw.Draw(img)
+    points = []
+    for i in range(10):
+        r = 58 if i % 2 == 0 else 24
+        a = -math.pi / 2 + i * math.pi / 5
+        points.append((s(64 + r * math.cos(a)), s(68 + r * math.sin(a))))
+    d.polygon(points, fill=fill)
+    d.line(points + [points[0]], fill=edge, width=s(4), joint="curve")
+    done(img, name)
+
+
+def main():
+    coin()
+    cash()
+    lock()
+    star("star", (255, 204, 40, 255), (190, 130, 10, 255))
+    star("star_empty", (70, 74, 84, 255), (120, 126, 138, 255))
+
+
+if __name__ == "__main__":
+    main()

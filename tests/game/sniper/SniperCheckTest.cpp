@@ -1,0 +1,91 @@
+// game-check on copies of the shipped sniper scene: a target hidden behind a wall, one outside its
+// mission's look limits, and a walker walled off from its goal are each reported by name.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "support/RunGame.h"
+#include "support/TempDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+std::string gameCheck(const fs::path& content, int& exitCode) {
+  auto [code, out] = harness::runGameCheck("--content " + content.string());
+  exitCode = code;
+  return out;
+}
+
+json* named(json& list, const std::string& name) {
+  for (json& o : list)
+    if (o.value("name", "") == name) return &o;
+  return nullptr;
+}
+
+json wall(const std::string& name, const json& at, const json& size) {
+  return {{"name", name},
+          {"position", at},
+          {"components", {{{"type", "BoxCollider"}, {"fields", {{"size", size}}}}}}};
+}
+
+}  // namespace
+
+TEST(SniperCheck, ReportsAHiddenTargetOneOutsideTheLimitsAndAWalledInWalker) {
+  struct Case {
+    const char* what;
+    std::function<void(json& scene, json& missions)> change;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"behind a wall",
+       [](json&, json& missions) {
+         // Mission 1's square: the agent stands at (6, 0, 2); the wall stands between him and the tower.
+         (*named(missions["children"], "Mission 1"))["children"].push_back(
+             wall("Screen", {-10, 8, 0}, {1, 16, 30}));
+       },
+       "Missions/Mission 1/Agent': can't be seen from the start position of mission 1"},
+      {"outside the limits",
+       [](json& scene, json&) {
+         json& manager = *named(scene["objects"], "SniperController");
+         for (json& c : manager["components"])
+           if (c["type"] == "gamePlayManager")
+             c["fields"]["maximumX"][0] = c["fields"]["minimumX"][0].get<double>() + 1;
+       },
+       "Missions/Mission 1/Agent': lies at a yaw of"},
+      {"walled in",
+       [](json&, json& missions) {
+         json& m = (*named(missions["children"], "Mission 3"))["children"];
+         json goal = (*named(m, "Goal Courier"))["position"];
+         double x = goal[0], z = goal[2];
+         for (auto [name, dx, dz, sx, sz] : {std::tuple{"Pen N", 0.0, 2.0, 4.4, 0.4},
+                                             {"Pen S", 0.0, -2.0, 4.4, 0.4},
+                                             {"Pen E", 2.0, 0.0, 0.4, 4.4},
+                                             {"Pen W", -2.0, 0.0, 0.4, 4.4}})
+           m.push_back(wall(name, {x + dx, 1.5, z + dz}, {sx, 3, sz}));
+       },
+       "Missions/Mission 3/Courier': can't walk to 'Missions/Mission 3/Goal Courier'"},
+  };
+  const fs::path shipped = fs::path(GAME_SOURCE_DIR) / "content";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    harness::TempDir dir;
+    fs::copy(shipped, dir.path(), fs::copy_options::recursive);
+    const fs::path file = dir / "scenes/NightSniper.json";
+    json scene = json::parse(std::ifstream(file));
+    json* missions = named(scene["objects"], "Missions");
+    ASSERT_TRUE(missions);
+    c.change(scene, *missions);
+    std::ofstream(file) << scene.dump(1);
+
+    int exitCode = 0;
+    std::string out = gameCheck(dir.path(), exitCode);
+    EXPECT_EQ(exitCode, 1) << out;
+    EXPECT_NE(out.find(file.string() + ": object '" + c.error), std::string::npos) << out;
+  }
+}

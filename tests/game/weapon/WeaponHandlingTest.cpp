@@ -1,0 +1,224 @@
+// The kit doing what the weapon configures: aiming brings the weapon to the eye, narrows the view
+// and slows the look; a blocking weapon blocks; the crosshair follows the weapon's flags; the dead
+// zone bounds the weapon's turn; and the body flags have their writers (view, prone, sprint reload,
+// backstab).
+#include <gtest/gtest.h>
+
+#include "WeaponRig.h"
+#include "platform/engine/physics/BoxCollider.h"
+#include "platform/engine/physics/Rigidbody.h"
+#include "platform/kit/Crosshair.h"
+#include "platform/kit/NpcBrain.h"
+
+using namespace weapon_test;
+
+TEST(WeaponHandling, AimingBringsTheWeaponToTheEyeNarrowsTheViewAndSlowsTheLook) {
+  WeaponRig rig;
+  WeaponBehavior& w = rig.rifle([](WeaponBehavior& r) {
+    r.zoomFOV = 40;
+    r.zoomSensitivity = 0.25f;
+    r.zoomXPosition = -0.2f;
+    r.zoomYPosition = 0.1f;
+    r.zoomZPosition = 0.05f;
+    r.unzoomXPosition = r.unzoomYPosition = r.unzoomZPosition = 0;
+  });
+  auto* camera = rig.cam->get<engine::Camera>();
+  engine::Transform& held = w.transform();
+  rig.advance(1);
+  EXPECT_NEAR(engine::distance(held.localPosition(), {0, 0, 0}), 0, 0.005f);
+  rig.hold(Control::Aim, true);
+  rig.advance(1);
+  EXPECT_TRUE(rig.controller->zoomed);
+  EXPECT_NEAR(camera->fieldOfView, 40, 0.5f);
+  EXPECT_NEAR(engine::distance(held.localPosition(), {-0.2f, 0.1f, 0.05f}), 0, 0.005f);
+  float yaw = rig.look->yaw;
+  rig.touch->addLook({100, 0});
+  rig.frames(1);
+  EXPECT_NEAR(rig.look->yaw - yaw, 100 * touch::TouchControls::kDefaultLookScale * rig.look->sensitivityX * 0.25f,
+              1e-3f);
+  rig.touch->setStick({1, 0});  // strafing right leans the weapon left by the aimed amount
+  rig.advance(1);
+  EXPECT_NEAR(held.localPosition().x, -0.2f - w.strafeSideZoom * rig.aim->strafeAmount, 0.003f);
+  rig.touch->setStick({});
+  rig.hold(Control::Aim, false);
+  rig.advance(1);
+  EXPECT_NEAR(camera->fieldOfView, rig.aim->baseFieldOfView, 0.5f);
+  EXPECT_NEAR(engine::distance(held.localPosition(), {0, 0, 0}), 0, 0.005f);
+}
+
+TEST(WeaponHandling, ABlockStopsItsShareOfWhatComesFromTheFrontAndAHitBreaksIt) {
+  struct Case {
+    const char* what;
+    engine::Vec3 attacker;
+    bool onlyMelee, hitCancels;
+    float afterFirst, afterSecond;
+  };
+  const Case cases[] = {
+      {"from the front, broken by the hit", {0, 1.6f, 10}, false, true, 90, 70},
+      {"from the front, held through hits", {0, 1.6f, 10}, false, false, 90, 80},
+      {"from behind", {0, 1.6f, -10}, false, true, 80, 60},
+      {"a shot at a block that stops only melee", {0, 1.6f, 10}, true, true, 80, 60},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WeaponRig rig;
+    rig.addWeapon(1, [&](WeaponBehavior& k) {
+      k.meleeSwingDelay = 0.3f;
+      k.zoomIsBlock = true;
+      k.blockDefenseAmt = 0.5f;
+      k.onlyBlockMelee = c.onlyMelee;
+      k.hitCancelsBlock = c.hitCancels;
+    });
+    rig.equipSettled(1);
+    rig.hold(Control::Aim, true);
+    rig.advance(0.5);
+    EXPECT_TRUE(rig.aim->blocking);
+    EXPECT_NEAR(rig.cam->get<engine::Camera>()->fieldOfView, rig.aim->baseFieldOfView, 0.5f);
+    rig.controller->applyDamage(20, c.attacker, false);
+    EXPECT_FLOAT_EQ(rig.controller->hitPoints, c.afterFirst);
+    rig.frames(1);
+    rig.controller->applyDamage(20, c.attacker, false);
+    EXPECT_FLOAT_EQ(rig.controller->hitPoints, c.afterSecond);
+  }
+}
+
+TEST(WeaponHandling, TheCrosshairShowsAsTheWeaponAsksAimingAndNot) {
+  struct Case {
+    bool showAiming, showZoomed, aim, shown;
+  };
+  const Case cases[] = {
+      {true, false, false, true}, {true, false, true, false}, {false, true, false, false}, {false, true, true, true}};
+  for (const Case& c : cases) {
+    WeaponRig rig;
+    auto& crosshair = rig.e.createObject("Crosshair").add<kit::Crosshair>();
+    rig.controller->crosshair = &crosshair;
+    rig.rifle([&](WeaponBehavior& r) {
+      r.showAimingCrosshair = c.showAiming;
+      r.showZoomedCrosshair = c.showZoomed;
+    });
+    rig.hold(Control::Aim, c.aim);
+    rig.frames(3);
+    EXPECT_EQ(crosshair.enabled(), c.shown) << c.showAiming << c.showZoomed << c.aim;
+  }
+}
+
+TEST(WeaponHandling, TheThirdPersonViewAimsWithADeadZoneThatTheWeaponBounds) {
+  WeaponRig rig;
+  rig.rifle([](WeaponBehavior& r) { r.horizontalDZ = 20; });
+  rig.press(Control::View);
+  rig.frames(2);
+  ASSERT_TRUE(rig.camera->thirdPersonActive);
+  EXPECT_TRUE(rig.look->dzAiming);
+  auto* mount = rig.pivot->get<kit::WeaponMount>();
+  float degreesPerPixel = touch::TouchControls::kDefaultLookScale * rig.look->sensitivityX;
+  float yaw = rig.look->yaw;
+  rig.touch->addLook({15 / degreesPerPixel, 0});  // 15 degrees: inside the dead zone
+  rig.frames(1);
+  EXPECT_NEAR(rig.look->yaw, yaw, 1e-3f);
+  EXPECT_NEAR(mount->deadZoneAngles.x, 15, 1e-3f);
+  rig.touch->addLook({10 / degreesPerPixel, 0});  // 5 degrees past its edge turn the view
+  rig.frames(1);
+  EXPECT_NEAR(mount->deadZoneAngles.x, 20, 1e-3f);
+  EXPECT_NEAR(rig.look->yaw - yaw, 5, 1e-3f);
+  EXPECT_NEAR(rig.pivot->transform.localEulerAngles().y, 20, 0.01f);
+  rig.press(Control::View);
+  rig.advance(2);
+  EXPECT_FALSE(rig.look->dzAiming);
+  EXPECT_NEAR(mount->deadZoneAngles.x, 0, 0.01f);
+}
+
+TEST(WeaponHandling, ProneAndSprintReloadHaveTheirWriters) {
+  WeaponRig rig;
+  WeaponBehavior& w = rig.rifle();
+  rig.press(Control::Prone);
+  rig.frames(1);
+  EXPECT_TRUE(rig.walker->prone);
+  rig.press(Control::Prone);
+  rig.frames(1);
+  EXPECT_FALSE(rig.walker->prone);
+
+  w.bulletsLeft = 5;
+  rig.touch->setStick({0, 1});
+  rig.hold(Control::Sprint, true);
+  rig.advance(0.5);
+  ASSERT_TRUE(rig.walker->sprintActive);
+  rig.press(Control::Reload);
+  rig.frames(2);
+  EXPECT_TRUE(rig.aim->reloading);
+  EXPECT_TRUE(rig.walker->sprintReload);
+  EXPECT_FALSE(rig.walker->sprintActive);
+  rig.hold(Control::Sprint, false);
+  rig.frames(1);
+  rig.hold(Control::Sprint, true);  // sprinting again doesn't cut the sprint reload
+  rig.advance(w.reloadTime + 0.2);
+  EXPECT_EQ(w.bulletsLeft, w.bulletsPerClip);
+  EXPECT_FALSE(rig.walker->sprintReload);
+}
+
+TEST(WeaponHandling, AKnifeCloseBehindAnUnawareEnemyCanBackstab) {
+  struct Case {
+    const char* what;
+    float distance, facing;  // the enemy's yaw: 0 looks away from the player
+    bool hunting, can;
+  };
+  const Case cases[] = {{"behind, unaware", 1.5f, 0, false, true},
+                        {"too far", 4, 0, false, false},
+                        {"facing the player", 1.5f, 180, false, false},
+                        {"hunting the player", 1.5f, 0, true, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WeaponRig rig;
+    rig.controller->view = rig.cam;
+    rig.addWeapon(1, [](WeaponBehavior& k) { k.meleeSwingDelay = 0.3f; });
+    rig.equipSettled(1);
+    SceneObject& enemy = rig.e.createObject("Enemy");
+    enemy.transform.setPosition({0, 0, c.distance});
+    enemy.transform.setEulerAngles({0, c.facing, 0});
+    auto& brain = enemy.add<kit::NpcBrain>();
+    brain.sightRange = 0;
+    SceneObject& body = rig.e.createObject("Body", &enemy);
+    body.layer = 13;
+    body.transform.setLocalPosition({0, 1.6f, 0});
+    body.add<engine::BoxCollider>().size = {0.6f, 0.6f, 0.6f};
+    rig.frames(2);
+    brain.huntPlayer = c.hunting;
+    rig.frames(1);
+    EXPECT_EQ(rig.controller->canBackstab, c.can);
+  }
+}
+
+TEST(WeaponHandling, AClimbEdgeTakesThePlayerUpWithTheWeaponLoweredAndOntoTheRoof) {
+  WeaponRig rig;
+  rig.rifle();
+  rig.walker->useGravity = true;
+  auto& body = rig.player->add<engine::Rigidbody>();  // as on the shipped rig: it meets triggers
+  body.isKinematic = true;
+  body.useGravity = false;
+  SceneObject& ground = rig.e.createObject("Ground");
+  ground.transform.setPosition({0, -0.5f, 0});
+  ground.add<engine::BoxCollider>().size = {50, 1, 50};
+  SceneObject& house = rig.e.createObject("House");
+  house.transform.setPosition({0, 2, 4});
+  house.add<engine::BoxCollider>().size = {6, 4, 6};
+  SceneObject& edge = rig.e.createObject("Climb Edge");
+  edge.tag = "Ladder";
+  edge.transform.setPosition({0, 2.5f, 0.6f});
+  auto& volume = edge.add<engine::BoxCollider>();
+  volume.isTrigger = true;
+  volume.size = {3, 5, 1};
+  rig.frames(2);
+  ASSERT_EQ(rig.walker->climbEdge.get(), &volume);  // the player stands in it
+  rig.touch->setStick({0, 1});
+  rig.advance(1);
+  EXPECT_TRUE(rig.walker->climbing);
+  EXPECT_TRUE(rig.walker->lowerGunForClimb);
+  EXPECT_TRUE(rig.walker->hideWeapon);
+  EXPECT_GT(rig.player->transform.position().y, 2);
+  rig.advance(2);
+  rig.touch->setStick({0, 0});
+  rig.advance(0.5);
+  EXPECT_FALSE(rig.walker->climbing);
+  EXPECT_FALSE(rig.walker->hideWeapon);
+  EXPECT_NEAR(rig.player->transform.position().y, 4, 0.01f);
+  EXPECT_GT(rig.player->transform.position().z, 1);
+}
