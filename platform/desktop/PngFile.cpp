@@ -3,6 +3,8 @@
 
 #include <png.h>
 
+#include "platform/engine/AppendFile.h"
+
 namespace desktop {
 
 std::string writePng(const std::filesystem::path& file, int width, int height,
@@ -24,11 +26,23 @@ std::string writePng(const std::filesystem::path& file, int width, int height,
   }
   // A negative stride writes the rows bottom-up, which turns GL's order into the image's.
   png_int_32 stride = -static_cast<png_int_32>(PNG_IMAGE_ROW_STRIDE(image));
-  if (!png_image_write_to_file(&image, file.c_str(), 0, rgb.data(), stride, nullptr)) {
+  // Encoded in memory, then written as any file the game writes: a full disk, or a pipe, a directory
+  // or a link in the file's place, is an error naming the file, never a wait.
+  png_alloc_size_t size = 0;
+  std::string bytes;
+  if (png_image_write_get_memory_size(image, size, 0, rgb.data(), stride, nullptr)) {
+    bytes.resize(size);
+    if (!png_image_write_to_memory(&image, bytes.data(), &size, 0, rgb.data(), stride, nullptr))
+      bytes.clear();
+  }
+  if (bytes.empty()) {
     std::string why = image.message;
     png_image_free(&image);
     return "cannot write " + file.string() + ": " + why;
   }
+  bytes.resize(size);
+  engine::AppendFile out(file, 0, engine::AppendFile::Start::Anew);
+  if (!out.write(bytes)) return "cannot write " + file.string() + ": " + out.failure();
   return {};
 }
 

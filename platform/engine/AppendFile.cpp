@@ -12,8 +12,8 @@
 
 namespace engine {
 
-AppendFile::AppendFile(std::filesystem::path file, std::uintmax_t rotateAt)
-    : file_(std::move(file)), rotateAt_(rotateAt) {}
+AppendFile::AppendFile(std::filesystem::path file, std::uintmax_t rotateAt, Start start)
+    : file_(std::move(file)), rotateAt_(rotateAt), start_(start) {}
 
 AppendFile::~AppendFile() {
   if (fd_ >= 0) ::close(fd_);
@@ -28,9 +28,13 @@ void AppendFile::fail(const std::string& why) {
 }
 
 bool AppendFile::open() {
+  if (fd_ >= 0) return true;
+  if (failed_) return false;
   std::error_code ec;
   std::filesystem::create_directories(file_.parent_path(), ec);
-  fd_ = ::open(file_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0600);
+  // Emptied only once it is known to be a plain file: a device in its place is never truncated.
+  fd_ = ::open(file_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY,
+               0600);
   if (fd_ < 0) {
     fail(std::string("open: ") + std::strerror(errno));
     return false;
@@ -41,13 +45,26 @@ bool AppendFile::open() {
     return false;
   }
   size_ = static_cast<std::uintmax_t>(st.st_size);
+  if (start_ == Start::Anew && size_ > 0) {
+    if (::ftruncate(fd_, 0) != 0) {
+      fail(std::string("truncate: ") + std::strerror(errno));
+      return false;
+    }
+    size_ = 0;
+  }
   return true;
 }
 
 bool AppendFile::append(std::string_view line) {
-  if (failed_) return false;
-  if (fd_ < 0 && !open()) return false;
-  std::uintmax_t need = line.size() + 1;
+  std::string text;
+  text.reserve(line.size() + 1);
+  text.append(line).push_back('\n');
+  return write(text);
+}
+
+bool AppendFile::write(std::string_view bytes) {
+  if (!open()) return false;
+  std::uintmax_t need = bytes.size();
   if (rotateAt_ && size_ > 0 && size_ + need > rotateAt_) {
     std::filesystem::path older = file_;
     older += ".1";
@@ -59,10 +76,7 @@ bool AppendFile::append(std::string_view line) {
     }
     if (!open()) return false;
   }
-  std::string text;
-  text.reserve(line.size() + 1);
-  text.append(line).push_back('\n');
-  std::string_view left = text;
+  std::string_view left = bytes;
   while (!left.empty()) {
     ssize_t n = ::write(fd_, left.data(), left.size());
     if (n < 0 && errno == EINTR) continue;

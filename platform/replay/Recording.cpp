@@ -3,6 +3,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -108,8 +109,15 @@ class LineReader {
 }  // namespace
 
 RecordingWriter::RecordingWriter(const std::filesystem::path& file)
-    : out_(file, std::ios::binary | std::ios::trunc) {
-  if (!out_) throw RecordingError("recording " + file.string() + ": cannot be created");
+    : file_(file, 0, engine::AppendFile::Start::Anew) {
+  if (!file_.open())
+    throw RecordingError("recording " + file.string() + ": cannot be created (" + file_.failure() + ")");
+}
+
+void RecordingWriter::write(bool now) {
+  if (!now && out_.tellp() < 4096) return;
+  file_.write(out_.str());
+  out_.str({});
 }
 
 void RecordingWriter::header(std::uint64_t seed, std::uint64_t content, int width, int height,
@@ -118,12 +126,14 @@ void RecordingWriter::header(std::uint64_t seed, std::uint64_t content, int widt
        << width << ' ' << height << '\n';
   for (const auto& [key, v] : settings.ints) out_ << "int " << quoted(key) << ' ' << v << '\n';
   for (const auto& [key, v] : settings.strings) out_ << "string " << quoted(key) << ' ' << quoted(v) << '\n';
+  write(false);
 }
 
 void RecordingWriter::step(const FrameStep& s) {
   out_ << "frame " << s.frame << ' ' << hexFloat(s.frameTime);
   if (s.audioClock) out_ << ' ' << hexFloat(*s.audioClock);
   out_ << '\n';
+  write(false);
 }
 
 void RecordingWriter::input(const RecordedInput& in) {
@@ -157,16 +167,17 @@ void RecordingWriter::input(const RecordedInput& in) {
       break;
   }
   out_ << '\n';
+  write(false);
 }
 
 void RecordingWriter::hash(std::int64_t frame, std::uint64_t hash) {
   out_ << "hash " << frame << ' ' << hashText(hash) << '\n';
-  out_.flush();
+  write(true);
 }
 
 void RecordingWriter::end(std::int64_t frames, std::uint64_t hash) {
   out_ << "end " << frames << ' ' << hashText(hash) << '\n';
-  out_.flush();
+  write(true);
 }
 
 Recording readRecording(const std::filesystem::path& file) {

@@ -17,12 +17,13 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <optional>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "platform/engine/AppendFile.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Settings.h"
 
@@ -72,10 +73,14 @@ class RecordingWriter {
   void input(const RecordedInput& input);
   void hash(std::int64_t frame, std::uint64_t hash);
   void end(std::int64_t frames, std::uint64_t hash);
-  bool ok() const { return static_cast<bool>(out_); }
+  bool ok() const { return !file_.failed(); }
 
  private:
-  std::ofstream out_;
+  // Hands what is gathered to the file: at every hash and at the end, and whenever 4 KiB are waiting.
+  void write(bool now);
+
+  engine::AppendFile file_;
+  std::ostringstream out_;
 };
 
 // Throws RecordingError naming the file and line.

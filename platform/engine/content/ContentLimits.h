@@ -13,16 +13,17 @@
 
 namespace engine {
 
-constexpr std::uintmax_t kMaxContentFileBytes = 8u << 20;       // a JSON file
-constexpr std::uintmax_t kMaxBinaryContentBytes = 64u << 20;    // a model or a texture
-constexpr std::size_t kMaxJsonDepth = 160;                       // deep enough for 64 object levels
-constexpr std::size_t kMaxBuiltPieces = 200'000;                 // objects + components of a scene, or
-                                                                 // nodes + meshes + ... of a model
+constexpr std::uintmax_t kMaxContentFileBytes = 8u << 20;     // a JSON file
+constexpr std::uintmax_t kMaxBinaryContentBytes = 64u << 20;  // a model or a texture
+constexpr std::size_t kMaxJsonDepth = 160;                    // deep enough for 64 object levels
+constexpr std::size_t kMaxBuiltPieces = 200'000;              // objects + components of a scene, or
+                                                              // nodes + meshes + ... of a model
 constexpr std::size_t kMaxComponentsPerObject = 64;
-constexpr std::size_t kMaxTextBytes = 4096;                      // a name, a text, a key
-constexpr double kMaxMagnitude = 1e9;                            // any number a float field takes
-constexpr std::uint32_t kMaxTextureSide = 8192;                  // pixels, either way
-constexpr std::size_t kMaxQuotedChars = 200;                     // of a value quoted in an error
+constexpr std::size_t kMaxTextBytes = 4096;          // a name, a text, a key
+constexpr double kMaxMagnitude = 1e9;                // any number a float field takes
+constexpr std::uint32_t kMaxTextureSide = 8192;      // pixels, either way
+constexpr std::uint64_t kMaxImagePixels = 1u << 26;  // of a texture, or of a model's images together
+constexpr std::size_t kMaxQuotedChars = 200;         // of a value quoted in an error
 
 // A file that builds more than the budget allows: the build stops at once, whatever the error mode.
 struct BuildLimitError : ContentError {

@@ -5,8 +5,8 @@
 
 #include <tiny_gltf.h>
 
+#include <cmath>
 #include <cstring>
-#include <optional>
 
 #include "platform/engine/content/ContentError.h"
 #include "platform/engine/content/ContentLimits.h"
@@ -32,36 +32,55 @@ class Builder {
   std::shared_ptr<Model> build() {
     auto m = std::make_shared<Model>();
     ContentPlace place{display_, {}, {}, {}};
-    budget_.spend(g_.nodes.size() + g_.meshes.size() + g_.materials.size() + g_.images.size() + g_.skins.size() +
-                      g_.animations.size(),
+    budget_.spend(g_.nodes.size() + g_.meshes.size() + g_.materials.size() + g_.images.size() +
+                      g_.skins.size() + g_.animations.size(),
                   place, "nodes, meshes, materials, images, skins and clips");
     for (const gl::Animation& a : g_.animations) budget_.spend(a.channels.size(), place, "clip channels");
     nodes(*m);
     for (const gl::Image& image : g_.images) {
-      if (image.image.empty()) fail("image '" + image.name + "' has no pixels");
+      if (image.image.empty()) fail("image " + quote(image.name) + " has no pixels");
       m->textures.push_back(Texture::withMips(image.width, image.height, image.image));
     }
     for (const gl::Material& gm : g_.materials) m->materials.push_back(material(gm));
     for (const gl::Mesh& gm : g_.meshes) m->meshes.push_back(mesh(gm));
     for (const gl::Skin& gs : g_.skins) m->skins.push_back(skin(gs));
     for (const gl::Animation& ga : g_.animations) m->clips.push_back(clip(ga));
+    std::size_t drawn = 0;
     for (const ModelNode& n : m->nodes) {
-      if (n.mesh >= static_cast<int>(m->meshes.size())) fail("node '" + n.name + "' names a missing mesh");
-      if (n.skin >= static_cast<int>(m->skins.size())) fail("node '" + n.name + "' names a missing skin");
+      if (n.mesh >= static_cast<int>(m->meshes.size()))
+        fail("node " + quote(n.name) + " names a missing mesh");
+      if (n.skin >= static_cast<int>(m->skins.size()))
+        fail("node " + quote(n.name) + " names a missing skin");
       if (n.mesh >= 0 && n.skin >= 0) {
         std::size_t joints = m->skins[static_cast<std::size_t>(n.skin)].joints.size();
         for (const MeshPart& p : m->meshes[static_cast<std::size_t>(n.mesh)].parts)
           for (const ModelVertex& v : p.vertices)
             for (std::uint8_t j : v.joints)
-              if (j >= joints) fail("mesh of node '" + n.name + "' names a joint its skin lacks");
+              if (j >= joints) fail("mesh of node " + quote(n.name) + " names a joint its skin lacks");
       }
+      // A mesh drawn by many nodes costs each time: the vertices drawn are held to the stored ones' cap.
+      if (n.mesh >= 0)
+        for (const MeshPart& p : m->meshes[static_cast<std::size_t>(n.mesh)].parts)
+          drawn += p.vertices.size();
+      if (drawn > kMaxModelVertices)
+        fail("its nodes draw more than " + std::to_string(kMaxModelVertices) + " vertices");
     }
     m->finish();
     return m;
   }
 
  private:
-  [[noreturn]] void fail(const std::string& message) const { throw ContentError({display_, {}, {}, {}}, message); }
+  [[noreturn]] void fail(const std::string& message) const {
+    throw ContentError({display_, {}, {}, {}}, message);
+  }
+
+  // Every number the model keeps is finite and at most kMaxMagnitude either way.
+  float number(double value, const std::string& what) const {
+    return static_cast<float>(checkMagnitude(value, {display_, {}, {}, what}));
+  }
+  Vec3 vec3(const std::vector<double>& v, const std::string& what) const {
+    return {number(v[0], what), number(v[1], what), number(v[2], what)};
+  }
 
   // Parents before children, in the order the scene lists them; a node reached twice is refused.
   void nodes(Model& m) {
@@ -74,28 +93,34 @@ class Builder {
         child[static_cast<std::size_t>(c)] = true;
       }
     for (std::size_t i = 0; i < g_.nodes.size(); ++i)
-      if (!child[i]) add(m, static_cast<int>(i), -1);
+      if (!child[i]) add(m, static_cast<int>(i), -1, 1);
     if (m.nodes.size() != g_.nodes.size()) fail("the nodes' parents form a loop");
   }
 
-  void add(Model& m, int index, int parent) {
+  // The depth is capped: a node's matrix walks up to its root, and the walk here recurses.
+  void add(Model& m, int index, int parent, std::size_t depth) {
     const gl::Node& gn = g_.nodes[static_cast<std::size_t>(index)];
+    if (depth > kMaxModelDepth) fail("its nodes nest more than " + std::to_string(kMaxModelDepth) + " deep");
     ModelNode n;
     n.name = gn.name;
     n.parent = parent;
-    if (!gn.matrix.empty()) fail("node '" + gn.name + "' has a matrix; write translation, rotation and scale");
-    if (gn.translation.size() == 3)
-      n.position = {float(gn.translation[0]), float(gn.translation[1]), -float(gn.translation[2])};
+    if (!gn.matrix.empty())
+      fail("node " + quote(gn.name) + " has a matrix; write translation, rotation and scale");
+    if (gn.translation.size() == 3) {
+      n.position = vec3(gn.translation, "translation");
+      n.position.z = -n.position.z;
+    }
     if (gn.rotation.size() == 4)
-      n.rotation = Quat{-float(gn.rotation[0]), -float(gn.rotation[1]), float(gn.rotation[2]), float(gn.rotation[3])}
+      n.rotation = Quat{-number(gn.rotation[0], "rotation"), -number(gn.rotation[1], "rotation"),
+                        number(gn.rotation[2], "rotation"), number(gn.rotation[3], "rotation")}
                        .normalized();
-    if (gn.scale.size() == 3) n.scale = {float(gn.scale[0]), float(gn.scale[1]), float(gn.scale[2])};
+    if (gn.scale.size() == 3) n.scale = vec3(gn.scale, "scale");
     n.mesh = gn.mesh;
     n.skin = gn.skin;
     int self = static_cast<int>(m.nodes.size());
     remap_[static_cast<std::size_t>(index)] = self;
     m.nodes.push_back(std::move(n));
-    for (int c : gn.children) add(m, c, self);
+    for (int c : gn.children) add(m, c, self, depth + 1);
   }
 
   int node(int index) const {
@@ -130,8 +155,8 @@ class Builder {
     std::size_t stride = bv.byteStride ? bv.byteStride : element;
     std::size_t start = bv.byteOffset + a.byteOffset;
     // Sizes come from the file: compare without any sum that could wrap.
-    if (bv.byteOffset > buffer.size() || bv.byteLength > buffer.size() - bv.byteOffset || a.byteOffset > bv.byteLength ||
-        stride < element || a.count > bv.byteLength ||
+    if (bv.byteOffset > buffer.size() || bv.byteLength > buffer.size() - bv.byteOffset ||
+        a.byteOffset > bv.byteLength || stride < element || a.count > bv.byteLength ||
         (a.count > 0 && (a.count - 1) * stride + element > bv.byteLength - a.byteOffset))
       fail(std::string(what) + " reaches past its buffer");
     return {buffer.data() + start, stride, a.count, element, a.componentType, a.normalized};
@@ -139,7 +164,8 @@ class Builder {
 
   std::vector<float> floats(int index, int type, const char* what) const {
     View v = view(index, type, what);
-    std::size_t width = static_cast<std::size_t>(gl::GetNumComponentsInType(static_cast<std::uint32_t>(type)));
+    std::size_t width =
+        static_cast<std::size_t>(gl::GetNumComponentsInType(static_cast<std::uint32_t>(type)));
     std::vector<float> out(v.count * width);
     for (std::size_t i = 0; i < v.count; ++i)
       for (std::size_t c = 0; c < width; ++c) {
@@ -163,14 +189,15 @@ class Builder {
           default:
             fail(std::string(what) + " must be floats");
         }
-        out[i * width + c] = f;
+        out[i * width + c] = number(f, what);
       }
     return out;
   }
 
   std::vector<std::uint32_t> whole(int index, int type, const char* what) const {
     View v = view(index, type, what);
-    std::size_t width = static_cast<std::size_t>(gl::GetNumComponentsInType(static_cast<std::uint32_t>(type)));
+    std::size_t width =
+        static_cast<std::size_t>(gl::GetNumComponentsInType(static_cast<std::uint32_t>(type)));
     std::vector<std::uint32_t> out(v.count * width);
     for (std::size_t i = 0; i < v.count; ++i)
       for (std::size_t c = 0; c < width; ++c) {
@@ -195,21 +222,23 @@ class Builder {
     return out;
   }
 
-  static Color color(const std::vector<double>& v, float alpha) {
+  Color color(const std::vector<double>& v, float alpha, const char* what) const {
     if (v.size() < 3) return {0, 0, 0, alpha};
-    return {float(v[0]), float(v[1]), float(v[2]), v.size() > 3 ? float(v[3]) : alpha};
+    return {number(v[0], what), number(v[1], what), number(v[2], what),
+            v.size() > 3 ? number(v[3], what) : alpha};
   }
 
   ModelMaterial material(const gl::Material& gm) const {
     ModelMaterial out;
     out.name = gm.name;
-    out.baseColor = color(gm.pbrMetallicRoughness.baseColorFactor, 1);
-    out.emissive = color(gm.emissiveFactor, 1);
+    out.baseColor = color(gm.pbrMetallicRoughness.baseColorFactor, 1, "baseColorFactor");
+    out.emissive = color(gm.emissiveFactor, 1, "emissiveFactor");
     if (int t = gm.pbrMetallicRoughness.baseColorTexture.index; t >= 0) {
-      if (static_cast<std::size_t>(t) >= g_.textures.size()) fail("material '" + gm.name + "' names a missing texture");
+      if (static_cast<std::size_t>(t) >= g_.textures.size())
+        fail("material " + quote(gm.name) + " names a missing texture");
       int source = g_.textures[static_cast<std::size_t>(t)].source;
       if (source < 0 || static_cast<std::size_t>(source) >= g_.images.size())
-        fail("material '" + gm.name + "' names a missing image");
+        fail("material " + quote(gm.name) + " names a missing image");
       out.texture = source;
     }
     return out;
@@ -219,13 +248,14 @@ class Builder {
     ModelMesh out;
     out.name = gm.name;
     for (const gl::Primitive& p : gm.primitives) {
-      if (p.mode != TINYGLTF_MODE_TRIANGLES) fail("mesh '" + gm.name + "' has a part that is not triangles");
+      if (p.mode != TINYGLTF_MODE_TRIANGLES)
+        fail("mesh " + quote(gm.name) + " has a part that is not triangles");
       auto attribute = [&](const char* name) {
         auto it = p.attributes.find(name);
         return it == p.attributes.end() ? -1 : it->second;
       };
       int at = attribute("POSITION");
-      if (at < 0) fail("mesh '" + gm.name + "' has a part without positions");
+      if (at < 0) fail("mesh " + quote(gm.name) + " has a part without positions");
       std::vector<float> positions = floats(at, TINYGLTF_TYPE_VEC3, "POSITION");
       std::size_t count = positions.size() / 3;
       vertices_ += count;
@@ -233,8 +263,9 @@ class Builder {
       auto optional = [&](const char* name, int type) {
         int a = attribute(name);
         std::vector<float> v = a < 0 ? std::vector<float>() : floats(a, type, name);
-        if (a >= 0 && v.size() != count * static_cast<std::size_t>(gl::GetNumComponentsInType(static_cast<std::uint32_t>(type))))
-          fail(std::string(name) + " of mesh '" + gm.name + "' has a count unlike its positions");
+        if (a >= 0 && v.size() != count * static_cast<std::size_t>(
+                                              gl::GetNumComponentsInType(static_cast<std::uint32_t>(type))))
+          fail(std::string(name) + " of mesh " + quote(gm.name) + " has a count unlike its positions");
         return v;
       };
       std::vector<float> normals = optional("NORMAL", TINYGLTF_TYPE_VEC3);
@@ -243,11 +274,13 @@ class Builder {
       std::vector<std::uint32_t> joints;
       if (int a = attribute("JOINTS_0"); a >= 0) {
         joints = whole(a, TINYGLTF_TYPE_VEC4, "JOINTS_0");
-        if (joints.size() != count * 4) fail("JOINTS_0 of mesh '" + gm.name + "' has a count unlike its positions");
+        if (joints.size() != count * 4)
+          fail("JOINTS_0 of mesh " + quote(gm.name) + " has a count unlike its positions");
       }
       MeshPart part;
       part.material = p.material;
-      if (p.material >= static_cast<int>(g_.materials.size())) fail("mesh '" + gm.name + "' names a missing material");
+      if (p.material >= static_cast<int>(g_.materials.size()))
+        fail("mesh " + quote(gm.name) + " names a missing material");
       part.vertices.resize(count);
       for (std::size_t i = 0; i < count; ++i) {
         ModelVertex& v = part.vertices[i];
@@ -256,7 +289,7 @@ class Builder {
         if (!uvs.empty()) v.uv = {uvs[i * 2], uvs[i * 2 + 1]};
         if (!weights.empty() && !joints.empty())
           for (std::size_t k = 0; k < 4; ++k) {
-            if (joints[i * 4 + k] > 255) fail("mesh '" + gm.name + "' uses more than 256 joints");
+            if (joints[i * 4 + k] > 255) fail("mesh " + quote(gm.name) + " uses more than 256 joints");
             v.joints[k] = static_cast<std::uint8_t>(joints[i * 4 + k]);
             v.weights[k] = weights[i * 4 + k];
           }
@@ -269,10 +302,11 @@ class Builder {
       }
       indices_ += part.indices.size();
       if (indices_ > kMaxModelIndices) fail("more than " + std::to_string(kMaxModelIndices) + " indices");
-      if (part.indices.size() % 3) fail("mesh '" + gm.name + "' has a part with a partial triangle");
+      if (part.indices.size() % 3) fail("mesh " + quote(gm.name) + " has a part with a partial triangle");
       for (std::uint32_t i : part.indices)
-        if (i >= count) fail("mesh '" + gm.name + "' indexes past its vertices");
-      for (std::size_t i = 0; i + 2 < part.indices.size(); i += 3) std::swap(part.indices[i + 1], part.indices[i + 2]);
+        if (i >= count) fail("mesh " + quote(gm.name) + " indexes past its vertices");
+      for (std::size_t i = 0; i + 2 < part.indices.size(); i += 3)
+        std::swap(part.indices[i + 1], part.indices[i + 2]);
       out.parts.push_back(std::move(part));
     }
     return out;
@@ -282,8 +316,10 @@ class Builder {
     ModelSkin out;
     for (int j : gs.joints) out.joints.push_back(node(j));
     std::vector<float> m;
-    if (gs.inverseBindMatrices >= 0) m = floats(gs.inverseBindMatrices, TINYGLTF_TYPE_MAT4, "inverseBindMatrices");
-    if (!m.empty() && m.size() != out.joints.size() * 16) fail("skin '" + gs.name + "' has a matrix count unlike its joints");
+    if (gs.inverseBindMatrices >= 0)
+      m = floats(gs.inverseBindMatrices, TINYGLTF_TYPE_MAT4, "inverseBindMatrices");
+    if (!m.empty() && m.size() != out.joints.size() * 16)
+      fail("skin " + quote(gs.name) + " has a matrix count unlike its joints");
     for (std::size_t j = 0; j < out.joints.size(); ++j) {
       Mat4 ibm = Mat4::identity();
       if (!m.empty())
@@ -304,22 +340,25 @@ class Builder {
     for (const gl::AnimationChannel& gc : ga.channels) {
       if (gc.target_path == "weights") continue;  // morph targets aren't drawn
       if (gc.sampler < 0 || static_cast<std::size_t>(gc.sampler) >= ga.samplers.size())
-        fail("clip '" + ga.name + "' names a missing sampler");
+        fail("clip " + quote(ga.name) + " names a missing sampler");
       const gl::AnimationSampler& s = ga.samplers[static_cast<std::size_t>(gc.sampler)];
-      if (s.interpolation == "CUBICSPLINE") fail("clip '" + ga.name + "' uses cubic keys; write linear ones");
+      if (s.interpolation == "CUBICSPLINE")
+        fail("clip " + quote(ga.name) + " uses cubic keys; write linear ones");
       ClipChannel c;
       c.node = node(gc.target_node);
       c.times = floats(s.input, TINYGLTF_TYPE_SCALAR, "clip times");
       for (std::size_t i = 1; i < c.times.size(); ++i)
-        if (!(c.times[i] >= c.times[i - 1])) fail("clip '" + ga.name + "' has times that go back");
+        if (!(c.times[i] >= c.times[i - 1])) fail("clip " + quote(ga.name) + " has times that go back");
       bool rotation = gc.target_path == "rotation";
       if (!rotation && gc.target_path != "translation" && gc.target_path != "scale")
-        fail("clip '" + ga.name + "' animates an unknown path '" + gc.target_path + "'");
-      c.path = rotation ? ClipChannel::Path::Rotation
-                        : gc.target_path == "translation" ? ClipChannel::Path::Translation : ClipChannel::Path::Scale;
+        fail("clip " + quote(ga.name) + " animates an unknown path " + quote(gc.target_path) + "");
+      c.path = rotation                          ? ClipChannel::Path::Rotation
+               : gc.target_path == "translation" ? ClipChannel::Path::Translation
+                                                 : ClipChannel::Path::Scale;
       c.values = floats(s.output, rotation ? TINYGLTF_TYPE_VEC4 : TINYGLTF_TYPE_VEC3, "clip values");
       std::size_t width = rotation ? 4 : 3;
-      if (c.values.size() != c.times.size() * width) fail("clip '" + ga.name + "' has values unlike its times");
+      if (c.values.size() != c.times.size() * width)
+        fail("clip " + quote(ga.name) + " has values unlike its times");
       for (std::size_t k = 0; k < c.times.size(); ++k) {
         if (c.path == ClipChannel::Path::Translation) c.values[k * 3 + 2] = -c.values[k * 3 + 2];
         if (rotation) {
@@ -340,10 +379,13 @@ class Builder {
   BuildBudget budget_;
 };
 
-bool decodeImage(gl::Image* image, const int, std::string* err, std::string*, int, int, const unsigned char* bytes,
-                 int size, void*) {
+// `pixelsLeft` is what the model's images may still take together.
+bool decodeImage(gl::Image* image, const int, std::string* err, std::string*, int, int,
+                 const unsigned char* bytes, int size, void* pixelsLeft) {
   DecodedImage decoded;
-  if (size < 0 || !decodePng(bytes, static_cast<std::size_t>(size), decoded, *err)) return false;
+  auto& left = *static_cast<std::uint64_t*>(pixelsLeft);
+  if (size < 0 || !decodePng(bytes, static_cast<std::size_t>(size), decoded, *err, left)) return false;
+  left -= std::uint64_t(decoded.width) * std::uint64_t(decoded.height);
   image->width = decoded.width;
   image->height = decoded.height;
   image->component = 4;
@@ -367,9 +409,11 @@ bool noFileWrite(std::string* err, const std::string&, const std::vector<unsigne
 // The header, the JSON chunk read with the content reader's nesting limit, and no URI anywhere.
 void checkContainer(const std::string& bytes, const std::string& display) {
   ContentPlace place{display, {}, {}, {}};
-  if (bytes.size() < 20 || readU32(bytes, 0) != 0x46546C67u) throw ContentError(place, "not a binary glTF file");
+  if (bytes.size() < 20 || readU32(bytes, 0) != 0x46546C67u)
+    throw ContentError(place, "not a binary glTF file");
   if (readU32(bytes, 4) != 2) throw ContentError(place, "not glTF version 2");
-  if (readU32(bytes, 8) != bytes.size()) throw ContentError(place, "its length field disagrees with its size");
+  if (readU32(bytes, 8) != bytes.size())
+    throw ContentError(place, "its length field disagrees with its size");
   std::uint32_t jsonLength = readU32(bytes, 12);
   if (readU32(bytes, 16) != 0x4E4F534Au || jsonLength > bytes.size() - 20)
     throw ContentError(place, "its first chunk is not the JSON chunk");
@@ -378,7 +422,8 @@ void checkContainer(const std::string& bytes, const std::string& display) {
     if (auto it = doc.find(list); it != doc.end() && it->is_array())
       for (const nlohmann::json& entry : *it)
         if (entry.is_object() && entry.contains("uri"))
-          throw ContentError(place, std::string("refused: ") + list + " may not name a URI; embed them in the file");
+          throw ContentError(place,
+                             std::string("refused: ") + list + " may not name a URI; embed them in the file");
 }
 
 }  // namespace
@@ -386,7 +431,8 @@ void checkContainer(const std::string& bytes, const std::string& display) {
 std::shared_ptr<const Model> parseModel(const std::string& bytes, const std::string& display) {
   checkContainer(bytes, display);
   gl::TinyGLTF reader;
-  reader.SetImageLoader(&decodeImage, nullptr);
+  std::uint64_t pixelsLeft = kMaxImagePixels;
+  reader.SetImageLoader(&decodeImage, &pixelsLeft);
   reader.SetFsCallbacks({&noFileExists, &sameFilePath, &noFileRead, &noFileWrite, nullptr});
   gl::Model g;
   std::string err, warn;

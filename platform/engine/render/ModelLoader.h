@@ -13,6 +13,7 @@ namespace engine {
 // Past these a file is refused rather than built (with the content limits every file is held to).
 constexpr std::size_t kMaxModelVertices = 1u << 20;
 constexpr std::size_t kMaxModelIndices = 3u << 20;
+constexpr std::size_t kMaxModelDepth = 64;  // levels of nodes, root included
 
 // `display` names the file in errors. Throws ContentError for a file that is not a binary glTF 2.0,
 // names an outside file or a data URI, holds a PNG too large or damaged, or indexes past its data.

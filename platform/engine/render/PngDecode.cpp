@@ -3,11 +3,10 @@
 
 #include <png.h>
 
-#include "platform/engine/content/ContentLimits.h"
-
 namespace engine {
 
-bool decodePng(const unsigned char* bytes, std::size_t size, DecodedImage& out, std::string& error) {
+bool decodePng(const unsigned char* bytes, std::size_t size, DecodedImage& out, std::string& error,
+               std::uint64_t maxPixels) {
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
   if (!png_image_begin_read_from_memory(&image, bytes, size)) {
@@ -15,10 +14,18 @@ bool decodePng(const unsigned char* bytes, std::size_t size, DecodedImage& out, 
     return false;
   }
   // The header is read before any pixel memory is taken.
-  if (image.width == 0 || image.height == 0 || image.width > kMaxTextureSide || image.height > kMaxTextureSide) {
+  if (image.width == 0 || image.height == 0 || image.width > kMaxTextureSide ||
+      image.height > kMaxTextureSide) {
     png_image_free(&image);
     error = "image of " + std::to_string(image.width) + "×" + std::to_string(image.height) +
             " pixels; at most " + std::to_string(kMaxTextureSide) + " a side";
+    return false;
+  }
+  if (std::uint64_t{image.width} * image.height > maxPixels) {
+    png_image_free(&image);
+    error = "image of " + std::to_string(image.width) + "×" + std::to_string(image.height) +
+            " pixels; the file's images may have at most " + std::to_string(kMaxImagePixels) +
+            " pixels together";
     return false;
   }
   image.format = PNG_FORMAT_RGBA;

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/content/ContentLimits.h"
+
 namespace engine {
 
 struct DecodedImage {
@@ -13,7 +15,9 @@ struct DecodedImage {
   std::vector<std::uint8_t> rgba;  // rows from the top
 };
 
-// Decodes to RGBA; false with `error` set when the bytes are no PNG or a side passes kMaxTextureSide.
-bool decodePng(const unsigned char* bytes, std::size_t size, DecodedImage& out, std::string& error);
+// Decodes to RGBA; false with `error` set when the bytes are no PNG, a side passes kMaxTextureSide or
+// the image has more than `maxPixels` pixels.
+bool decodePng(const unsigned char* bytes, std::size_t size, DecodedImage& out, std::string& error,
+               std::uint64_t maxPixels = kMaxImagePixels);
 
 }  // namespace engine

@@ -1,13 +1,11 @@
 // The settings file: restarts, any text, damaged files, a crash in the middle of a save, the data dir.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <csignal>
 #include <fstream>
-#include <functional>
 #include <limits>
 #include <map>
 
@@ -16,6 +14,7 @@
 #include "platform/engine/Log.h"
 #include "support/EnvVar.h"
 #include "support/FullDisk.h"
+#include "support/OddFiles.h"
 #include "support/TempDir.h"
 
 using namespace engine;
@@ -218,16 +217,7 @@ TEST(FileSettings, ASaveThatFailsOnAFullDiskStaysDirtyAndIsRetriedUntilItLands) 
 }
 
 TEST(FileSettings, OddThingsInPlaceOfTheFilesAreSetAsideByNameWithoutHanging) {
-  struct Case {
-    const char* what;
-    std::function<void(const fs::path&)> make;
-  };
-  const Case cases[] = {
-      {"a directory", [](const fs::path& p) { fs::create_directory(p); }},
-      {"a pipe", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
-      {"a link to an endless device", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }},
-  };
-  for (const Case& c : cases) {
+  for (const harness::OddFile& c : harness::oddFiles("/dev/zero")) {
     SCOPED_TRACE(c.what);
     harness::TempDir dir;
     Log log;

@@ -36,7 +36,7 @@ std::vector<Broken> brokenFiles() {
   // Six levels down to the field's value; the 161st level is the value's 155th bracket.
   std::string deepValue =
       R"({"objects": [{"name": "A", "components": [{"type": "Mover", "fields": {"label": )" +
-      repeat("[", 200) + repeat("]", 200) + "}}]}]}";
+      repeat("[", 100000) + repeat("]", 100000) + "}}]}]}";
   std::string deepPath = "L";
   for (int i = 1; i < 65; ++i) deepPath += "/L";
   return {

@@ -158,11 +158,13 @@ TEST(SceneIndexFile, EachBrokenIndexGivesItsError) {
       {R"({"build": ["A"], "scenes": {"A": "scenes/A.json"}, "aliases": {"L": "Nope"}})",
        "field 'aliases': 'L' must name a scene of the build list"},
       {R"({"build": ["A"], "scenes": {"A": "scenes/A.json"}, "first": "A"})", "unknown key 'first'"},
+      {R"({"build": )" + std::string(100000, '[') + std::string(100000, ']') + "}",
+       "line 1, column 170: nested deeper than 160 levels"},
   };
   harness::TempDir dir;
   std::filesystem::create_directories(dir / "scenes");
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.index);
+    SCOPED_TRACE(c.index.substr(0, 200));
     std::ofstream(dir / "scenes/index.json") << c.index;
     try {
       SceneIndex::read(dir.path());

@@ -4,6 +4,8 @@
 
 #include <cstring>
 #include <fstream>
+#include <functional>
+#include <limits>
 
 #include "platform/desktop/PngFile.h"
 #include "platform/engine/content/ContentError.h"
@@ -21,17 +23,24 @@ namespace {
 
 const std::filesystem::path kContent = std::filesystem::path(GAME_SOURCE_DIR) / "content";
 
-// A binary glTF holding only `json` and no binary chunk.
-std::string glb(std::string json) {
+// A binary glTF holding `json` and, when given, a binary chunk.
+std::string glb(std::string json, std::string bin = "") {
   while (json.size() % 4) json += ' ';
+  while (bin.size() % 4) bin += '\0';
   std::string out(20, '\0');
   auto put = [&](std::size_t at, std::uint32_t v) { std::memcpy(out.data() + at, &v, 4); };
   put(0, 0x46546C67u);
   put(4, 2);
-  put(8, static_cast<std::uint32_t>(20 + json.size()));
+  put(8, static_cast<std::uint32_t>(20 + json.size() + (bin.empty() ? 0 : 8 + bin.size())));
   put(12, static_cast<std::uint32_t>(json.size()));
   put(16, 0x4E4F534Au);
-  return out + json;
+  out += json;
+  if (bin.empty()) return out;
+  std::string header(8, '\0');
+  std::uint32_t length = static_cast<std::uint32_t>(bin.size()), type = 0x004E4942u;
+  std::memcpy(header.data(), &length, 4);
+  std::memcpy(header.data() + 4, &type, 4);
+  return out + header + bin;
 }
 
 std::string refusal(const std::string& bytes) {
@@ -67,7 +76,8 @@ TEST(Models, ACrateLoadsTexturedWithItsFacesOutwardsInTheEngineSpace) {
   for (std::size_t i = 0; i + 2 < part.indices.size(); i += 3) {
     const ModelVertex &a = part.vertices[part.indices[i]], &b = part.vertices[part.indices[i + 1]],
                       &c = part.vertices[part.indices[i + 2]];
-    EXPECT_GT(dot(cross(b.position - a.position, c.position - a.position), a.normal), 0) << "triangle " << i / 3;
+    EXPECT_GT(dot(cross(b.position - a.position, c.position - a.position), a.normal), 0)
+        << "triangle " << i / 3;
     sawFront |= a.position.z > 0.52f && a.normal.z > 0.99f;
   }
   EXPECT_TRUE(sawFront);
@@ -75,11 +85,13 @@ TEST(Models, ACrateLoadsTexturedWithItsFacesOutwardsInTheEngineSpace) {
 
 TEST(Models, FilesThatAreNotSelfContainedBinaryGltfAreRefused) {
   std::string buffer = R"({"asset":{"version":"2.0"},"buffers":[{"uri":"side.bin","byteLength":4}]})";
-  std::string dataUri = R"({"asset":{"version":"2.0"},"buffers":[{"uri":"data:application/octet-stream;base64,AAAA","byteLength":3}]})";
+  std::string dataUri =
+      R"({"asset":{"version":"2.0"},"buffers":[{"uri":"data:application/octet-stream;base64,AAAA","byteLength":3}]})";
   std::string image = R"({"asset":{"version":"2.0"},"images":[{"uri":"../../etc/passwd.png"}]})";
   std::string truncated = glb(R"({"asset":{"version":"2.0"}})");
   truncated.pop_back();
-  std::string deep = glb(R"({"asset":{"version":"2.0"},"extras":)" + std::string(400, '[') + std::string(400, ']') + "}");
+  std::string deep =
+      glb(R"({"asset":{"version":"2.0"},"extras":)" + std::string(400, '[') + std::string(400, ']') + "}");
   std::string badIndex = glb(R"({"asset":{"version":"2.0"},"nodes":[{"mesh":3}]})");
   struct Case {
     std::string bytes, says;
@@ -93,6 +105,186 @@ TEST(Models, FilesThatAreNotSelfContainedBinaryGltfAreRefused) {
       {badIndex, "missing mesh"},
   };
   for (const Case& c : cases) EXPECT_NE(refusal(c.bytes).find(c.says), std::string::npos) << refusal(c.bytes);
+}
+
+// A skinned, animated triangle with every kind of data a model holds, each in a buffer view of its
+// own: the base the hostile cases below break one piece of.
+struct Triangle {
+  // Byte offsets of the pieces in the binary chunk, in the order of their views and accessors.
+  enum Piece { Positions, Normals, Uvs, Weights, Joints, Indices, Matrices, Times, Keys, kPieces };
+  static constexpr std::size_t kAt[kPieces + 1] = {0, 36, 72, 96, 144, 156, 164, 228, 236, 260};
+
+  nlohmann::json json;
+  std::string bin = std::string(kAt[kPieces], '\0');
+
+  Triangle() {
+    float positions[] = {0, 0, 0, 1, 0, 0, 0, 1, 0};
+    float normals[] = {0, 0, 1, 0, 0, 1, 0, 0, 1};
+    float uvs[] = {0, 0, 1, 0, 0, 1};
+    float weights[] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
+    std::uint16_t indices[] = {0, 1, 2};
+    float identity[] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    float times[] = {0, 1};
+    float keys[] = {0, 0, 0, 0, 1, 0};
+    write(Positions, positions, sizeof positions);
+    write(Normals, normals, sizeof normals);
+    write(Uvs, uvs, sizeof uvs);
+    write(Weights, weights, sizeof weights);
+    write(Indices, indices, sizeof indices);
+    write(Matrices, identity, sizeof identity);
+    write(Times, times, sizeof times);
+    write(Keys, keys, sizeof keys);
+    // Joints stay 0: every vertex hangs from the skin's one joint.
+    using nlohmann::json;
+    json views = json::array(), accessors = json::array();
+    const std::pair<const char*, int> kinds[kPieces] = {{"VEC3", 5126}, {"VEC3", 5126},   {"VEC2", 5126},
+                                                        {"VEC4", 5126}, {"VEC4", 5121},   {"SCALAR", 5123},
+                                                        {"MAT4", 5126}, {"SCALAR", 5126}, {"VEC3", 5126}};
+    const int counts[kPieces] = {3, 3, 3, 3, 3, 3, 1, 2, 2};
+    for (int i = 0; i < kPieces; ++i) {
+      views.push_back({{"buffer", 0}, {"byteOffset", kAt[i]}, {"byteLength", kAt[i + 1] - kAt[i]}});
+      accessors.push_back({{"bufferView", i},
+                           {"componentType", kinds[i].second},
+                           {"count", counts[i]},
+                           {"type", kinds[i].first}});
+    }
+    accessors[Indices]["count"] = 3;
+    this->json = {
+        {"asset", {{"version", "2.0"}}},
+        {"buffers", {{{"byteLength", kAt[kPieces]}}}},
+        {"bufferViews", views},
+        {"accessors", accessors},
+        {"meshes",
+         {{{"name", "Tri"},
+           {"primitives",
+            {{{"attributes",
+               {{"POSITION", Positions},
+                {"NORMAL", Normals},
+                {"TEXCOORD_0", Uvs},
+                {"WEIGHTS_0", Weights},
+                {"JOINTS_0", Joints}}},
+              {"indices", Indices}}}}}}},
+        {"nodes", {{{"name", "Body"}, {"mesh", 0}, {"skin", 0}, {"children", {1}}}, {{"name", "Bone"}}}},
+        {"skins", {{{"joints", {1}}, {"inverseBindMatrices", Matrices}}}},
+        {"animations",
+         {{{"name", "Wave"},
+           {"samplers", {{{"input", Times}, {"output", Keys}}}},
+           {"channels", {{{"sampler", 0}, {"target", {{"node", 1}, {"path", "translation"}}}}}}}}},
+    };
+  }
+
+  void write(Piece piece, const void* data, std::size_t size, std::size_t skip = 0) {
+    std::memcpy(bin.data() + kAt[piece] + skip, data, size);
+  }
+  void putFloat(Piece piece, std::size_t index, float value) { write(piece, &value, 4, index * 4); }
+  std::string bytes() const { return glb(json.dump(), bin); }
+};
+
+TEST(Models, HostileNumbersIndicesAndReferencesAreRefusedNamingTheFileAndTheFault) {
+  ASSERT_EQ(refusal(Triangle().bytes()), "");
+  const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+  struct Case {
+    const char* name;
+    std::function<void(Triangle&)> spoil;
+    const char* says;
+  } cases[] = {
+      {"position not a number", [&](Triangle& t) { t.putFloat(Triangle::Positions, 4, nan); },
+       "'POSITION': the number nan"},
+      {"normal endless", [&](Triangle& t) { t.putFloat(Triangle::Normals, 2, -inf); },
+       "'NORMAL': the number -inf"},
+      {"uv past 1e9", [&](Triangle& t) { t.putFloat(Triangle::Uvs, 1, 2e9f); },
+       "'TEXCOORD_0': the number 2e+09"},
+      {"weight not a number", [&](Triangle& t) { t.putFloat(Triangle::Weights, 0, nan); }, "'WEIGHTS_0'"},
+      {"bind matrix endless", [&](Triangle& t) { t.putFloat(Triangle::Matrices, 12, inf); },
+       "'inverseBindMatrices'"},
+      {"key time endless", [&](Triangle& t) { t.putFloat(Triangle::Times, 1, inf); }, "'clip times'"},
+      {"key value past 1e9", [&](Triangle& t) { t.putFloat(Triangle::Keys, 4, -1e10f); }, "'clip values'"},
+      {"node translation past 1e9",
+       [](Triangle& t) {
+         t.json["nodes"][1]["translation"] = {0, 1e12, 0};
+       },
+       "'translation'"},
+      {"node scale past 1e9",
+       [](Triangle& t) {
+         t.json["nodes"][1]["scale"] = {1, 1, -2e9};
+       },
+       "'scale'"},
+      {"colour past 1e9",
+       [](Triangle& t) {
+         t.json["materials"] = {{{"pbrMetallicRoughness", {{"baseColorFactor", {1, 1, 1e10, 1}}}}}};
+       },
+       "'baseColorFactor'"},
+      {"vertex index past the vertices",
+       [](Triangle& t) {
+         std::uint16_t past = 3;
+         t.write(Triangle::Indices, &past, 2, 2);
+       },
+       "mesh 'Tri' indexes past its vertices"},
+      {"joint past the skin",
+       [](Triangle& t) {
+         std::uint8_t joint = 1;
+         t.write(Triangle::Joints, &joint, 1, 5);
+       },
+       "names a joint its skin lacks"},
+      {"skin joint a missing node", [](Triangle& t) { t.json["skins"][0]["joints"] = {7}; },
+       "names a missing node"},
+      {"clip of a missing node",
+       [](Triangle& t) { t.json["animations"][0]["channels"][0]["target"]["node"] = -3; },
+       "names a missing node"},
+      {"child a missing node", [](Triangle& t) { t.json["nodes"][1]["children"] = {2}; }, "missing child"},
+      {"node its own parent", [](Triangle& t) { t.json["nodes"][1]["children"] = {1}; }, "two parents"},
+      {"accessor past its view", [](Triangle& t) { t.json["accessors"][Triangle::Normals]["count"] = 4; },
+       "NORMAL reaches past its buffer"},
+      {"accessor offset past its view",
+       [](Triangle& t) { t.json["accessors"][Triangle::Keys]["byteOffset"] = 4'000'000'000u; },
+       "reaches past"},
+      {"view past its buffer",
+       [](Triangle& t) { t.json["bufferViews"][Triangle::Times]["byteLength"] = 0xFFFFFFFFu; }, ""},
+      {"accessor of a missing view", [](Triangle& t) { t.json["accessors"][0]["bufferView"] = 99; }, ""},
+      {"mesh a missing accessor", [](Triangle& t) { t.json["meshes"][0]["primitives"][0]["indices"] = 42; },
+       ""},
+      {"a matrix count unlike the joints",
+       [](Triangle& t) {
+         t.json["skins"][0]["joints"] = {0, 1};
+       },
+       "matrix count"},
+  };
+  for (const Case& c : cases) {
+    Triangle t;
+    c.spoil(t);
+    std::string said = refusal(t.bytes());
+    EXPECT_EQ(said.rfind("models/bad.glb: ", 0), 0u) << c.name << ": " << said;
+    EXPECT_NE(said.find(c.says), std::string::npos) << c.name << ": " << said;
+  }
+}
+
+TEST(Models, NestingAndCopiesPastTheCapsAreRefusedBeforeTheyCostAnything) {
+  using nlohmann::json;
+  // Nodes in a chain: each drawn one walks the whole chain above it.
+  Triangle deep;
+  json& nodes = deep.json["nodes"];
+  for (std::size_t i = 2; i < kMaxModelDepth + 1; ++i) {
+    nodes[i - 1]["children"] = {i};
+    nodes.push_back({{"mesh", 0}});
+  }
+  EXPECT_NE(refusal(deep.bytes()).find("nest more than 64 deep"), std::string::npos) << refusal(deep.bytes());
+  deep.json["nodes"].erase(deep.json["nodes"].size() - 1);
+  deep.json["nodes"].back().erase("children");
+  EXPECT_EQ(refusal(deep.bytes()), "");
+
+  // One mesh of 999 vertices drawn by many nodes.
+  Triangle wide;
+  constexpr std::size_t kVertices = 999;
+  wide.json["bufferViews"].push_back(
+      {{"buffer", 0}, {"byteOffset", wide.bin.size()}, {"byteLength", kVertices * 12}});
+  wide.json["accessors"].push_back(
+      {{"bufferView", Triangle::kPieces}, {"componentType", 5126}, {"count", kVertices}, {"type", "VEC3"}});
+  wide.bin.append(kVertices * 12, '\0');
+  wide.json["buffers"][0]["byteLength"] = wide.bin.size();
+  wide.json["meshes"][0]["primitives"][0] = {{"attributes", {{"POSITION", Triangle::kPieces}}}};
+  for (std::size_t i = 0; i * kVertices <= kMaxModelVertices; ++i)
+    wide.json["nodes"].push_back({{"mesh", 0}});
+  EXPECT_NE(refusal(wide.bytes()).find("draw more than"), std::string::npos) << refusal(wide.bytes());
 }
 
 TEST(Models, ImagesPastTheSizeCapAreRefusedBeforeTheirPixelsAreRead) {
@@ -114,14 +306,16 @@ TEST(Models, TheArtLibraryLoadsEachFileOnceAndOnlyFromItsFolders) {
   ArtLibrary& art = addArt(h.engine(), kContent);
   EXPECT_EQ(art.model("models/crate.glb"), art.model("models/crate.glb"));
   EXPECT_EQ(art.texture("textures/brick.png")->levels.size(), 8u);
-  for (const char* path : {"models/../scenes/index.json", "scenes/MainMenu.json", "models/crate.gltf", "/etc/passwd"})
+  for (const char* path :
+       {"models/../scenes/index.json", "scenes/MainMenu.json", "models/crate.gltf", "/etc/passwd"})
     EXPECT_THROW(art.model(path), ContentError) << path;
   EXPECT_THROW(art.texture("textures/../models/crate.glb"), ContentError);
   EXPECT_EQ(art.model("models/missing.glb", h.engine().log()), nullptr);
   EXPECT_EQ(art.model("models/missing.glb", h.engine().log()), nullptr);
-  EXPECT_EQ(std::count_if(h.log().begin(), h.log().end(),
-                          [](const std::string& l) { return l.find("models/missing.glb") != std::string::npos; }),
-            1);
+  EXPECT_EQ(
+      std::count_if(h.log().begin(), h.log().end(),
+                    [](const std::string& l) { return l.find("models/missing.glb") != std::string::npos; }),
+      1);
 }
 
 TEST(Models, AMeshRendererFindsItsModelAndOverridesItsColours) {
