@@ -299,6 +299,16 @@ TEST(Models, ImagesPastTheSizeCapAreRefusedBeforeTheirPixelsAreRead) {
   EXPECT_NE(error.find("at most " + std::to_string(kMaxTextureSide)), std::string::npos) << error;
   EXPECT_TRUE(image.rgba.empty());
   EXPECT_FALSE(decodePng(reinterpret_cast<const unsigned char*>(bytes.data()), 30, image, error));
+
+  // The pixels a model's images may still take together.
+  ASSERT_EQ(desktop::writePng(dir / "small.png", 4, 4, std::vector<unsigned char>(64, 9)), "");
+  std::ifstream small(dir / "small.png", std::ios::binary);
+  bytes.assign(std::istreambuf_iterator<char>(small), {});
+  auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+  EXPECT_FALSE(decodePng(data, bytes.size(), image, error, 15));
+  EXPECT_NE(error.find("may have at most " + std::to_string(kMaxImagePixels) + " pixels together"), std::string::npos)
+      << error;
+  EXPECT_TRUE(decodePng(data, bytes.size(), image, error, 16)) << error;
 }
 
 TEST(Models, TheArtLibraryLoadsEachFileOnceAndOnlyFromItsFolders) {
