@@ -156,7 +156,7 @@ class Builder {
     std::size_t start = bv.byteOffset + a.byteOffset;
     // Sizes come from the file: compare without any sum that could wrap.
     if (bv.byteOffset > buffer.size() || bv.byteLength > buffer.size() - bv.byteOffset ||
-        a.byteOffset > bv.byteLength || stride < element || a.count > bv.byteLength ||
+        a.byteOffset > bv.byteLength || stride < element || stride > bv.byteLength || a.count > bv.byteLength ||
         (a.count > 0 && (a.count - 1) * stride + element > bv.byteLength - a.byteOffset))
       fail(std::string(what) + " reaches past its buffer");
     return {buffer.data() + start, stride, a.count, element, a.componentType, a.normalized};

@@ -238,6 +238,12 @@ TEST(Models, HostileNumbersIndicesAndReferencesAreRefusedNamingTheFileAndTheFaul
       {"accessor offset past its view",
        [](Triangle& t) { t.json["accessors"][Triangle::Keys]["byteOffset"] = 4'000'000'000u; },
        "reaches past"},
+      {"stride that wraps the sums",
+       [](Triangle& t) {
+         t.json["bufferViews"][Triangle::Keys]["byteStride"] = std::uint64_t{1} << 63;
+         t.json["accessors"][Triangle::Keys]["count"] = 3;
+       },
+       ""},
       {"view past its buffer",
        [](Triangle& t) { t.json["bufferViews"][Triangle::Times]["byteLength"] = 0xFFFFFFFFu; }, ""},
       {"accessor of a missing view", [](Triangle& t) { t.json["accessors"][0]["bufferView"] = 99; }, ""},
