@@ -123,8 +123,8 @@ class Builder {
     for (int c : gn.children) add(m, c, self, depth + 1);
   }
 
-  int node(int index) const {
-    if (index < 0 || static_cast<std::size_t>(index) >= remap_.size()) fail("names a missing node");
+  int node(int index, const std::string& who) const {
+    if (index < 0 || static_cast<std::size_t>(index) >= remap_.size()) fail(who + " names a missing node");
     return remap_[static_cast<std::size_t>(index)];
   }
 
@@ -156,7 +156,7 @@ class Builder {
     std::size_t start = bv.byteOffset + a.byteOffset;
     // Sizes come from the file: compare without any sum that could wrap.
     if (bv.byteOffset > buffer.size() || bv.byteLength > buffer.size() - bv.byteOffset ||
-        a.byteOffset > bv.byteLength || stride < element || stride > bv.byteLength || a.count > bv.byteLength ||
+        a.byteOffset > bv.byteLength || stride < element || a.count > bv.byteLength ||
         (a.count > 0 && (a.count - 1) * stride + element > bv.byteLength - a.byteOffset))
       fail(std::string(what) + " reaches past its buffer");
     return {buffer.data() + start, stride, a.count, element, a.componentType, a.normalized};
@@ -314,7 +314,7 @@ class Builder {
 
   ModelSkin skin(const gl::Skin& gs) const {
     ModelSkin out;
-    for (int j : gs.joints) out.joints.push_back(node(j));
+    for (int j : gs.joints) out.joints.push_back(node(j, "skin " + quote(gs.name)));
     std::vector<float> m;
     if (gs.inverseBindMatrices >= 0)
       m = floats(gs.inverseBindMatrices, TINYGLTF_TYPE_MAT4, "inverseBindMatrices");
@@ -345,7 +345,7 @@ class Builder {
       if (s.interpolation == "CUBICSPLINE")
         fail("clip " + quote(ga.name) + " uses cubic keys; write linear ones");
       ClipChannel c;
-      c.node = node(gc.target_node);
+      c.node = node(gc.target_node, "clip " + quote(ga.name));
       c.times = floats(s.input, TINYGLTF_TYPE_SCALAR, "clip times");
       for (std::size_t i = 1; i < c.times.size(); ++i)
         if (!(c.times[i] >= c.times[i - 1])) fail("clip " + quote(ga.name) + " has times that go back");

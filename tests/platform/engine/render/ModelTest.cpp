@@ -227,10 +227,10 @@ TEST(Models, HostileNumbersIndicesAndReferencesAreRefusedNamingTheFileAndTheFaul
        },
        "names a joint its skin lacks"},
       {"skin joint a missing node", [](Triangle& t) { t.json["skins"][0]["joints"] = {7}; },
-       "names a missing node"},
+       "skin '' names a missing node"},
       {"clip of a missing node",
        [](Triangle& t) { t.json["animations"][0]["channels"][0]["target"]["node"] = -3; },
-       "names a missing node"},
+       "clip 'Wave' names a missing node"},
       {"child a missing node", [](Triangle& t) { t.json["nodes"][1]["children"] = {2}; }, "missing child"},
       {"node its own parent", [](Triangle& t) { t.json["nodes"][1]["children"] = {1}; }, "two parents"},
       {"accessor past its view", [](Triangle& t) { t.json["accessors"][Triangle::Normals]["count"] = 4; },
@@ -238,17 +238,19 @@ TEST(Models, HostileNumbersIndicesAndReferencesAreRefusedNamingTheFileAndTheFaul
       {"accessor offset past its view",
        [](Triangle& t) { t.json["accessors"][Triangle::Keys]["byteOffset"] = 4'000'000'000u; },
        "reaches past"},
-      {"stride that wraps the sums",
+      {"stride that would wrap the sums",
        [](Triangle& t) {
          t.json["bufferViews"][Triangle::Keys]["byteStride"] = std::uint64_t{1} << 63;
          t.json["accessors"][Triangle::Keys]["count"] = 3;
        },
-       ""},
+       "byteStride"},
       {"view past its buffer",
-       [](Triangle& t) { t.json["bufferViews"][Triangle::Times]["byteLength"] = 0xFFFFFFFFu; }, ""},
-      {"accessor of a missing view", [](Triangle& t) { t.json["accessors"][0]["bufferView"] = 99; }, ""},
+       [](Triangle& t) { t.json["bufferViews"][Triangle::Times]["byteLength"] = 0xFFFFFFFFu; },
+       "clip times reaches past its buffer"},
+      {"accessor of a missing view", [](Triangle& t) { t.json["accessors"][0]["bufferView"] = 99; },
+       "POSITION names a missing buffer view"},
       {"mesh a missing accessor", [](Triangle& t) { t.json["meshes"][0]["primitives"][0]["indices"] = 42; },
-       ""},
+       "accessor out of bounds"},
       {"a matrix count unlike the joints",
        [](Triangle& t) {
          t.json["skins"][0]["joints"] = {0, 1};
@@ -312,7 +314,8 @@ TEST(Models, ImagesPastTheSizeCapAreRefusedBeforeTheirPixelsAreRead) {
   bytes.assign(std::istreambuf_iterator<char>(small), {});
   auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
   EXPECT_FALSE(decodePng(data, bytes.size(), image, error, 15));
-  EXPECT_NE(error.find("may have at most " + std::to_string(kMaxImagePixels) + " pixels together"), std::string::npos)
+  EXPECT_NE(error.find("may have at most " + std::to_string(kMaxImagePixels) + " pixels together"),
+            std::string::npos)
       << error;
   EXPECT_TRUE(decodePng(data, bytes.size(), image, error, 16)) << error;
 }
