@@ -310,7 +310,8 @@ struct Autopilot::Mind {
   std::unique_ptr<SniperPilot> sniper;
 
   void snipe() {
-    if (!sniper) sniper = std::make_unique<SniperPilot>(engine, skill, [this](Vec2 a, Vec2 b) { swipe(a, b); });
+    if (!sniper)
+      sniper = std::make_unique<SniperPilot>(engine, skill, [this](Vec2 a, Vec2 b) { swipe(a, b); });
     tally();
     if (auto outcome = sniper->step(report)) finish(outcome->won, outcome->why);
   }

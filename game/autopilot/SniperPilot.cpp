@@ -29,15 +29,15 @@ using engine::Vec3;
 constexpr float kRadians = 3.14159265f / 180.0f;
 constexpr float kSightRange = 400;
 constexpr float kStudyFov = 20, kAimFov = 10;  // the zoom slider's values: studying the square, aiming
-constexpr float kFast = 2;                      // m/s: a target moving faster is left until it stops
-constexpr float kMoving = 0.3f;                 // m/s: a target moving faster may be getting away
-constexpr double kFastPatience = 14;            // seconds: a target still fast after this is shot all the same
-constexpr double kForget = 1.5;                 // seconds a person where it should be in view goes unseen
-constexpr double kFallen = 0.4;                 // seconds the target just shot at goes unseen
-constexpr double kBodyShotAfter = 4;            // seconds laid on one target before its body will do
-constexpr double kBolt = 0.5;                   // seconds after a shot before the rifle fires again
-constexpr double kScopeSettles = 0.4;           // seconds for the raised scope to zoom in
-constexpr float kSpareRing = 0.45f;             // metres about the aim point kept clear of the spared
+constexpr float kFast = 2;                     // m/s: a target moving faster is left until it stops
+constexpr float kMoving = 0.3f;                // m/s: a target moving faster may be getting away
+constexpr double kFastPatience = 14;           // seconds: a target still fast after this is shot all the same
+constexpr double kForget = 1.5;                // seconds a person where it should be in view goes unseen
+constexpr double kFallen = 0.4;                // seconds the target just shot at goes unseen
+constexpr double kBodyShotAfter = 4;           // seconds laid on one target before its body will do
+constexpr double kBolt = 0.5;                  // seconds after a shot before the rifle fires again
+constexpr double kScopeSettles = 0.4;          // seconds for the raised scope to zoom in
+constexpr float kSpareRing = 0.45f;            // metres about the aim point kept clear of the spared
 constexpr float kHeadSlack = 0.07f, kBodySlack = 0.15f;  // metres the aim point may be off and still hit
 constexpr float kHeadToBody = 0.7f;                      // metres from a head down to the middle of its body
 constexpr float kRowAbove = 3, kRowBelow = -12;          // the study's rows, degrees from the start pitch
@@ -60,8 +60,9 @@ bool showing(const engine::Engine& e, const char* name) { return e.find(name) !=
 }  // namespace
 
 std::deque<std::string> sniperMenuTaps(int mission) {
-  std::deque<std::string> taps = {"Play", "Mode3", "levelManagerTrue",
-                                  "missionSelectButton " + std::to_string(mission), "armouryNext", "selectGun"};
+  std::deque<std::string> taps = {
+      "Play",        "Mode3",    "levelManagerTrue", "missionSelectButton " + std::to_string(mission),
+      "armouryNext", "selectGun"};
   // The last mission's intercepted message is typed out first; its button goes on to the briefing.
   if (mission == 24) taps.push_back("Next");
   taps.push_back("startMission");
@@ -93,7 +94,8 @@ struct SniperPilot::Mind {
 
   enum class Phase { Raising, Studying, Engaging };
 
-  Mind(engine::Engine& e, const Skill& s, Swipe sw) : engine(e), skill(s), swipe(std::move(sw)), random(s.seed * 7919 + 13) {}
+  Mind(engine::Engine& e, const Skill& s, Swipe sw)
+      : engine(e), skill(s), swipe(std::move(sw)), random(s.seed * 7919 + 13) {}
 
   engine::Engine& engine;
   Skill skill;
@@ -160,9 +162,11 @@ struct SniperPilot::Mind {
   }
 
   void see(engine::SceneObject& body, bool isTarget) {
-    auto it = std::find_if(people.begin(), people.end(), [&](const Person& p) { return p.body.get() == &body; });
+    auto it =
+        std::find_if(people.begin(), people.end(), [&](const Person& p) { return p.body.get() == &body; });
     if (it == people.end()) {
-      people.push_back({engine::Ref<engine::SceneObject>(&body), isTarget, {}, {}, {}, {}, now(), now(), now(), -1});
+      people.push_back(
+          {engine::Ref<engine::SceneObject>(&body), isTarget, {}, {}, {}, {}, now(), now(), now(), -1});
       it = people.end() - 1;
       it->sampleFeet = body.transform.position();
     }
@@ -205,9 +209,11 @@ struct SniperPilot::Mind {
 
   // A few rays about a point, to keep sight of the person there.
   void watch(Vec3 eye, Vec3 at) {
-    Vec3 to = at - eye, side = engine::cross(to, Vec3{0, 1, 0}).normalized(), up = engine::cross(side, to).normalized();
+    Vec3 to = at - eye, side = engine::cross(to, Vec3{0, 1, 0}).normalized(),
+         up = engine::cross(side, to).normalized();
     for (int i = -2; i <= 2; ++i)
-      for (int j = -3; j <= 1; ++j) cast(eye, (at + side * (0.2f * i) + up * (0.35f * j) - eye).normalized(), false);
+      for (int j = -3; j <= 1; ++j)
+        cast(eye, (at + side * (0.2f * i) + up * (0.35f * j) - eye).normalized(), false);
   }
 
   // People who should be in view and were not seen there lately are gone (dead, or out of sight).
@@ -248,7 +254,8 @@ struct SniperPilot::Mind {
   void turnToward(Vec2 want, Vec3 fwd) {
     Vec2 a = anglesOf(fwd);
     float r = rate[scoped()], limit = skill.maxDragPixels;
-    Vec2 drag{std::clamp(wrap(want.x - a.x) / r, -limit, limit), std::clamp((want.y - a.y) / r, -limit, limit)};
+    Vec2 drag{std::clamp(wrap(want.x - a.x) / r, -limit, limit),
+              std::clamp((want.y - a.y) / r, -limit, limit)};
     controls().addLook(drag);
     lastDrag = drag;
   }
@@ -266,7 +273,9 @@ struct SniperPilot::Mind {
       if (&e == o && f.placed) r = f.onScreen();
     });
     if (!r) return;
-    auto xOf = [&](float v) { return r->x + r->width * (v - slider->minValue) / (slider->maxValue - slider->minValue); };
+    auto xOf = [&](float v) {
+      return r->x + r->width * (v - slider->minValue) / (slider->maxValue - slider->minValue);
+    };
     float y = r->center().y;
     swipe({xOf(slider->value), y}, {xOf(fov), y});
     lastZoom = now();
@@ -276,7 +285,8 @@ struct SniperPilot::Mind {
 
   void tally(Report& report) {
     engine.forEach<enemyHealth>([&](enemyHealth& h) {
-      auto it = std::find_if(healths.begin(), healths.end(), [&](const auto& e) { return e.first.get() == &h; });
+      auto it =
+          std::find_if(healths.begin(), healths.end(), [&](const auto& e) { return e.first.get() == &h; });
       if (it == healths.end()) {
         healths.emplace_back(engine::Ref<enemyHealth>(&h), h.health);
         return;
@@ -388,7 +398,8 @@ struct SniperPilot::Mind {
     float bestScore = 0;
     for (Person& p : people) {
       if (!p.target) continue;
-      float score = angleBetween(expected(p, false) - eye, fwd) + (p.speed() > kMoving ? 0 : 90) + (fast(p) ? 360 : 0);
+      float score =
+          angleBetween(expected(p, false) - eye, fwd) + (p.speed() > kMoving ? 0 : 90) + (fast(p) ? 360 : 0);
       if (!best || score < bestScore) {
         best = &p;
         bestScore = score;

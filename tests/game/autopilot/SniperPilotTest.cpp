@@ -42,7 +42,8 @@ TEST(SniperTrigger, FiresOnlyWithTheCrosshairSteadyOnTheChosenTargetAndNobodyToS
        true},
       {"the view still being dragged", [](ShotChance& c) { c.steady = false; }, false},
       {"the bolt not back yet", [](ShotChance& c) { c.loaded = false; }, false},
-      {"the target moving off the crosshair by the next frame", [](ShotChance& c) { c.missDegrees = 0.09f; }, false},
+      {"the target moving off the crosshair by the next frame", [](ShotChance& c) { c.missDegrees = 0.09f; },
+       false},
   };
   for (const Case& c : cases) {
     ShotChance chance = clearHeadShot();
