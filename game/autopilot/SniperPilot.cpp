@@ -123,6 +123,7 @@ struct SniperPilot::Mind {
   std::vector<Person> people;
   engine::Ref<engine::SceneObject> target;
   double targetSince = 0;
+  double laidFor = 0;  // seconds laid on the target while it could be fired at
   Vec2 aimOffset;
 
   double now() const { return engine.time().unscaledTime; }
@@ -422,14 +423,16 @@ struct SniperPilot::Mind {
       }
       target = p->body;
       targetSince = now();
+      laidFor = 0;
       float err = skill.aimErrorDegrees;
       aimOffset = {random.range(-err, err), random.range(-err, err)};
     }
     double since = now() - targetSince;
-    bool bodyWill = since > kBodyShotAfter;
+    bool bodyWill = laidFor > kBodyShotAfter;
     Vec3 aimAt = expected(*p, bodyWill);
     watch(eye, aimAt);
     if (since < skill.reactionSeconds) return hold();
+    if (!fast(*p)) laidFor += engine.time().unscaledDeltaTime;
     zoomTo(kAimFov);
 
     float distance = (aimAt - eye).length();
