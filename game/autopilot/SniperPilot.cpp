@@ -86,7 +86,7 @@ struct SniperPilot::Mind {
   struct Person {
     engine::Ref<engine::SceneObject> body;
     bool target = false;
-    Vec3 feet, head, velocity;
+    Vec3 feet, head, velocity;  // head: a target's head part, anyone else's feet
     Vec3 sampleFeet;
     double seen = 0, firstSeen = 0, sampled = 0, fastSince = -1;
     float speed() const { return std::hypot(velocity.x, velocity.z); }
@@ -173,7 +173,8 @@ struct SniperPilot::Mind {
     }
     Person& p = *it;
     p.feet = body.transform.position();
-    if (auto* h = body.getInChildren<headShot>()) p.head = h->object().transform.position();
+    auto* h = body.getInChildren<headShot>();
+    p.head = h ? h->object().transform.position() : p.feet;
     p.seen = now();
     if (now() - p.sampled >= 0.2) {
       p.velocity = (p.feet - p.sampleFeet) * static_cast<float>(1 / (now() - p.sampled));
