@@ -71,7 +71,7 @@ std::deque<std::string> sniperMenuTaps(int mission) {
 
 bool shouldFire(const ShotChance& c) {
   bool onTarget = c.chosen && (c.centre == Sight::TargetHead || (c.centre == Sight::Target && !c.headOnly));
-  return onTarget && !c.sparedNear && c.steady && c.loaded && c.missDegrees <= c.allowDegrees;
+  return onTarget && !c.sparedNear && c.steady && c.loaded && c.scoped && c.missDegrees <= c.allowDegrees;
 }
 
 struct SniperPilot::Mind {
@@ -450,6 +450,7 @@ struct SniperPilot::Mind {
     auto* w = engine.findFirst<WeaponBehavior>();
     chance.loaded = w && w->bulletsLeft > 0 && now() - lastShot > kBolt;
     chance.sparedNear = sparedAbout(eye, fwd, distance);
+    chance.scoped = scoped();
     if (!fast(*p) && shouldFire(chance)) {
       controls().setHeld(touch::Control::Fire, true);
       fired = true;
