@@ -117,6 +117,10 @@ PEOPLE = {
     "civilian_woman": {"colors": {"top": (0.72, 0.18, 0.2), "legs": (0.16, 0.14, 0.16), "skin": DARK_SKIN,
                                   "boots": (0.1, 0.08, 0.08), "headgear": (0.08, 0.06, 0.05), "eyes": (0.08, 0.07, 0.06)},
                        "sleeves": "skin", "gear": (humanoid.long_hair,)},
+    # The sniper missions' wanted men: a red jacket that picks them out in the scope, a cap pulled low.
+    "gangster": {"colors": {"top": (0.55, 0.08, 0.08), "legs": (0.12, 0.12, 0.14), "skin": SKIN, "boots": (0.06, 0.05, 0.05),
+                            "headgear": (0.1, 0.1, 0.1), "eyes": (0.08, 0.07, 0.06)},
+                 "gear": (humanoid.cap,)},
     "civilian_suit": {"colors": {"top": (0.22, 0.22, 0.24), "legs": (0.2, 0.2, 0.22), "skin": SKIN,
                                  "boots": (0.06, 0.05, 0.05), "headgear": (0.5, 0.46, 0.4), "eyes": (0.08, 0.07, 0.06)},
                       "gear": (humanoid.hair,)},
