@@ -12,7 +12,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from art import gltf, guns, humanoid, props, render, textures  # noqa: E402
+from art import arms, gltf, guns, humanoid, props, render, textures  # noqa: E402
 from art.meshes import box  # noqa: E402
 
 import numpy as np  # noqa: E402
@@ -147,15 +147,24 @@ EXTRA_WEAPONS = {"sniper_rifle_1": ("sniper", 0), "sniper_rifle_2": ("sniper", 1
                  "launcher": ("launcher", 0)}
 
 
+def weapon_kinds():
+    """{file name: (kind, variant)} for every weapon model, the gun table's first."""
+    out = {guns.slug(g["name"]): (guns.kind_of(g), g["slot"]) for g in guns.read_guns(os.path.join(CONTENT, "guns.json"))}
+    out.update(EXTRA_WEAPONS)
+    return out
+
+
 def weapons():
     """{file name: builder} for every weapon model, the gun table's first."""
-    out = {}
-    for g in guns.read_guns(os.path.join(CONTENT, "guns.json")):
-        kind, variant = guns.kind_of(g), g["slot"]
-        out[guns.slug(g["name"])] = lambda doc, tex, k=kind, v=variant: guns.gun(doc, tex, k, v)
-    for name, (kind, variant) in EXTRA_WEAPONS.items():
-        out[name] = lambda doc, tex, k=kind, v=variant: guns.gun(doc, tex, k, v)
-    return out
+    return {name: lambda doc, tex, k=kind, v=variant: guns.gun(doc, tex, k, v)
+            for name, (kind, variant) in weapon_kinds().items()}
+
+
+def held(kind, variant, bind):
+    """The first-person arms holding one weapon."""
+    doc = gltf.Document()
+    arms.write(doc, bind(doc), kind, *guns.hold(kind, variant))
+    return doc.glb()
 
 
 def missions(body):
@@ -213,8 +222,8 @@ def main():
     for name, build in weapons().items():
         write(f"models/guns/{name}.glb", rigid(build, bind))
         write(f"textures/ui/gun_{name}.png", snapshot(build, (256, 128), (1, 0.18, 0.05)))
-    for name, build in guns.ARMS.items():
-        write(f"models/{name}.glb", rigid(build, bind))
+    for name, (kind, variant) in weapon_kinds().items():
+        write(f"models/arms/{name}.glb", held(kind, variant, bind))
     for name, (pieces, eye, target, sky) in missions(body).items():
         write(f"textures/ui/mission_{name}.png", scene_picture(pieces, (320, 180), eye, target, sky))
     for sprite, (pieces, eye, target, sky) in sniper_missions(body).items():
