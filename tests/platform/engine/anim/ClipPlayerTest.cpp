@@ -127,6 +127,8 @@ TEST(Clips, AnUpperBodyClipPlaysOverTheLegsClipUntilItLetsGoOrIsOutranked) {
     r.mask = "Spine";
     return r;
   };
+  // The shot is the upper body's alone here.
+  std::erase_if(aimer.animator->clips, [](const ClipRule& r) { return r.when == "Fire"; });
   aimer.animator->clips.push_back(masked("aim", "aim", 6, true));
   aimer.animator->clips.push_back(masked("Fire", "fire", 7, false));
   auto at = [](const Character& c, const char* joint) { return c.root->findChild(joint)->transform.position(); };
