@@ -10,6 +10,7 @@
 #include "game/sniper/Targets.h"
 #include "game/weapon/WeaponBehavior.h"
 #include "platform/engine/Random.h"
+#include "platform/engine/anim/Animator.h"
 #include "platform/engine/physics/Collider.h"
 #include "platform/engine/physics/PhysicsWorld.h"
 #include "platform/engine/render/Camera.h"
@@ -136,6 +137,12 @@ struct SniperPilot::Mind {
     return Sight::Scenery;
   }
 
+  // The person a hit part belongs to: the parts ride on the joints of a body that its animator poses.
+  static engine::SceneObject* personOf(engine::SceneObject& part) {
+    auto* anim = part.getInParent<engine::Animator>();
+    return anim ? &anim->object() : part.parent();
+  }
+
   // Along one ray from the eye: the first thing it meets, seeing through volumes unless a bullet
   // would stop at them, and never meeting the sniper's own body.
   Glimpse cast(Vec3 eye, Vec3 dir, bool volumesStop) {
@@ -154,7 +161,7 @@ struct SniperPilot::Mind {
         continue;
       }
       Sight s = classify(part);
-      Glimpse g{s, s == Sight::Scenery ? nullptr : part.parent(), kSightRange - left + hit->distance};
+      Glimpse g{s, s == Sight::Scenery ? nullptr : personOf(part), kSightRange - left + hit->distance};
       if (g.person) see(*g.person, s != Sight::Spared);
       return g;
     }
@@ -172,7 +179,8 @@ struct SniperPilot::Mind {
     }
     Person& p = *it;
     p.feet = body.transform.position();
-    if (auto* h = body.getInChildren<headShot>()) p.head = h->object().transform.position();
+    if (auto* h = body.getInChildren<headShot>())
+      if (auto* c = h->object().get<engine::Collider>()) p.head = c->transform().transformPoint(c->center);
     p.seen = now();
     if (now() - p.sampled >= 0.2) {
       p.velocity = (p.feet - p.sampleFeet) * static_cast<float>(1 / (now() - p.sampled));
