@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <exception>
 
+#include "platform/desktop/GlTexture.h"
 #include "platform/engine/render/ArtLibrary.h"
 #include "platform/engine/render/Camera.h"
 #include "platform/engine/render/Environment.h"
@@ -188,6 +190,7 @@ void main() {
 
 constexpr float kFlatAmbient = 0.35f;  // a scene without an environment
 constexpr int kGlowSize = 64;          // texels across the soft sprite
+constexpr float kSoftFade = 0.6f;      // metres over which a sprite fades into what stands behind it
 
 float brightness(const engine::Light& l) { return l.intensity * (l.color.r + l.color.g + l.color.b); }
 
@@ -237,12 +240,12 @@ SceneDrawer::SceneDrawer()
       skySunDirAt_(skyProgram_.uniform("uSunDir")),
       skySunColorAt_(skyProgram_.uniform("uSunColor")) {
   for (auto& list : opaque_) list.reserve(256);
-  for (auto& list : transparent_) list.reserve(64);
+  translucent_.reserve(256);
   uploaded_.reserve(2048);
   skinnedInstances_.reserve(64);
   skinned_.reserve(64);
   glows_.reserve(64);
-  puffs_.reserve(64);
+  puffs_.reserve(1024);
   lights_.reserve(64);
 
   glGenBuffers(1, &instanceBuffer_);
@@ -299,6 +302,9 @@ SceneDrawer::SceneDrawer()
 }
 
 SceneDrawer::~SceneDrawer() {
+  if (smoke_) glDeleteTextures(1, &smoke_);
+  if (depthCopyFbo_) glDeleteFramebuffers(1, &depthCopyFbo_);
+  if (depthCopy_) glDeleteTextures(1, &depthCopy_);
   glDeleteTextures(1, &white_);
   glDeleteTextures(1, &glow_);
   glDeleteFramebuffers(1, &shadowFbo_);
@@ -327,7 +333,7 @@ void SceneDrawer::pointInstances(std::size_t first) const {
   glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + 20 * sizeof(float)));
 }
 
-void SceneDrawer::gatherLights(const engine::Engine& engine, Vec3 eye) {
+void SceneDrawer::gatherLights(const engine::Engine& engine, Vec3 eye, Vec3 forward) {
   lights_.clear();
   sun_ = nullptr;
   engine.forEach<engine::Light>([&](const engine::Light& l) {
@@ -345,6 +351,8 @@ void SceneDrawer::gatherLights(const engine::Engine& engine, Vec3 eye) {
     } else {
       float r2 = l.range * l.range, d2 = engine::dot(p - eye, p - eye);
       weight *= r2 / (r2 + d2);
+      // One whose reach lies wholly behind the eye lights nothing on screen.
+      if (engine::dot(p - eye, forward) < -l.range) weight *= 0.01f;
     }
     LightData d{{p.x, p.y, p.z, kind},
                 {f.x, f.y, f.z, std::cos(halfAngle)},
@@ -362,9 +370,9 @@ void SceneDrawer::gatherLights(const engine::Engine& engine, Vec3 eye) {
   });
 }
 
-void SceneDrawer::gather(const engine::Engine& engine) {
+void SceneDrawer::gather(const engine::Engine& engine, Vec3 eye, Vec3 forward) {
   for (auto& list : opaque_) list.clear();
-  for (auto& list : transparent_) list.clear();
+  translucent_.clear();
   glows_.clear();
   puffs_.clear();
   engine.forEach<engine::ShapeRenderer>([&](const engine::ShapeRenderer& r) {
@@ -377,11 +385,24 @@ void SceneDrawer::gather(const engine::Engine& engine) {
     if (r.shape == engine::Shape::Sprite) {
       bool emits = glow.a > 0;
       Sprite sprite{t.position(), std::max(std::abs(s.x), std::abs(s.y)),
-                    emits ? engine::Color{glow.r, glow.g, glow.b, 1} : c};
+                    emits ? engine::Color{glow.r, glow.g, glow.b, 1} : c,
+                    engine::dot(t.position() - eye, forward)};
       (emits ? glows_ : puffs_).push_back(sprite);
       return;
     }
-    Instance& i = ((c.a < 0.999f) ? transparent_ : opaque_)[static_cast<std::size_t>(r.shape)].emplace_back();
+    auto shape = static_cast<std::size_t>(r.shape);
+    Instance* copy = nullptr;
+    if (c.a < 0.999f) {
+      // By the depth of the shape's middle: right for shapes that don't cut through each other.
+      Translucent& see = translucent_.emplace_back();
+      see.depth = engine::dot(t.position() - eye, forward);
+      see.order = translucent_.size();
+      see.shape = shape;
+      copy = &see.instance;
+    } else {
+      copy = &opaque_[shape].emplace_back();
+    }
+    Instance& i = *copy;
     Mat4 model = modelMatrix(t.position(), t.rotation(), s);
     std::memcpy(i.model, model.data(), sizeof i.model);
     copyColor(i.color, c);
@@ -438,10 +459,12 @@ void SceneDrawer::upload() {
     opaqueFirst_[s] = uploaded_.size();
     uploaded_.insert(uploaded_.end(), opaque_[s].begin(), opaque_[s].end());
   }
-  for (std::size_t s = 0; s < kShapes; ++s) {
-    transparentFirst_[s] = uploaded_.size();
-    uploaded_.insert(uploaded_.end(), transparent_[s].begin(), transparent_[s].end());
-  }
+  // Far to near; the gathering order breaks ties, so the sort gives one order every frame.
+  std::sort(translucent_.begin(), translucent_.end(), [](const Translucent& a, const Translucent& b) {
+    return a.depth != b.depth ? a.depth > b.depth : a.order < b.order;
+  });
+  translucentFirst_ = uploaded_.size();
+  for (const Translucent& see : translucent_) uploaded_.push_back(see.instance);
   partFirst_.resize(partInstances_.size());
   for (std::size_t p = 0; p < partInstances_.size(); ++p) {
     partFirst_[p] = uploaded_.size();
@@ -469,7 +492,63 @@ void SceneDrawer::drawLists(const ShapeLists& lists, const std::array<std::size_
   }
 }
 
-void SceneDrawer::drawMeshes(bool shadowPass, GLint skinnedAt, GLint jointsAt) {
+void SceneDrawer::drawTranslucent() {
+  for (std::size_t i = 0; i < translucent_.size();) {
+    std::size_t end = i + 1;
+    while (end < translucent_.size() && translucent_[end].shape == translucent_[i].shape) ++end;
+    auto shape = static_cast<engine::Shape>(translucent_[i].shape);
+    int count = static_cast<int>(end - i);
+    if (meshes_.triangles(shape) > 0) {
+      pointInstances(translucentFirst_ + i);
+      meshes_.drawInstanced(shape, count);
+      stats_.add(static_cast<long long>(meshes_.triangles(shape)) * count);
+    }
+    i = end;
+  }
+}
+
+void SceneDrawer::copyDepth(GLint target, int width, int height) {
+  if (!depthCopy_ || width != depthWidth_ || height != depthHeight_) {
+    if (!depthCopy_) glGenTextures(1, &depthCopy_);
+    glBindTexture(GL_TEXTURE_2D, depthCopy_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, width, height, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+                 nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    if (!depthCopyFbo_) glGenFramebuffers(1, &depthCopyFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, depthCopyFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, depthCopy_, 0);
+    GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    depthWidth_ = width;
+    depthHeight_ = height;
+  }
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(target));
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, depthCopyFbo_);
+  glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+}
+
+GLuint SceneDrawer::smokeTexture(const engine::Engine& engine) {
+  if (smokeTried_) return smoke_;
+  smokeTried_ = true;
+  engine::ArtLibrary* art = engine::ArtLibrary::of(engine);
+  if (!art) return 0;
+  try {
+    smoke_ = uploadTexture(*art->texture("textures/smoke.png"), false);
+  } catch (const std::exception&) {
+    // Without the picture the puffs are the round soft spot.
+    smoke_ = 0;
+  }
+  return smoke_;
+}
+
+void SceneDrawer::drawMeshes(MeshPass pass, GLint skinnedAt, GLint jointsAt) {
+  const bool shadowPass = pass == MeshPass::Shadow;
+  // A part is drawn in the pass of its kind: see-through parts last, over everything solid.
+  auto skip = [&](const ModelMeshes::Part& p) { return p.seeThrough != (pass == MeshPass::SeeThrough); };
   const std::vector<ModelMeshes::Part>& parts = models_.parts();
   auto bindTexture = [&](const ModelMeshes::Part& p) {
     if (!shadowPass) glBindTexture(GL_TEXTURE_2D, p.texture ? p.texture : white_);
@@ -479,6 +558,7 @@ void SceneDrawer::drawMeshes(bool shadowPass, GLint skinnedAt, GLint jointsAt) {
   for (std::size_t list = 0; list < partInstances_.size(); ++list) {
     if (partInstances_[list].empty() || (shadowPass && list % 2 == 1)) continue;
     const ModelMeshes::Part& p = parts[list / 2];
+    if (skip(p)) continue;
     glBindVertexArray(p.vao);
     pointInstances(partFirst_[list]);
     bindTexture(p);
@@ -491,6 +571,7 @@ void SceneDrawer::drawMeshes(bool shadowPass, GLint skinnedAt, GLint jointsAt) {
     const SkinnedDraw& draw = skinned_[d];
     if (shadowPass && !draw.castsShadow) continue;
     const ModelMeshes::Part& p = parts[static_cast<std::size_t>(draw.part)];
+    if (skip(p)) continue;
     glBindVertexArray(p.vao);
     pointInstances(skinnedFirst_ + d);
     bindTexture(p);
@@ -527,7 +608,7 @@ void SceneDrawer::shadowPass(const engine::Environment* env, const engine::Light
   glUniformMatrix4fv(depthViewProjAt_, 1, GL_FALSE, lightViewProj.data());
   meshes_.bind();
   drawLists(opaque_, opaqueFirst_);
-  drawMeshes(true, depthSkinnedAt_, depthJointsAt_);
+  drawMeshes(MeshPass::Shadow, depthSkinnedAt_, depthJointsAt_);
   glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
@@ -554,23 +635,29 @@ void SceneDrawer::skyPass(const engine::Environment& env, const Mat4& projection
   glDepthMask(GL_TRUE);
 }
 
-void SceneDrawer::spritePass(const engine::Engine& engine, const Mat4& viewProj, Vec3 right, Vec3 up,
-                             QuadBatch& batch) {
+void SceneDrawer::spritePass(const engine::Engine& engine, const Mat4& viewProj, const Mat4& projection, Vec3 eye,
+                             Vec3 forward, Vec3 right, Vec3 up, QuadBatch& batch) {
   auto add = [&](Vec3 at, float size, engine::Color colour) {
     Vec3 r = right * (size * 0.5f), u = up * (size * 0.5f);
     batch.add(at - r - u, at + r - u, at + r + u, at - r + u, colour);
   };
-  // Smoke, sparks and dust: soft spots over the shapes, never hiding each other.
-  batch.begin(viewProj, glow_);
-  for (const Sprite& s : puffs_) add(s.position, s.size, s.color);
+  // Smoke, sparks and dust: puffs over the shapes, blended back to front, fading out where they
+  // meet a wall or the ground instead of cutting a hard line through it.
   engine.forEach<engine::ParticleSystem>([&](const engine::ParticleSystem& system) {
     if (!system.enabled()) return;
-    for (const auto& p : system.particles()) add(p.position, p.size * 1.6f, p.color);
+    for (const auto& p : system.particles())
+      puffs_.push_back({p.position, p.size * 1.6f, p.color, engine::dot(p.position - eye, forward)});
   });
+  std::sort(puffs_.begin(), puffs_.end(), [](const Sprite& a, const Sprite& b) { return a.depth > b.depth; });
+  GLuint smoke = smokeTexture(engine);
+  batch.begin(viewProj, smoke ? smoke : glow_, smoke != 0);
+  if (depthCopy_) batch.soften(depthCopy_, projection, kSoftFade);
+  for (const Sprite& s : puffs_) add(s.position, s.size, s.color);
   batch.flush();
-  // Flashes and halos add their light.
+  // Flashes and halos add their light, in any order.
   glBlendFunc(GL_SRC_ALPHA, GL_ONE);
   batch.begin(viewProj, glow_);
+  if (depthCopy_) batch.soften(depthCopy_, projection, kSoftFade);
   for (const Sprite& s : glows_) add(s.position, s.size, s.color);
   batch.flush();
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -597,9 +684,9 @@ void SceneDrawer::draw(const engine::Engine& engine, int width, int height, Quad
                                 camera->nearClipPlane, camera->farClipPlane);
   Mat4 viewProj = projection * viewMatrix(eyePos, eyeRot);
 
-  gather(engine);
+  gather(engine, eyePos, forward);
   gatherMeshes(engine);
-  gatherLights(engine, eyePos);
+  gatherLights(engine, eyePos, forward);
   upload();
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
@@ -660,14 +747,16 @@ void SceneDrawer::draw(const engine::Engine& engine, int width, int height, Quad
 
   meshes_.bind();
   drawLists(opaque_, opaqueFirst_);
-  drawMeshes(false, skinnedAt_, jointsAt_);
+  drawMeshes(MeshPass::Solid, skinnedAt_, jointsAt_);
   meshes_.bind();
   glBindTexture(GL_TEXTURE_2D, white_);
   glDepthMask(GL_FALSE);
-  drawLists(transparent_, transparentFirst_);
+  drawTranslucent();
+  drawMeshes(MeshPass::SeeThrough, skinnedAt_, jointsAt_);
   glBindVertexArray(0);
 
-  spritePass(engine, viewProj, right, up, sprites);
+  if (target != 0) copyDepth(target, width, height);
+  spritePass(engine, viewProj, projection, eyePos, forward, right, up, sprites);
   glDepthMask(GL_TRUE);
   glDisable(GL_DEPTH_TEST);
 }
