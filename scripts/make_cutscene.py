@@ -61,7 +61,10 @@ def transport():
     hx, hy, hz = props.TRANSPORT_HUB
     return {"name": "Transport", "children": [
         model("Body", "models/transport_helicopter.glb", (0, HOVER, 0), (0, 180, 0)),
-        rotor((-hx, hy + HOVER, -hz), (-90, 0, 0), 900)]}
+        rotor((-hx, hy + HOVER, -hz), (-90, 0, 0), 900),
+        # The cabin's lamp, so the soldier reads against its dark walls.
+        {"name": "Cabin light", "position": [0, FLOOR + 1.9, 3.5], "components": [
+            {"type": "Light", "fields": {"type": "point", "range": 7, "intensity": 1.6, "color": [1, 0.9, 0.75, 1]}}]}]}
 
 
 def door():
@@ -92,6 +95,24 @@ def jumper():
     return {"name": "Jumper", "id": "jumper", "active": False, "position": [0, round(FLOOR - JUMP_DROP, 3), 6],
             "components": [{"type": "Animator", "fields": {"clips": [{"clip": "jump", "loop": False, "fade": 0}]}}],
             "children": [figure((0, JUMP_DROP, 0))]}
+
+
+# Round the apron: (model, position, turn about y). The camera flies in from +x +z over the field,
+# so the buildings stand beyond the transport, to -z.
+SCENERY = [
+    ("airfield", (0, 0, 0), 0),
+    ("building_wide", (-22, 0, -34), 10), ("building_tall", (16, 0, -48), -8), ("building_small", (-44, 0, -6), 90),
+    ("building_wide", (42, 0, -20), -80), ("building_small", (-30, 0, 30), 180),
+    ("truck", (-11, 0, -8), 35), ("car", (12, 0, 4), -60),
+    ("crate", (8, 0, -10), 0), ("crate", (9.2, 0, -10.4), 20), ("crate", (8.5, 1, -10.2), 45),
+    ("barrel", (-6, 0, 10), 0), ("barrel", (-6.7, 0, 10.5), 0), ("sandbags", (14, 0, -3), 90),
+]
+
+
+def scenery():
+    return {"name": "Scenery", "children": [
+        model("%s %d" % (name, i), "models/%s.glb" % name, position, (0, turn, 0) if turn else None)
+        for i, (name, position, turn) in enumerate(SCENERY)]}
 
 
 def camera(name, position, rotation, fov, id=None):
@@ -134,8 +155,9 @@ def opening():
     cut = {"name": "CutScene", "id": "cut", "active": False, "children": [
         # The outside camera is first, so it is the main camera while it is shown.
         camera("Outside camera", [40, 18, 60], [15, -160, 0], 55, id="outside"),
-        camera("Inside camera", [2.5, 1.7, 9.5], [5, -160, 0], 50),
-        clouds(), transport(), door(), walker(), jumper(), ship(), canvas(), script()]}
+        # Behind the transport and off to its side: into the open cabin, and the whole jump.
+        camera("Inside camera", [8, 2.2, 14], [4, -131, 0], 50),
+        clouds(), scenery(), transport(), door(), walker(), jumper(), ship(), canvas(), script()]}
     return {"name": "OpeningCutScene", "id": "set",
             "components": [{"type": "cutsceneHandler", "fields": {"CutScene": "#cut", "gameplay": None}}],
             "children": [cut]}

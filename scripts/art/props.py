@@ -1,6 +1,8 @@
 """Props of the maps: each a function returning the mesh parts of one model file, standing on y = 0
 round its origin, facing +z, sized in metres. Prop templates give each a box collider of its bounds."""
 
+import math
+
 from .meshes import MeshData, box, cylinder
 
 WINDOW_LIT = (1.0, 0.86, 0.55)
@@ -136,8 +138,8 @@ def transport_helicopter(doc, tex):
     for x in (-1.35, 1.35):
         shell.extend(box([x, (floor + roof) / 2, mid], [0.1, roof - floor, length]))  # sides
     shell.extend(box([0, 1.9, front + 1.0], [2.6, 2.4, 2.0], taper=0.75))  # the nose
-    shell.extend(box([0, roof + 0.3, back - 2.4], [0.7, 0.8, 5.0], taper=0.7))  # tail boom over the ramp
-    shell.extend(box([0, roof + 1.2, back - 4.6], [0.14, 1.8, 1.0]))  # fin
+    shell.extend(box([0, roof + 0.45, back - 1.6], [0.9, 0.7, 3.6]))  # tail boom over the ramp
+    shell.extend(box([0, roof + 1.3, back - 3.0], [0.14, 1.3, 0.9], taper=0.7))  # fin
     shell.extend(box([0, roof + 0.35, -1.2], [1.6, 0.5, 3.0], taper=0.8))  # engine housing
     cabin = MeshData()
     cabin.extend(box([0, floor + 0.01, mid], [2.58, 0.02, length - 0.1]))  # floor plates
@@ -194,10 +196,29 @@ def street_lamp(doc, tex):
     return [(m, metal), (head, light)]
 
 
+def airfield(doc, tex):
+    """The ground of the opening cut scene: a concrete apron 60 m across with a painted landing ring,
+    on a wide field of asphalt. Its top is y = 0."""
+    field = doc.material("Field", (0.85, 0.82, 0.76), tex("asphalt"))
+    apron = doc.material("Apron", (0.9, 0.88, 0.84), tex("concrete"))
+    paint = doc.material("Paint", (0.92, 0.8, 0.2))
+    ground = box([0, -0.25, 0], [300, 0.4, 300], uv_scale=0.125)  # a little below the apron: no fighting
+    pad = box([0, -0.05, 0], [60, 0.1, 60], uv_scale=0.25)
+    ring = MeshData()
+    for k in range(24):
+        a = k * 15
+        ring.extend(box([7 * math.sin(math.radians(a)), 0.01, 7 * math.cos(math.radians(a))], [1.9, 0.02, 0.35],
+                        rotation_y=a + 90))
+    for x in (-1.4, 1.4):  # the H
+        ring.extend(box([x, 0.01, 0], [0.5, 0.02, 4.0]))
+    ring.extend(box([0, 0.01, 0], [2.8, 0.02, 0.5]))
+    return [(ground, field), (pad, apron), (ring, paint)]
+
+
 def light_pool(doc, tex):
     """The light a lamp throws on the ground round its origin: a see-through warm glow, 8 m across,
     just above the street (the night map lays one under each of its lamps' heads)."""
-    glow = doc.material("Pool", (0, 0, 0), tex("light_pool"), emissive=(0.62, 0.48, 0.26))
+    glow = doc.material("Pool", (0, 0, 0), tex("light_pool"), emissive=(0.8, 0.6, 0.32))
     r, y = 4.0, 0.03
     m = MeshData()
     m.add_quad([-r, y, -r], [-r, y, r], [r, y, r], [r, y, -r], uv_scale=1 / (2 * r))
@@ -279,7 +300,7 @@ MODELS = {
     "crate": crate, "barrel": barrel, "concrete_wall": concrete_wall, "brick_wall": brick_wall,
     "sandbags": sandbags, "car": car, "truck": truck, "helicopter": helicopter, "helicopter_rotor": helicopter_rotor,
     "transport_helicopter": transport_helicopter, "helicopter_ramp": helicopter_ramp, "rocket": rocket,
-    "street_lamp": street_lamp, "light_pool": light_pool,
+    "street_lamp": street_lamp, "light_pool": light_pool, "airfield": airfield,
     "building_small": building_small, "building_tall": building_tall, "building_wide": building_wide,
     "health_kit": health_kit, "ammo_box": ammo_box, "coin": coin,
 }

@@ -136,5 +136,5 @@ def light_pool(size=64):
     y, x = (np.mgrid[0:size, 0:size] + 0.5) / size * 2 - 1
     f = np.clip(1 - np.sqrt(x * x + y * y), 0, 1)
     out = np.full((size, size, 4), 255, dtype=np.uint8)
-    out[:, :, 3] = np.clip(0.7 * f * f * 255, 0, 255).astype(np.uint8)
+    out[:, :, 3] = np.clip(0.85 * f ** 1.5 * 255, 0, 255).astype(np.uint8)
     return out
