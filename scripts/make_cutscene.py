@@ -26,6 +26,8 @@ HOVER = 0.3  # the transport's skids above the ground
 FLOOR = props.TRANSPORT_FLOOR + HOVER  # its cabin floor, where the soldier walks
 # The jump lands the jumper's object at y = -0.778 (CutScene.cpp): its figure stands that much above it.
 JUMP_DROP = 0.778
+# Stands a y-up model upright under an object turned to (-90, 0, z), as the helicopters' paths turn them.
+UPRIGHT = (0, -90, -90)
 
 
 def model(name, path, position=(0, 0, 0), rotation=None, extra=()):
@@ -76,11 +78,12 @@ def door():
 
 def ship():
     # MoveForCutScene turns the object to (-90, 0, z) on each leg: its z is the sky's up. The upright
-    # child turns the model back, so the helicopter flies level and nose first.
+    # child turns the model (y up, nose +z) back, so the helicopter flies level and nose first; it maps
+    # the model's (x, y, z) to (-z, -x, y) here.
     x, y, z = props.ROTOR_HUB
     return {"name": "Ship", "position": [0, 30, 0], "components": [{"type": "MoveForCutScene"}], "children": [
-        model("Upright", "models/helicopter.glb", rotation=(90, 0, 0)),
-        rotor((x, -z, y), (0, 0, 0), 1000)]}
+        model("Upright", "models/helicopter.glb", rotation=UPRIGHT),
+        rotor((-z, -x, y), (0, 0, 0), 1000)]}
 
 
 def walker():

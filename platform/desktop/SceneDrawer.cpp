@@ -23,7 +23,9 @@ using engine::Vec3;
 
 // Per copy: the model matrix's four columns, the colour and the emission (attributes 2 to 7); per
 // vertex of a model also its uv, joints and weights (8 to 10). A skinned copy's model matrix is the
-// identity and its vertices follow the joints' world matrices.
+// identity and its vertices follow the joints' world matrices: those of every skinned copy of the
+// frame lie in one float texture, 64 matrices a row (a column a texel), and a copy's first one is
+// at the index in its emission's w.
 constexpr const char* kInstanceInputs = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -37,13 +39,19 @@ layout(location = 8) in vec2 aUv;
 layout(location = 9) in uvec4 aJoints;
 layout(location = 10) in vec4 aWeights;
 uniform int uSkinned;
-uniform mat4 uJoints[32];
+uniform highp sampler2D uJoints;
+mat4 joint(uint j) {
+  int m = int(aEmission.w) + int(j);
+  ivec2 at = ivec2((m % 64) * 4, m / 64);
+  return mat4(texelFetch(uJoints, at, 0), texelFetch(uJoints, at + ivec2(1, 0), 0),
+              texelFetch(uJoints, at + ivec2(2, 0), 0), texelFetch(uJoints, at + ivec2(3, 0), 0));
+}
 mat4 placement() {
   mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
   if (uSkinned == 0) return model;
   uvec4 j = min(aJoints, uvec4(31u));
-  return model * (uJoints[j.x] * aWeights.x + uJoints[j.y] * aWeights.y + uJoints[j.z] * aWeights.z +
-                  uJoints[j.w] * aWeights.w);
+  return model * (joint(j.x) * aWeights.x + joint(j.y) * aWeights.y + joint(j.z) * aWeights.z +
+                  joint(j.w) * aWeights.w);
 }
 )";
 
@@ -242,13 +250,19 @@ SceneDrawer::SceneDrawer()
   for (auto& list : opaque_) list.reserve(256);
   translucent_.reserve(256);
   uploaded_.reserve(2048);
-  skinnedInstances_.reserve(64);
-  skinned_.reserve(64);
+  jointData_.reserve(static_cast<std::size_t>(kJointsPerRow) * 16 * 16);
   glows_.reserve(64);
   puffs_.reserve(1024);
   lights_.reserve(64);
 
   glGenBuffers(1, &instanceBuffer_);
+  glGenTextures(1, &jointTexture_);
+  glBindTexture(GL_TEXTURE_2D, jointTexture_);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  GLint largest = 0;
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
+  maxJointRows_ = std::max(largest, 1);
   glGenVertexArrays(1, &emptyVao_);
   meshes_.bind();
   enableInstanceAttributes();
@@ -302,6 +316,7 @@ SceneDrawer::SceneDrawer()
 }
 
 SceneDrawer::~SceneDrawer() {
+  glDeleteTextures(1, &jointTexture_);
   if (smoke_) glDeleteTextures(1, &smoke_);
   if (depthCopyFbo_) glDeleteFramebuffers(1, &depthCopyFbo_);
   if (depthCopy_) glDeleteTextures(1, &depthCopy_);
@@ -419,35 +434,43 @@ void SceneDrawer::addMesh(const engine::Engine& engine, engine::MeshRenderer& r)
     engine::ArtLibrary* art = engine::ArtLibrary::of(engine);
     if (!art) return;
     u = &models_.upload(art->model(r.model), [this] { enableInstanceAttributes(); });
-    partInstances_.resize(models_.parts().size() * 2);
-    for (auto& list : partInstances_) list.reserve(32);
+    for (auto* lists : {&partInstances_, &skinnedInstances_}) {
+      lists->resize(models_.parts().size() * 2);
+      for (auto& list : *lists) list.reserve(32);
+    }
   }
   for (std::size_t n = 0; n < model->nodes.size(); ++n) {
     const engine::ModelNode& node = model->nodes[n];
     if (node.mesh < 0 || static_cast<std::size_t>(node.mesh) >= u->meshParts.size()) continue;
     const std::vector<Mat4>* joints = node.skin >= 0 ? &r.jointMatrices(node.skin) : nullptr;
     Mat4 place = joints ? Mat4::identity() : r.nodeMatrix(static_cast<int>(n));
+    float jointBase = 0;
+    if (joints) {
+      // The node's joints once for all its parts; past the texture's rows the copy is not drawn.
+      std::size_t first = jointData_.size() / 16;
+      std::size_t count = std::min<std::size_t>(joints->size(), kMaxJoints);
+      if ((first + count + kJointsPerRow - 1) / kJointsPerRow > static_cast<std::size_t>(maxJointRows_)) continue;
+      for (std::size_t j = 0; j < count; ++j)
+        jointData_.insert(jointData_.end(), (*joints)[j].data(), (*joints)[j].data() + 16);
+      jointBase = static_cast<float>(first);
+    }
     for (int part : u->meshParts[static_cast<std::size_t>(node.mesh)]) {
       int material = models_.parts()[static_cast<std::size_t>(part)].material;
       Instance i;
       std::memcpy(i.model, place.data(), sizeof i.model);
       copyColor(i.color, r.baseColor(material));
       engine::Color glow = r.emissive(material);
-      copyColor(i.emission, {glow.r, glow.g, glow.b, 1});
-      if (joints) {
-        skinnedInstances_.push_back(i);
-        skinned_.push_back({part, joints, r.castShadows});
-      } else {
-        partInstances_[static_cast<std::size_t>(part) * 2 + (r.castShadows ? 0 : 1)].push_back(i);
-      }
+      copyColor(i.emission, {glow.r, glow.g, glow.b, jointBase});
+      (joints ? skinnedInstances_ : partInstances_)[static_cast<std::size_t>(part) * 2 + (r.castShadows ? 0 : 1)]
+          .push_back(i);
     }
   }
 }
 
 void SceneDrawer::gatherMeshes(const engine::Engine& engine) {
   for (auto& list : partInstances_) list.clear();
-  skinnedInstances_.clear();
-  skinned_.clear();
+  for (auto& list : skinnedInstances_) list.clear();
+  jointData_.clear();
   engine.forEach<engine::MeshRenderer>([&](engine::MeshRenderer& r) {
     if (r.enabled()) addMesh(engine, r);
   });
@@ -470,8 +493,12 @@ void SceneDrawer::upload() {
     partFirst_[p] = uploaded_.size();
     uploaded_.insert(uploaded_.end(), partInstances_[p].begin(), partInstances_[p].end());
   }
-  skinnedFirst_ = uploaded_.size();
-  uploaded_.insert(uploaded_.end(), skinnedInstances_.begin(), skinnedInstances_.end());
+  skinnedFirst_.resize(skinnedInstances_.size());
+  for (std::size_t p = 0; p < skinnedInstances_.size(); ++p) {
+    skinnedFirst_[p] = uploaded_.size();
+    uploaded_.insert(uploaded_.end(), skinnedInstances_[p].begin(), skinnedInstances_[p].end());
+  }
+  uploadJoints();
   std::size_t bytes = uploaded_.size() * sizeof(Instance);
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
   if (bytes > instanceCapacity_) {
@@ -490,6 +517,21 @@ void SceneDrawer::drawLists(const ShapeLists& lists, const std::array<std::size_
     meshes_.drawInstanced(shape, count);
     stats_.add(static_cast<long long>(meshes_.triangles(shape)) * count);
   }
+}
+
+void SceneDrawer::uploadJoints() {
+  std::size_t matrices = jointData_.size() / 16;
+  if (matrices == 0) return;
+  auto rows = static_cast<GLsizei>((matrices + kJointsPerRow - 1) / kJointsPerRow);
+  // Whole rows: the last one is padded out of the kept list's spare room.
+  jointData_.resize(static_cast<std::size_t>(rows) * kJointsPerRow * 16, 0.0f);
+  glBindTexture(GL_TEXTURE_2D, jointTexture_);
+  if (rows > jointRows_) {
+    jointRows_ = rows * 2;
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, kJointsPerRow * 4, jointRows_, 0, GL_RGBA, GL_FLOAT, nullptr);
+  }
+  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kJointsPerRow * 4, rows, GL_RGBA, GL_FLOAT, jointData_.data());
+  glBindTexture(GL_TEXTURE_2D, 0);
 }
 
 void SceneDrawer::drawTranslucent() {
@@ -547,39 +589,30 @@ GLuint SceneDrawer::smokeTexture(const engine::Engine& engine) {
 
 void SceneDrawer::drawMeshes(MeshPass pass, GLint skinnedAt, GLint jointsAt) {
   const bool shadowPass = pass == MeshPass::Shadow;
-  // A part is drawn in the pass of its kind: see-through parts last, over everything solid.
-  auto skip = [&](const ModelMeshes::Part& p) { return p.seeThrough != (pass == MeshPass::SeeThrough); };
   const std::vector<ModelMeshes::Part>& parts = models_.parts();
-  auto bindTexture = [&](const ModelMeshes::Part& p) {
-    if (!shadowPass) glBindTexture(GL_TEXTURE_2D, p.texture ? p.texture : white_);
-  };
+  glActiveTexture(GL_TEXTURE2);
+  glBindTexture(GL_TEXTURE_2D, jointTexture_);
   glActiveTexture(GL_TEXTURE0);
+  glUniform1i(jointsAt, 2);
+  // One instanced call per part and list, rigid copies first; a part is drawn in the pass of its
+  // kind: see-through parts last, over everything solid.
+  auto drawAll = [&](const std::vector<std::vector<Instance>>& lists, const std::vector<std::size_t>& first) {
+    for (std::size_t list = 0; list < lists.size(); ++list) {
+      if (lists[list].empty() || (shadowPass && list % 2 == 1)) continue;
+      const ModelMeshes::Part& p = parts[list / 2];
+      if (p.seeThrough != (pass == MeshPass::SeeThrough)) continue;
+      glBindVertexArray(p.vao);
+      pointInstances(first[list]);
+      if (!shadowPass) glBindTexture(GL_TEXTURE_2D, p.texture ? p.texture : white_);
+      auto count = static_cast<GLsizei>(lists[list].size());
+      glDrawElementsInstanced(GL_TRIANGLES, p.indices, GL_UNSIGNED_INT, nullptr, count);
+      stats_.add(static_cast<long long>(p.indices / 3) * count);
+    }
+  };
   glUniform1i(skinnedAt, 0);
-  for (std::size_t list = 0; list < partInstances_.size(); ++list) {
-    if (partInstances_[list].empty() || (shadowPass && list % 2 == 1)) continue;
-    const ModelMeshes::Part& p = parts[list / 2];
-    if (skip(p)) continue;
-    glBindVertexArray(p.vao);
-    pointInstances(partFirst_[list]);
-    bindTexture(p);
-    auto count = static_cast<GLsizei>(partInstances_[list].size());
-    glDrawElementsInstanced(GL_TRIANGLES, p.indices, GL_UNSIGNED_INT, nullptr, count);
-    stats_.add(static_cast<long long>(p.indices / 3) * count);
-  }
+  drawAll(partInstances_, partFirst_);
   glUniform1i(skinnedAt, 1);
-  for (std::size_t d = 0; d < skinned_.size(); ++d) {
-    const SkinnedDraw& draw = skinned_[d];
-    if (shadowPass && !draw.castsShadow) continue;
-    const ModelMeshes::Part& p = parts[static_cast<std::size_t>(draw.part)];
-    if (skip(p)) continue;
-    glBindVertexArray(p.vao);
-    pointInstances(skinnedFirst_ + d);
-    bindTexture(p);
-    auto joints = static_cast<GLsizei>(std::min<std::size_t>(draw.joints->size(), kMaxJoints));
-    if (joints > 0) glUniformMatrix4fv(jointsAt, joints, GL_FALSE, draw.joints->front().data());
-    glDrawElementsInstanced(GL_TRIANGLES, p.indices, GL_UNSIGNED_INT, nullptr, 1);
-    stats_.add(p.indices / 3);
-  }
+  drawAll(skinnedInstances_, skinnedFirst_);
   glUniform1i(skinnedAt, 0);
   glBindVertexArray(0);
 }

@@ -28,6 +28,7 @@ class SceneDrawer {
   static constexpr int kMaxLights = 8;      // the strongest near the eye when a scene has more
   static constexpr int kShadowSize = 2048;  // texels across the sun's shadow map
   static constexpr int kMaxJoints = 32;     // a skinned mesh's joints past these stay in rest pose
+  static constexpr int kJointsPerRow = 64;  // joint matrices a row of the joint texture
 
   SceneDrawer();
   SceneDrawer(const SceneDrawer&) = delete;
@@ -54,12 +55,6 @@ class SceneDrawer {
     float color[4];
     float emission[4];
   };
-  // A skinned mesh part: drawn alone, posed by its renderer's joints.
-  struct SkinnedDraw {
-    int part;
-    const std::vector<Mat4>* joints;
-    bool castsShadow;
-  };
   struct Sprite {
     engine::Vec3 position;
     float size;
@@ -84,6 +79,8 @@ class SceneDrawer {
   void gatherLights(const engine::Engine& engine, engine::Vec3 eye, engine::Vec3 forward);
   // Lays the shape lists end to end in the instance buffer; `first` gets where each list starts.
   void upload();
+  // The frame's joint matrices into the joint texture.
+  void uploadJoints();
   void pointInstances(std::size_t first) const;
   void drawLists(const ShapeLists& lists, const std::array<std::size_t, kShapes>& first);
   // The see-through shapes in their sorted order, a call per run of one shape.
@@ -125,9 +122,13 @@ class SceneDrawer {
   // Copies of rigid model parts: list 2 × part for those that cast shadows, 2 × part + 1 for the rest.
   std::vector<std::vector<Instance>> partInstances_;
   std::vector<std::size_t> partFirst_;
-  std::vector<Instance> skinnedInstances_;  // one per skinned draw, in order
-  std::vector<SkinnedDraw> skinned_;
-  std::size_t skinnedFirst_ = 0;
+  // Skinned copies, listed as the rigid ones; their joints' matrices one after another.
+  std::vector<std::vector<Instance>> skinnedInstances_;
+  std::vector<std::size_t> skinnedFirst_;
+  std::vector<float> jointData_;
+  GLuint jointTexture_ = 0;
+  GLsizei jointRows_ = 0;  // rows the joint texture has room for
+  GLint maxJointRows_ = 1;
   std::vector<Instance> uploaded_;
   std::vector<Sprite> glows_, puffs_;  // emissive sprites add light; plain ones and particles blend
   std::vector<LightData> lights_;
