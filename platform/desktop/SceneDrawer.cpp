@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <exception>
+#include <string>
 
 #include "platform/desktop/GlTexture.h"
 #include "platform/engine/render/ArtLibrary.h"
@@ -24,8 +25,8 @@ using engine::Vec3;
 // Per copy: the model matrix's four columns, the colour and the emission (attributes 2 to 7); per
 // vertex of a model also its uv, joints and weights (8 to 10). A skinned copy's model matrix is the
 // identity and its vertices follow the joints' world matrices: those of every skinned copy of the
-// frame lie in one float texture, 64 matrices a row (a column a texel), and a copy's first one is
-// at the index in its emission's w.
+// frame lie one after another in a uniform buffer, a window of JOINT_BLOCK of them bound at a time
+// from uJointOffset on, and a copy's first one is at the index in its emission's w.
 constexpr const char* kInstanceInputs = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -39,13 +40,11 @@ layout(location = 8) in vec2 aUv;
 layout(location = 9) in uvec4 aJoints;
 layout(location = 10) in vec4 aWeights;
 uniform int uSkinned;
-uniform highp sampler2D uJoints;
-mat4 joint(uint j) {
-  int m = int(aEmission.w) + int(j);
-  ivec2 at = ivec2((m % 64) * 4, m / 64);
-  return mat4(texelFetch(uJoints, at, 0), texelFetch(uJoints, at + ivec2(1, 0), 0),
-              texelFetch(uJoints, at + ivec2(2, 0), 0), texelFetch(uJoints, at + ivec2(3, 0), 0));
-}
+uniform int uJointOffset;
+layout(std140) uniform JointBlock {
+  mat4 uJointBlock[JOINT_BLOCK];
+};
+mat4 joint(uint j) { return uJointBlock[clamp(int(aEmission.w) - uJointOffset + int(j), 0, JOINT_BLOCK - 1)]; }
 mat4 placement() {
   mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
   if (uSkinned == 0) return model;
@@ -211,7 +210,16 @@ void copyColor(float* out, engine::Color c) {
   out[3] = c.a;
 }
 
-std::string withInputs(const char* body) { return std::string(kInstanceInputs) + body; }
+// Joint matrices one uniform block holds: what the driver allows, at most 1024 (64 KiB).
+int jointBlockSize() {
+  GLint bytes = 0;
+  glGetIntegerv(GL_MAX_UNIFORM_BLOCK_SIZE, &bytes);
+  return std::clamp(bytes / 64, SceneDrawer::kMaxJoints, 1024);
+}
+
+std::string withInputs(const char* body) {
+  return "#define JOINT_BLOCK " + std::to_string(jointBlockSize()) + "\n" + kInstanceInputs + body;
+}
 
 }  // namespace
 
@@ -235,11 +243,11 @@ SceneDrawer::SceneDrawer()
       shadowMapAt_(program_.uniform("uShadowMap")),
       shadowTexelAt_(program_.uniform("uShadowTexel")),
       skinnedAt_(program_.uniform("uSkinned")),
-      jointsAt_(program_.uniform("uJoints")),
+      jointsAt_(program_.uniform("uJointOffset")),
       baseMapAt_(program_.uniform("uBaseMap")),
       depthViewProjAt_(depthProgram_.uniform("uViewProj")),
       depthSkinnedAt_(depthProgram_.uniform("uSkinned")),
-      depthJointsAt_(depthProgram_.uniform("uJoints")),
+      depthJointsAt_(depthProgram_.uniform("uJointOffset")),
       skyForwardAt_(skyProgram_.uniform("uForward")),
       skyRightAt_(skyProgram_.uniform("uRight")),
       skyUpAt_(skyProgram_.uniform("uUp")),
@@ -250,19 +258,19 @@ SceneDrawer::SceneDrawer()
   for (auto& list : opaque_) list.reserve(256);
   translucent_.reserve(256);
   uploaded_.reserve(2048);
-  jointData_.reserve(static_cast<std::size_t>(kJointsPerRow) * 16 * 16);
+  jointBlock_ = jointBlockSize();
+  GLint align = 0;
+  glGetIntegerv(GL_UNIFORM_BUFFER_OFFSET_ALIGNMENT, &align);
+  jointAlign_ = std::max(1, (align + 63) / 64);
+  jointData_.reserve(static_cast<std::size_t>(jointBlock_) * 16 * 4);
+  program_.bindBlock("JointBlock", 0);
+  depthProgram_.bindBlock("JointBlock", 0);
   glows_.reserve(64);
   puffs_.reserve(1024);
   lights_.reserve(64);
 
   glGenBuffers(1, &instanceBuffer_);
-  glGenTextures(1, &jointTexture_);
-  glBindTexture(GL_TEXTURE_2D, jointTexture_);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-  GLint largest = 0;
-  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
-  maxJointRows_ = std::max(largest, 1);
+  glGenBuffers(1, &jointBuffer_);
   glGenVertexArrays(1, &emptyVao_);
   meshes_.bind();
   enableInstanceAttributes();
@@ -316,7 +324,7 @@ SceneDrawer::SceneDrawer()
 }
 
 SceneDrawer::~SceneDrawer() {
-  glDeleteTextures(1, &jointTexture_);
+  glDeleteBuffers(1, &jointBuffer_);
   if (smoke_) glDeleteTextures(1, &smoke_);
   if (depthCopyFbo_) glDeleteFramebuffers(1, &depthCopyFbo_);
   if (depthCopy_) glDeleteTextures(1, &depthCopy_);
@@ -446,10 +454,9 @@ void SceneDrawer::addMesh(const engine::Engine& engine, engine::MeshRenderer& r)
     Mat4 place = joints ? Mat4::identity() : r.nodeMatrix(static_cast<int>(n));
     float jointBase = 0;
     if (joints) {
-      // The node's joints once for all its parts; past the texture's rows the copy is not drawn.
+      // The node's joints once for all its parts.
       std::size_t first = jointData_.size() / 16;
       std::size_t count = std::min<std::size_t>(joints->size(), kMaxJoints);
-      if ((first + count + kJointsPerRow - 1) / kJointsPerRow > static_cast<std::size_t>(maxJointRows_)) continue;
       for (std::size_t j = 0; j < count; ++j)
         jointData_.insert(jointData_.end(), (*joints)[j].data(), (*joints)[j].data() + 16);
       jointBase = static_cast<float>(first);
@@ -520,18 +527,16 @@ void SceneDrawer::drawLists(const ShapeLists& lists, const std::array<std::size_
 }
 
 void SceneDrawer::uploadJoints() {
-  std::size_t matrices = jointData_.size() / 16;
-  if (matrices == 0) return;
-  auto rows = static_cast<GLsizei>((matrices + kJointsPerRow - 1) / kJointsPerRow);
-  // Whole rows: the last one is padded out of the kept list's spare room.
-  jointData_.resize(static_cast<std::size_t>(rows) * kJointsPerRow * 16, 0.0f);
-  glBindTexture(GL_TEXTURE_2D, jointTexture_);
-  if (rows > jointRows_) {
-    jointRows_ = rows * 2;
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, kJointsPerRow * 4, jointRows_, 0, GL_RGBA, GL_FLOAT, nullptr);
+  if (jointData_.empty()) return;
+  // A whole window past the last matrix, so a window bound near the end stays inside the buffer.
+  std::size_t bytes = (jointData_.size() + static_cast<std::size_t>(jointBlock_) * 16) * sizeof(float);
+  glBindBuffer(GL_UNIFORM_BUFFER, jointBuffer_);
+  if (bytes > jointCapacity_) {
+    jointCapacity_ = bytes * 2;
+    glBufferData(GL_UNIFORM_BUFFER, static_cast<GLsizeiptr>(jointCapacity_), nullptr, GL_STREAM_DRAW);
   }
-  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kJointsPerRow * 4, rows, GL_RGBA, GL_FLOAT, jointData_.data());
-  glBindTexture(GL_TEXTURE_2D, 0);
+  glBufferSubData(GL_UNIFORM_BUFFER, 0, static_cast<GLsizeiptr>(jointData_.size() * sizeof(float)), jointData_.data());
+  glBindBuffer(GL_UNIFORM_BUFFER, 0);
 }
 
 void SceneDrawer::drawTranslucent() {
@@ -590,29 +595,47 @@ GLuint SceneDrawer::smokeTexture(const engine::Engine& engine) {
 void SceneDrawer::drawMeshes(MeshPass pass, GLint skinnedAt, GLint jointsAt) {
   const bool shadowPass = pass == MeshPass::Shadow;
   const std::vector<ModelMeshes::Part>& parts = models_.parts();
-  glActiveTexture(GL_TEXTURE2);
-  glBindTexture(GL_TEXTURE_2D, jointTexture_);
   glActiveTexture(GL_TEXTURE0);
-  glUniform1i(jointsAt, 2);
+  // Copies from..to of one list, as one call.
+  auto drawRun = [&](const ModelMeshes::Part& p, std::size_t first, std::size_t count) {
+    pointInstances(first);
+    glDrawElementsInstanced(GL_TRIANGLES, p.indices, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
+    stats_.add(static_cast<long long>(p.indices / 3) * static_cast<long long>(count));
+  };
   // One instanced call per part and list, rigid copies first; a part is drawn in the pass of its
-  // kind: see-through parts last, over everything solid.
-  auto drawAll = [&](const std::vector<std::vector<Instance>>& lists, const std::vector<std::size_t>& first) {
+  // kind: see-through parts last, over everything solid. Skinned copies go in runs whose joints fit
+  // one window of the joint buffer (all of them, unless the frame has more than a window holds).
+  auto drawAll = [&](const std::vector<std::vector<Instance>>& lists, const std::vector<std::size_t>& first,
+                     bool skinned) {
     for (std::size_t list = 0; list < lists.size(); ++list) {
-      if (lists[list].empty() || (shadowPass && list % 2 == 1)) continue;
+      const std::vector<Instance>& copies = lists[list];
+      if (copies.empty() || (shadowPass && list % 2 == 1)) continue;
       const ModelMeshes::Part& p = parts[list / 2];
       if (p.seeThrough != (pass == MeshPass::SeeThrough)) continue;
       glBindVertexArray(p.vao);
-      pointInstances(first[list]);
       if (!shadowPass) glBindTexture(GL_TEXTURE_2D, p.texture ? p.texture : white_);
-      auto count = static_cast<GLsizei>(lists[list].size());
-      glDrawElementsInstanced(GL_TRIANGLES, p.indices, GL_UNSIGNED_INT, nullptr, count);
-      stats_.add(static_cast<long long>(p.indices / 3) * count);
+      if (!skinned) {
+        drawRun(p, first[list], copies.size());
+        continue;
+      }
+      for (std::size_t at = 0; at < copies.size();) {
+        auto base = static_cast<int>(copies[at].emission[3]);
+        int window = base / jointAlign_ * jointAlign_;
+        std::size_t end = at + 1;
+        while (end < copies.size() && static_cast<int>(copies[end].emission[3]) + kMaxJoints <= window + jointBlock_)
+          ++end;
+        glBindBufferRange(GL_UNIFORM_BUFFER, 0, jointBuffer_, static_cast<GLintptr>(window) * 64,
+                          static_cast<GLsizeiptr>(jointBlock_) * 64);
+        glUniform1i(jointsAt, window);
+        drawRun(p, first[list] + at, end - at);
+        at = end;
+      }
     }
   };
   glUniform1i(skinnedAt, 0);
-  drawAll(partInstances_, partFirst_);
+  drawAll(partInstances_, partFirst_, false);
   glUniform1i(skinnedAt, 1);
-  drawAll(skinnedInstances_, skinnedFirst_);
+  drawAll(skinnedInstances_, skinnedFirst_, true);
   glUniform1i(skinnedAt, 0);
   glBindVertexArray(0);
 }

@@ -28,7 +28,6 @@ class SceneDrawer {
   static constexpr int kMaxLights = 8;      // the strongest near the eye when a scene has more
   static constexpr int kShadowSize = 2048;  // texels across the sun's shadow map
   static constexpr int kMaxJoints = 32;     // a skinned mesh's joints past these stay in rest pose
-  static constexpr int kJointsPerRow = 64;  // joint matrices a row of the joint texture
 
   SceneDrawer();
   SceneDrawer(const SceneDrawer&) = delete;
@@ -79,7 +78,7 @@ class SceneDrawer {
   void gatherLights(const engine::Engine& engine, engine::Vec3 eye, engine::Vec3 forward);
   // Lays the shape lists end to end in the instance buffer; `first` gets where each list starts.
   void upload();
-  // The frame's joint matrices into the joint texture.
+  // The frame's joint matrices into the joint buffer.
   void uploadJoints();
   void pointInstances(std::size_t first) const;
   void drawLists(const ShapeLists& lists, const std::array<std::size_t, kShapes>& first);
@@ -126,9 +125,10 @@ class SceneDrawer {
   std::vector<std::vector<Instance>> skinnedInstances_;
   std::vector<std::size_t> skinnedFirst_;
   std::vector<float> jointData_;
-  GLuint jointTexture_ = 0;
-  GLsizei jointRows_ = 0;  // rows the joint texture has room for
-  GLint maxJointRows_ = 1;
+  GLuint jointBuffer_ = 0;
+  std::size_t jointCapacity_ = 0;  // bytes
+  int jointBlock_ = kMaxJoints;    // matrices a window of the joint buffer holds
+  int jointAlign_ = 1;             // matrices a window's start is a multiple of
   std::vector<Instance> uploaded_;
   std::vector<Sprite> glows_, puffs_;  // emissive sprites add light; plain ones and particles blend
   std::vector<LightData> lights_;
