@@ -31,6 +31,7 @@ def write(path, data):
 def texture_source():
     """Each model embeds the textures it uses (a file names nothing outside itself)."""
     pixels = {name: textures.png(textures.make(name)) for name in textures.KINDS}
+    pixels["light_pool"] = textures.png(textures.light_pool())
 
     def bind(doc):
         made = {}
@@ -214,6 +215,7 @@ def main():
     pixels, bind = texture_source()
     for name, data in pixels.items():
         write(f"textures/{name}.png", data)
+    write("textures/smoke.png", textures.png(textures.smoke_puff()))
     body = humanoid.Body(humanoid.read_body(os.path.join(CONTENT, "templates", "characters.json")))
     for name, variant in PEOPLE.items():
         write(f"models/{name}.glb", person(variant, body, bind))

@@ -82,14 +82,19 @@ def solid(name, color, trigger=False):
 
 
 def city_templates():
+    # The lamp of models/street_lamp.glb: its glowing head hangs on an arm 1.15 m out along +z, with a
+    # halo round it, a spot light shining down and the pool of light it leaves on the street under it
+    # (the pool shows even where the light is one of those left out of the nearest few).
+    head = [0, 5.85, 1.15]
     lamp = {"name": "StreetLamp", "children": [
-        {"name": "Post", "position": [0, 2.5, 0], "scale": [0.15, 5, 0.15],
-         "components": [{"type": "ShapeRenderer", "fields": {"shape": "box", "color": [0.2, 0.2, 0.22, 1]}},
-                        {"type": "BoxCollider"}]},
-        glowing(shape("Lamp", "sphere", [0, 5.1, 0], [0.5, 0.35, 0.5], [1, 0.85, 0.5, 1]), [1.6, 1.3, 0.7]),
-        glowing(shape("Halo", "sprite", [0, 5.1, 0], [2.2, 2.2, 2.2], [1, 0.85, 0.5, 0.5]), [0.5, 0.4, 0.22]),
-        {"name": "Light", "position": [0, 4.8, 0], "components": [
-            {"type": "Light", "fields": {"type": "point", "range": 16, "intensity": 1.6, "color": [1, 0.8, 0.5, 1]}}]}]}
+        {"name": "Post", "position": [0, 2.5, 0], "scale": [0.15, 5, 0.15], "components": [{"type": "BoxCollider"}]},
+        {"name": "Model", "components": [{"type": "MeshRenderer", "fields": {"model": "models/street_lamp.glb"}}]},
+        {"name": "Pool", "position": [0, 0, head[2]], "components": [
+            {"type": "MeshRenderer", "fields": {"model": "models/light_pool.glb", "castShadows": False}}]},
+        glowing(shape("Halo", "sprite", head, [1.8, 1.8, 1.8], [1, 0.85, 0.5, 0.5]), [0.6, 0.48, 0.26]),
+        {"name": "Light", "position": [0, 5.7, head[2]], "rotation": [90, 0, 0], "components": [
+            {"type": "Light", "fields": {"type": "spot", "range": 14, "spotAngle": 120, "intensity": 2.4,
+                                         "color": [1, 0.8, 0.5, 1]}}]}]}
     car = {"name": "Car", "children": [
         {"name": "Chassis", "position": [0, 0.6, 0], "scale": [4.2, 0.8, 1.9],
          "components": [{"type": "ShapeRenderer", "fields": {"shape": "box", "color": [0.35, 0.36, 0.4, 1]}},

@@ -1,12 +1,18 @@
 // The opening cut scene of a mission map.
 #include "game/commando/CutScene.h"
 
+#include <string>
+
 #include "game/ambient/Paths.h"
 #include "game/core/Keys.h"
 #include "platform/engine/anim/Animator.h"
 #include "platform/tween/Tween.h"
 
 namespace game {
+
+namespace {
+const std::string kWalking = "walk";  // the humanoid's parameter of its walking clip
+}  // namespace
 
 // ---- cutsceneHandler -----------------------------------------------------------------------------
 
@@ -46,6 +52,8 @@ void CutSceneScript::OnComplete() {
   if (check_(*this, Character, "Character")) {
     Character->setActive(true);
     tween::moveTo(*Character, {.z = 5.7f, .time = 5.0f, .isLocal = true});
+    // The body's clips follow the animator's parameters, not its states: it walks while it moves.
+    if (auto* animator = Character->get<engine::Animator>()) animator->setBool(kWalking, true);
   }
   check_.setActive(*this, Outsidecamera, "Outsidecamera", false);
   invoke(&CutSceneScript::ShowIdleAndNext, 5.0f);
@@ -54,7 +62,10 @@ void CutSceneScript::OnComplete() {
 void CutSceneScript::ShowIdleAndNext() {
   if (check_(*this, Character, "Character")) {
     auto* animator = Character->get<engine::Animator>();
-    if (check_(*this, animator, "Character's Animator")) animator->play("Idle");
+    if (check_(*this, animator, "Character's Animator")) {
+      animator->setBool(kWalking, false);
+      animator->play("Idle");
+    }
     engine::SceneObject* body = Character->child(0);
     // This turn, too, reports its end to the door.
     if (check_(*this, body, "Character's first child"))

@@ -25,6 +25,14 @@ void describeVertices() {
   glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(V, weights)));
 }
 
+bool hasClearTexels(const engine::Texture& t) {
+  if (t.levels.empty()) return false;
+  const std::vector<std::uint8_t>& rgba = t.levels.front();
+  for (std::size_t i = 3; i < rgba.size(); i += 4)
+    if (rgba[i] < 255) return true;
+  return false;
+}
+
 }  // namespace
 
 ModelMeshes::Uploaded& ModelMeshes::add(std::shared_ptr<const engine::Model> model) {
@@ -38,8 +46,12 @@ ModelMeshes::Uploaded& ModelMeshes::add(std::shared_ptr<const engine::Model> mod
       part.material = p.material;
       part.indices = static_cast<GLsizei>(p.indices.size());
       if (p.material >= 0 && static_cast<std::size_t>(p.material) < m.materials.size()) {
-        int t = m.materials[static_cast<std::size_t>(p.material)].texture;
-        if (t >= 0 && static_cast<std::size_t>(t) < u.textures.size()) part.texture = u.textures[static_cast<std::size_t>(t)];
+        const engine::ModelMaterial& material = m.materials[static_cast<std::size_t>(p.material)];
+        int t = material.texture;
+        bool textured = t >= 0 && static_cast<std::size_t>(t) < u.textures.size();
+        if (textured) part.texture = u.textures[static_cast<std::size_t>(t)];
+        part.seeThrough = material.baseColor.a < 0.999f ||
+                          (textured && hasClearTexels(m.textures[static_cast<std::size_t>(t)]));
       }
       glGenVertexArrays(1, &part.vao);
       glGenBuffers(1, &part.vbo);

@@ -18,6 +18,9 @@ class ModelMeshes {
     GLsizei indices = 0;
     int material = -1;
     GLuint texture = 0;  // 0: untextured
+    // Its material's colour or texture lets what is behind show through: drawn with the see-through
+    // shapes, after everything solid, and casting no shadow.
+    bool seeThrough = false;
   };
   struct Uploaded {
     std::shared_ptr<const engine::Model> model;  // kept alive while its copies are

@@ -1,6 +1,8 @@
 // Streaming quads to the GPU in one buffer.
 #include "platform/desktop/QuadBatch.h"
 
+#include <algorithm>
+
 namespace desktop {
 
 namespace {
@@ -14,23 +16,36 @@ layout(location = 2) in vec4 aColor;
 uniform mat4 uMatrix;
 out vec2 vUv;
 out vec4 vColor;
+out float vDepth;
 void main() {
   vUv = aUv;
   vColor = aColor;
   gl_Position = uMatrix * vec4(aPos, 1.0);
+  vDepth = gl_Position.w;
 }
 )";
 
+// Soft quads fade out where they come near what is already drawn behind them: the scene's depth at
+// the pixel, turned back into a view depth by the projection's (A, B) (ndc z = A + B / depth).
 constexpr const char* kFragment = R"(
-precision mediump float;
+precision highp float;
 uniform sampler2D uAtlas;
 uniform int uPicture;
+uniform int uSoft;
+uniform sampler2D uDepth;
+uniform vec3 uDepthRange;
 in vec2 vUv;
 in vec4 vColor;
+in float vDepth;
 out vec4 fragColor;
 void main() {
   vec4 t = texture(uAtlas, vUv);
   fragColor = uPicture == 1 ? vColor * t : vec4(vColor.rgb, vColor.a * t.r);
+  if (uSoft == 1) {
+    float ndc = texelFetch(uDepth, ivec2(gl_FragCoord.xy), 0).r * 2.0 - 1.0;
+    float behind = uDepthRange.y / min(ndc - uDepthRange.x, -1e-6);
+    fragColor.a *= clamp((behind - vDepth) * uDepthRange.z, 0.0, 1.0);
+  }
 }
 )";
 
@@ -40,7 +55,10 @@ QuadBatch::QuadBatch()
     : program_(kVertex, kFragment),
       matrixAt_(program_.uniform("uMatrix")),
       atlasAt_(program_.uniform("uAtlas")),
-      pictureAt_(program_.uniform("uPicture")) {
+      pictureAt_(program_.uniform("uPicture")),
+      softAt_(program_.uniform("uSoft")),
+      depthAt_(program_.uniform("uDepth")),
+      depthRangeAt_(program_.uniform("uDepthRange")) {
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &vbo_);
   glBindVertexArray(vao_);
@@ -77,6 +95,15 @@ void QuadBatch::begin(const Mat4& matrix, GLuint texture, bool picture) {
   glUniformMatrix4fv(matrixAt_, 1, GL_FALSE, matrix.data());
   glUniform1i(atlasAt_, 0);
   glUniform1i(pictureAt_, picture && texture ? 1 : 0);
+  glUniform1i(softAt_, 0);
+  depth_ = 0;
+}
+
+void QuadBatch::soften(GLuint depth, const Mat4& projection, float fadeDistance) {
+  depth_ = depth;
+  glUniform1i(softAt_, depth ? 1 : 0);
+  glUniform1i(depthAt_, 1);
+  glUniform3f(depthRangeAt_, projection.m[10], projection.m[14], 1.0f / std::max(fadeDistance, 1e-4f));
 }
 
 void QuadBatch::add(engine::Vec3 a, engine::Vec3 b, engine::Vec3 c, engine::Vec3 d, engine::Color color,
@@ -106,6 +133,10 @@ void QuadBatch::flush() {
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(gpuCapacity_), nullptr, GL_STREAM_DRAW);
   }
   glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices_.data());
+  if (depth_) {
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, depth_);
+  }
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, texture_);
   auto count = static_cast<GLsizei>(vertices_.size() / kFloatsPerVertex);

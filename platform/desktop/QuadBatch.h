@@ -28,6 +28,9 @@ class QuadBatch {
   // Starts a batch in the space `matrix` maps to clip space, sampling `texture` (0: solid quads) as
   // coverage, or as a picture when `picture` is set.
   void begin(const Mat4& matrix, GLuint texture, bool picture = false);
+  // Until the next begin: quads in a perspective `projection` fade out over `fadeDistance` in front
+  // of the scene depth in the `depth` texture (a copy of the frame's depth, never the one drawn into).
+  void soften(GLuint depth, const Mat4& projection, float fadeDistance);
   // Corners in order around the quad: a, b, c, d; the uvs go a = (u0, v1), b = (u1, v1), c = (u1, v0),
   // d = (u0, v0), so the texture's first row is at c and d.
   void add(engine::Vec3 a, engine::Vec3 b, engine::Vec3 c, engine::Vec3 d, engine::Color color,
@@ -42,8 +45,8 @@ class QuadBatch {
 
  private:
   GlProgram program_;
-  GLint matrixAt_, atlasAt_, pictureAt_;
-  GLuint vao_ = 0, vbo_ = 0, white_ = 0, texture_ = 0;
+  GLint matrixAt_, atlasAt_, pictureAt_, softAt_, depthAt_, depthRangeAt_;
+  GLuint vao_ = 0, vbo_ = 0, white_ = 0, texture_ = 0, depth_ = 0;
   std::size_t gpuCapacity_ = 0;  // bytes
   std::vector<float> vertices_;  // kept between frames: no allocation once warm
   DrawStats stats_;

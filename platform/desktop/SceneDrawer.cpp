@@ -4,7 +4,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <exception>
+#include <string>
 
+#include "platform/desktop/GlTexture.h"
 #include "platform/engine/render/ArtLibrary.h"
 #include "platform/engine/render/Camera.h"
 #include "platform/engine/render/Environment.h"
@@ -21,7 +24,9 @@ using engine::Vec3;
 
 // Per copy: the model matrix's four columns, the colour and the emission (attributes 2 to 7); per
 // vertex of a model also its uv, joints and weights (8 to 10). A skinned copy's model matrix is the
-// identity and its vertices follow the joints' world matrices.
+// identity and its vertices follow the joints' world matrices: those of every skinned copy of the
+// frame lie one after another in a uniform buffer, a window of JOINT_BLOCK of them bound at a time
+// from uJointOffset on, and a copy's first one is at the index in its emission's w.
 constexpr const char* kInstanceInputs = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -35,13 +40,17 @@ layout(location = 8) in vec2 aUv;
 layout(location = 9) in uvec4 aJoints;
 layout(location = 10) in vec4 aWeights;
 uniform int uSkinned;
-uniform mat4 uJoints[32];
+uniform int uJointOffset;
+layout(std140) uniform JointBlock {
+  mat4 uJointBlock[JOINT_BLOCK];
+};
+mat4 joint(uint j) { return uJointBlock[clamp(int(aEmission.w) - uJointOffset + int(j), 0, JOINT_BLOCK - 1)]; }
 mat4 placement() {
   mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
   if (uSkinned == 0) return model;
   uvec4 j = min(aJoints, uvec4(31u));
-  return model * (uJoints[j.x] * aWeights.x + uJoints[j.y] * aWeights.y + uJoints[j.z] * aWeights.z +
-                  uJoints[j.w] * aWeights.w);
+  return model * (joint(j.x) * aWeights.x + joint(j.y) * aWeights.y + joint(j.z) * aWeights.z +
+                  joint(j.w) * aWeights.w);
 }
 )";
 
@@ -188,6 +197,7 @@ void main() {
 
 constexpr float kFlatAmbient = 0.35f;  // a scene without an environment
 constexpr int kGlowSize = 64;          // texels across the soft sprite
+constexpr float kSoftFade = 0.6f;      // metres over which a sprite fades into what stands behind it
 
 float brightness(const engine::Light& l) { return l.intensity * (l.color.r + l.color.g + l.color.b); }
 
@@ -200,7 +210,16 @@ void copyColor(float* out, engine::Color c) {
   out[3] = c.a;
 }
 
-std::string withInputs(const char* body) { return std::string(kInstanceInputs) + body; }
+// Joint matrices one uniform block holds: what the driver allows, at most 1024 (64 KiB).
+int jointBlockSize() {
+  GLint bytes = 0;
+  glGetIntegerv(GL_MAX_UNIFORM_BLOCK_SIZE, &bytes);
+  return std::clamp(bytes / 64, SceneDrawer::kMaxJoints, 1024);
+}
+
+std::string withInputs(const char* body) {
+  return "#define JOINT_BLOCK " + std::to_string(jointBlockSize()) + "\n" + kInstanceInputs + body;
+}
 
 }  // namespace
 
@@ -224,11 +243,11 @@ SceneDrawer::SceneDrawer()
       shadowMapAt_(program_.uniform("uShadowMap")),
       shadowTexelAt_(program_.uniform("uShadowTexel")),
       skinnedAt_(program_.uniform("uSkinned")),
-      jointsAt_(program_.uniform("uJoints")),
+      jointsAt_(program_.uniform("uJointOffset")),
       baseMapAt_(program_.uniform("uBaseMap")),
       depthViewProjAt_(depthProgram_.uniform("uViewProj")),
       depthSkinnedAt_(depthProgram_.uniform("uSkinned")),
-      depthJointsAt_(depthProgram_.uniform("uJoints")),
+      depthJointsAt_(depthProgram_.uniform("uJointOffset")),
       skyForwardAt_(skyProgram_.uniform("uForward")),
       skyRightAt_(skyProgram_.uniform("uRight")),
       skyUpAt_(skyProgram_.uniform("uUp")),
@@ -237,15 +256,21 @@ SceneDrawer::SceneDrawer()
       skySunDirAt_(skyProgram_.uniform("uSunDir")),
       skySunColorAt_(skyProgram_.uniform("uSunColor")) {
   for (auto& list : opaque_) list.reserve(256);
-  for (auto& list : transparent_) list.reserve(64);
+  translucent_.reserve(256);
   uploaded_.reserve(2048);
-  skinnedInstances_.reserve(64);
-  skinned_.reserve(64);
+  jointBlock_ = jointBlockSize();
+  GLint align = 0;
+  glGetIntegerv(GL_UNIFORM_BUFFER_OFFSET_ALIGNMENT, &align);
+  jointAlign_ = std::max(1, (align + 63) / 64);
+  jointData_.reserve(static_cast<std::size_t>(jointBlock_) * 16 * 4);
+  program_.bindBlock("JointBlock", 0);
+  depthProgram_.bindBlock("JointBlock", 0);
   glows_.reserve(64);
-  puffs_.reserve(64);
+  puffs_.reserve(1024);
   lights_.reserve(64);
 
   glGenBuffers(1, &instanceBuffer_);
+  glGenBuffers(1, &jointBuffer_);
   glGenVertexArrays(1, &emptyVao_);
   meshes_.bind();
   enableInstanceAttributes();
@@ -299,6 +324,10 @@ SceneDrawer::SceneDrawer()
 }
 
 SceneDrawer::~SceneDrawer() {
+  glDeleteBuffers(1, &jointBuffer_);
+  if (smoke_) glDeleteTextures(1, &smoke_);
+  if (depthCopyFbo_) glDeleteFramebuffers(1, &depthCopyFbo_);
+  if (depthCopy_) glDeleteTextures(1, &depthCopy_);
   glDeleteTextures(1, &white_);
   glDeleteTextures(1, &glow_);
   glDeleteFramebuffers(1, &shadowFbo_);
@@ -327,7 +356,7 @@ void SceneDrawer::pointInstances(std::size_t first) const {
   glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + 20 * sizeof(float)));
 }
 
-void SceneDrawer::gatherLights(const engine::Engine& engine, Vec3 eye) {
+void SceneDrawer::gatherLights(const engine::Engine& engine, Vec3 eye, Vec3 forward) {
   lights_.clear();
   sun_ = nullptr;
   engine.forEach<engine::Light>([&](const engine::Light& l) {
@@ -345,6 +374,8 @@ void SceneDrawer::gatherLights(const engine::Engine& engine, Vec3 eye) {
     } else {
       float r2 = l.range * l.range, d2 = engine::dot(p - eye, p - eye);
       weight *= r2 / (r2 + d2);
+      // One whose reach lies wholly behind the eye lights nothing on screen.
+      if (engine::dot(p - eye, forward) < -l.range) weight *= 0.01f;
     }
     LightData d{{p.x, p.y, p.z, kind},
                 {f.x, f.y, f.z, std::cos(halfAngle)},
@@ -362,9 +393,9 @@ void SceneDrawer::gatherLights(const engine::Engine& engine, Vec3 eye) {
   });
 }
 
-void SceneDrawer::gather(const engine::Engine& engine) {
+void SceneDrawer::gather(const engine::Engine& engine, Vec3 eye, Vec3 forward) {
   for (auto& list : opaque_) list.clear();
-  for (auto& list : transparent_) list.clear();
+  translucent_.clear();
   glows_.clear();
   puffs_.clear();
   engine.forEach<engine::ShapeRenderer>([&](const engine::ShapeRenderer& r) {
@@ -377,11 +408,24 @@ void SceneDrawer::gather(const engine::Engine& engine) {
     if (r.shape == engine::Shape::Sprite) {
       bool emits = glow.a > 0;
       Sprite sprite{t.position(), std::max(std::abs(s.x), std::abs(s.y)),
-                    emits ? engine::Color{glow.r, glow.g, glow.b, 1} : c};
+                    emits ? engine::Color{glow.r, glow.g, glow.b, 1} : c,
+                    engine::dot(t.position() - eye, forward)};
       (emits ? glows_ : puffs_).push_back(sprite);
       return;
     }
-    Instance& i = ((c.a < 0.999f) ? transparent_ : opaque_)[static_cast<std::size_t>(r.shape)].emplace_back();
+    auto shape = static_cast<std::size_t>(r.shape);
+    Instance* copy = nullptr;
+    if (c.a < 0.999f) {
+      // By the depth of the shape's middle: right for shapes that don't cut through each other.
+      Translucent& see = translucent_.emplace_back();
+      see.depth = engine::dot(t.position() - eye, forward);
+      see.order = translucent_.size();
+      see.shape = shape;
+      copy = &see.instance;
+    } else {
+      copy = &opaque_[shape].emplace_back();
+    }
+    Instance& i = *copy;
     Mat4 model = modelMatrix(t.position(), t.rotation(), s);
     std::memcpy(i.model, model.data(), sizeof i.model);
     copyColor(i.color, c);
@@ -398,35 +442,42 @@ void SceneDrawer::addMesh(const engine::Engine& engine, engine::MeshRenderer& r)
     engine::ArtLibrary* art = engine::ArtLibrary::of(engine);
     if (!art) return;
     u = &models_.upload(art->model(r.model), [this] { enableInstanceAttributes(); });
-    partInstances_.resize(models_.parts().size() * 2);
-    for (auto& list : partInstances_) list.reserve(32);
+    for (auto* lists : {&partInstances_, &skinnedInstances_}) {
+      lists->resize(models_.parts().size() * 2);
+      for (auto& list : *lists) list.reserve(32);
+    }
   }
   for (std::size_t n = 0; n < model->nodes.size(); ++n) {
     const engine::ModelNode& node = model->nodes[n];
     if (node.mesh < 0 || static_cast<std::size_t>(node.mesh) >= u->meshParts.size()) continue;
     const std::vector<Mat4>* joints = node.skin >= 0 ? &r.jointMatrices(node.skin) : nullptr;
     Mat4 place = joints ? Mat4::identity() : r.nodeMatrix(static_cast<int>(n));
+    float jointBase = 0;
+    if (joints) {
+      // The node's joints once for all its parts.
+      std::size_t first = jointData_.size() / 16;
+      std::size_t count = std::min<std::size_t>(joints->size(), kMaxJoints);
+      for (std::size_t j = 0; j < count; ++j)
+        jointData_.insert(jointData_.end(), (*joints)[j].data(), (*joints)[j].data() + 16);
+      jointBase = static_cast<float>(first);
+    }
     for (int part : u->meshParts[static_cast<std::size_t>(node.mesh)]) {
       int material = models_.parts()[static_cast<std::size_t>(part)].material;
       Instance i;
       std::memcpy(i.model, place.data(), sizeof i.model);
       copyColor(i.color, r.baseColor(material));
       engine::Color glow = r.emissive(material);
-      copyColor(i.emission, {glow.r, glow.g, glow.b, 1});
-      if (joints) {
-        skinnedInstances_.push_back(i);
-        skinned_.push_back({part, joints, r.castShadows});
-      } else {
-        partInstances_[static_cast<std::size_t>(part) * 2 + (r.castShadows ? 0 : 1)].push_back(i);
-      }
+      copyColor(i.emission, {glow.r, glow.g, glow.b, jointBase});
+      (joints ? skinnedInstances_ : partInstances_)[static_cast<std::size_t>(part) * 2 + (r.castShadows ? 0 : 1)]
+          .push_back(i);
     }
   }
 }
 
 void SceneDrawer::gatherMeshes(const engine::Engine& engine) {
   for (auto& list : partInstances_) list.clear();
-  skinnedInstances_.clear();
-  skinned_.clear();
+  for (auto& list : skinnedInstances_) list.clear();
+  jointData_.clear();
   engine.forEach<engine::MeshRenderer>([&](engine::MeshRenderer& r) {
     if (r.enabled()) addMesh(engine, r);
   });
@@ -438,17 +489,23 @@ void SceneDrawer::upload() {
     opaqueFirst_[s] = uploaded_.size();
     uploaded_.insert(uploaded_.end(), opaque_[s].begin(), opaque_[s].end());
   }
-  for (std::size_t s = 0; s < kShapes; ++s) {
-    transparentFirst_[s] = uploaded_.size();
-    uploaded_.insert(uploaded_.end(), transparent_[s].begin(), transparent_[s].end());
-  }
+  // Far to near; the gathering order breaks ties, so the sort gives one order every frame.
+  std::sort(translucent_.begin(), translucent_.end(), [](const Translucent& a, const Translucent& b) {
+    return a.depth != b.depth ? a.depth > b.depth : a.order < b.order;
+  });
+  translucentFirst_ = uploaded_.size();
+  for (const Translucent& see : translucent_) uploaded_.push_back(see.instance);
   partFirst_.resize(partInstances_.size());
   for (std::size_t p = 0; p < partInstances_.size(); ++p) {
     partFirst_[p] = uploaded_.size();
     uploaded_.insert(uploaded_.end(), partInstances_[p].begin(), partInstances_[p].end());
   }
-  skinnedFirst_ = uploaded_.size();
-  uploaded_.insert(uploaded_.end(), skinnedInstances_.begin(), skinnedInstances_.end());
+  skinnedFirst_.resize(skinnedInstances_.size());
+  for (std::size_t p = 0; p < skinnedInstances_.size(); ++p) {
+    skinnedFirst_[p] = uploaded_.size();
+    uploaded_.insert(uploaded_.end(), skinnedInstances_[p].begin(), skinnedInstances_[p].end());
+  }
+  uploadJoints();
   std::size_t bytes = uploaded_.size() * sizeof(Instance);
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
   if (bytes > instanceCapacity_) {
@@ -469,36 +526,116 @@ void SceneDrawer::drawLists(const ShapeLists& lists, const std::array<std::size_
   }
 }
 
-void SceneDrawer::drawMeshes(bool shadowPass, GLint skinnedAt, GLint jointsAt) {
+void SceneDrawer::uploadJoints() {
+  if (jointData_.empty()) return;
+  // A whole window past the last matrix, so a window bound near the end stays inside the buffer.
+  std::size_t bytes = (jointData_.size() + static_cast<std::size_t>(jointBlock_) * 16) * sizeof(float);
+  glBindBuffer(GL_UNIFORM_BUFFER, jointBuffer_);
+  if (bytes > jointCapacity_) {
+    jointCapacity_ = bytes * 2;
+    glBufferData(GL_UNIFORM_BUFFER, static_cast<GLsizeiptr>(jointCapacity_), nullptr, GL_STREAM_DRAW);
+  }
+  glBufferSubData(GL_UNIFORM_BUFFER, 0, static_cast<GLsizeiptr>(jointData_.size() * sizeof(float)), jointData_.data());
+  glBindBuffer(GL_UNIFORM_BUFFER, 0);
+}
+
+void SceneDrawer::drawTranslucent() {
+  for (std::size_t i = 0; i < translucent_.size();) {
+    std::size_t end = i + 1;
+    while (end < translucent_.size() && translucent_[end].shape == translucent_[i].shape) ++end;
+    auto shape = static_cast<engine::Shape>(translucent_[i].shape);
+    int count = static_cast<int>(end - i);
+    if (meshes_.triangles(shape) > 0) {
+      pointInstances(translucentFirst_ + i);
+      meshes_.drawInstanced(shape, count);
+      stats_.add(static_cast<long long>(meshes_.triangles(shape)) * count);
+    }
+    i = end;
+  }
+}
+
+void SceneDrawer::copyDepth(GLint target, int width, int height) {
+  if (!depthCopy_ || width != depthWidth_ || height != depthHeight_) {
+    if (!depthCopy_) glGenTextures(1, &depthCopy_);
+    glBindTexture(GL_TEXTURE_2D, depthCopy_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, width, height, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+                 nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    if (!depthCopyFbo_) glGenFramebuffers(1, &depthCopyFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, depthCopyFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, depthCopy_, 0);
+    GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    depthWidth_ = width;
+    depthHeight_ = height;
+  }
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(target));
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, depthCopyFbo_);
+  glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+}
+
+GLuint SceneDrawer::smokeTexture(const engine::Engine& engine) {
+  if (smokeTried_) return smoke_;
+  smokeTried_ = true;
+  engine::ArtLibrary* art = engine::ArtLibrary::of(engine);
+  if (!art) return 0;
+  try {
+    smoke_ = uploadTexture(*art->texture("textures/smoke.png"), false);
+  } catch (const std::exception&) {
+    // Without the picture the puffs are the round soft spot.
+    smoke_ = 0;
+  }
+  return smoke_;
+}
+
+void SceneDrawer::drawMeshes(MeshPass pass, GLint skinnedAt, GLint jointsAt) {
+  const bool shadowPass = pass == MeshPass::Shadow;
   const std::vector<ModelMeshes::Part>& parts = models_.parts();
-  auto bindTexture = [&](const ModelMeshes::Part& p) {
-    if (!shadowPass) glBindTexture(GL_TEXTURE_2D, p.texture ? p.texture : white_);
-  };
   glActiveTexture(GL_TEXTURE0);
+  // Copies from..to of one list, as one call.
+  auto drawRun = [&](const ModelMeshes::Part& p, std::size_t first, std::size_t count) {
+    pointInstances(first);
+    glDrawElementsInstanced(GL_TRIANGLES, p.indices, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
+    stats_.add(static_cast<long long>(p.indices / 3) * static_cast<long long>(count));
+  };
+  // One instanced call per part and list, rigid copies first; a part is drawn in the pass of its
+  // kind: see-through parts last, over everything solid. Skinned copies go in runs whose joints fit
+  // one window of the joint buffer (all of them, unless the frame has more than a window holds).
+  auto drawAll = [&](const std::vector<std::vector<Instance>>& lists, const std::vector<std::size_t>& first,
+                     bool skinned) {
+    for (std::size_t list = 0; list < lists.size(); ++list) {
+      const std::vector<Instance>& copies = lists[list];
+      if (copies.empty() || (shadowPass && list % 2 == 1)) continue;
+      const ModelMeshes::Part& p = parts[list / 2];
+      if (p.seeThrough != (pass == MeshPass::SeeThrough)) continue;
+      glBindVertexArray(p.vao);
+      if (!shadowPass) glBindTexture(GL_TEXTURE_2D, p.texture ? p.texture : white_);
+      if (!skinned) {
+        drawRun(p, first[list], copies.size());
+        continue;
+      }
+      for (std::size_t at = 0; at < copies.size();) {
+        auto base = static_cast<int>(copies[at].emission[3]);
+        int window = base / jointAlign_ * jointAlign_;
+        std::size_t end = at + 1;
+        while (end < copies.size() && static_cast<int>(copies[end].emission[3]) + kMaxJoints <= window + jointBlock_)
+          ++end;
+        glBindBufferRange(GL_UNIFORM_BUFFER, 0, jointBuffer_, static_cast<GLintptr>(window) * 64,
+                          static_cast<GLsizeiptr>(jointBlock_) * 64);
+        glUniform1i(jointsAt, window);
+        drawRun(p, first[list] + at, end - at);
+        at = end;
+      }
+    }
+  };
   glUniform1i(skinnedAt, 0);
-  for (std::size_t list = 0; list < partInstances_.size(); ++list) {
-    if (partInstances_[list].empty() || (shadowPass && list % 2 == 1)) continue;
-    const ModelMeshes::Part& p = parts[list / 2];
-    glBindVertexArray(p.vao);
-    pointInstances(partFirst_[list]);
-    bindTexture(p);
-    auto count = static_cast<GLsizei>(partInstances_[list].size());
-    glDrawElementsInstanced(GL_TRIANGLES, p.indices, GL_UNSIGNED_INT, nullptr, count);
-    stats_.add(static_cast<long long>(p.indices / 3) * count);
-  }
+  drawAll(partInstances_, partFirst_, false);
   glUniform1i(skinnedAt, 1);
-  for (std::size_t d = 0; d < skinned_.size(); ++d) {
-    const SkinnedDraw& draw = skinned_[d];
-    if (shadowPass && !draw.castsShadow) continue;
-    const ModelMeshes::Part& p = parts[static_cast<std::size_t>(draw.part)];
-    glBindVertexArray(p.vao);
-    pointInstances(skinnedFirst_ + d);
-    bindTexture(p);
-    auto joints = static_cast<GLsizei>(std::min<std::size_t>(draw.joints->size(), kMaxJoints));
-    if (joints > 0) glUniformMatrix4fv(jointsAt, joints, GL_FALSE, draw.joints->front().data());
-    glDrawElementsInstanced(GL_TRIANGLES, p.indices, GL_UNSIGNED_INT, nullptr, 1);
-    stats_.add(p.indices / 3);
-  }
+  drawAll(skinnedInstances_, skinnedFirst_, true);
   glUniform1i(skinnedAt, 0);
   glBindVertexArray(0);
 }
@@ -527,7 +664,7 @@ void SceneDrawer::shadowPass(const engine::Environment* env, const engine::Light
   glUniformMatrix4fv(depthViewProjAt_, 1, GL_FALSE, lightViewProj.data());
   meshes_.bind();
   drawLists(opaque_, opaqueFirst_);
-  drawMeshes(true, depthSkinnedAt_, depthJointsAt_);
+  drawMeshes(MeshPass::Shadow, depthSkinnedAt_, depthJointsAt_);
   glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
@@ -554,23 +691,29 @@ void SceneDrawer::skyPass(const engine::Environment& env, const Mat4& projection
   glDepthMask(GL_TRUE);
 }
 
-void SceneDrawer::spritePass(const engine::Engine& engine, const Mat4& viewProj, Vec3 right, Vec3 up,
-                             QuadBatch& batch) {
+void SceneDrawer::spritePass(const engine::Engine& engine, const Mat4& viewProj, const Mat4& projection, Vec3 eye,
+                             Vec3 forward, Vec3 right, Vec3 up, QuadBatch& batch) {
   auto add = [&](Vec3 at, float size, engine::Color colour) {
     Vec3 r = right * (size * 0.5f), u = up * (size * 0.5f);
     batch.add(at - r - u, at + r - u, at + r + u, at - r + u, colour);
   };
-  // Smoke, sparks and dust: soft spots over the shapes, never hiding each other.
-  batch.begin(viewProj, glow_);
-  for (const Sprite& s : puffs_) add(s.position, s.size, s.color);
+  // Smoke, sparks and dust: puffs over the shapes, blended back to front, fading out where they
+  // meet a wall or the ground instead of cutting a hard line through it.
   engine.forEach<engine::ParticleSystem>([&](const engine::ParticleSystem& system) {
     if (!system.enabled()) return;
-    for (const auto& p : system.particles()) add(p.position, p.size * 1.6f, p.color);
+    for (const auto& p : system.particles())
+      puffs_.push_back({p.position, p.size * 1.6f, p.color, engine::dot(p.position - eye, forward)});
   });
+  std::sort(puffs_.begin(), puffs_.end(), [](const Sprite& a, const Sprite& b) { return a.depth > b.depth; });
+  GLuint smoke = smokeTexture(engine);
+  batch.begin(viewProj, smoke ? smoke : glow_, smoke != 0);
+  if (depthCopy_) batch.soften(depthCopy_, projection, kSoftFade);
+  for (const Sprite& s : puffs_) add(s.position, s.size, s.color);
   batch.flush();
-  // Flashes and halos add their light.
+  // Flashes and halos add their light, in any order.
   glBlendFunc(GL_SRC_ALPHA, GL_ONE);
   batch.begin(viewProj, glow_);
+  if (depthCopy_) batch.soften(depthCopy_, projection, kSoftFade);
   for (const Sprite& s : glows_) add(s.position, s.size, s.color);
   batch.flush();
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -597,9 +740,9 @@ void SceneDrawer::draw(const engine::Engine& engine, int width, int height, Quad
                                 camera->nearClipPlane, camera->farClipPlane);
   Mat4 viewProj = projection * viewMatrix(eyePos, eyeRot);
 
-  gather(engine);
+  gather(engine, eyePos, forward);
   gatherMeshes(engine);
-  gatherLights(engine, eyePos);
+  gatherLights(engine, eyePos, forward);
   upload();
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
@@ -660,14 +803,16 @@ void SceneDrawer::draw(const engine::Engine& engine, int width, int height, Quad
 
   meshes_.bind();
   drawLists(opaque_, opaqueFirst_);
-  drawMeshes(false, skinnedAt_, jointsAt_);
+  drawMeshes(MeshPass::Solid, skinnedAt_, jointsAt_);
   meshes_.bind();
   glBindTexture(GL_TEXTURE_2D, white_);
   glDepthMask(GL_FALSE);
-  drawLists(transparent_, transparentFirst_);
+  drawTranslucent();
+  drawMeshes(MeshPass::SeeThrough, skinnedAt_, jointsAt_);
   glBindVertexArray(0);
 
-  spritePass(engine, viewProj, right, up, sprites);
+  if (target != 0) copyDepth(target, width, height);
+  spritePass(engine, viewProj, projection, eyePos, forward, right, up, sprites);
   glDepthMask(GL_TRUE);
   glDisable(GL_DEPTH_TEST);
 }

@@ -54,38 +54,49 @@ class SceneDrawer {
     float color[4];
     float emission[4];
   };
-  // A skinned mesh part: drawn alone, posed by its renderer's joints.
-  struct SkinnedDraw {
-    int part;
-    const std::vector<Mat4>* joints;
-    bool castsShadow;
-  };
   struct Sprite {
     engine::Vec3 position;
     float size;
     engine::Color color;
+    float depth;  // along the view, for drawing back to front
+  };
+  // A see-through copy of a shape, drawn back to front among all the others.
+  struct Translucent {
+    float depth;
+    std::size_t order;  // as gathered: keeps equal depths in one order from frame to frame
+    std::size_t shape;
+    Instance instance;
   };
   static constexpr std::size_t kShapes = engine::kShapeNames.size();
   using ShapeLists = std::array<std::vector<Instance>, kShapes>;
 
-  void gather(const engine::Engine& engine);
+  void gather(const engine::Engine& engine, engine::Vec3 eye, engine::Vec3 forward);
   void gatherMeshes(const engine::Engine& engine);
   void addMesh(const engine::Engine& engine, engine::MeshRenderer& renderer);
   // Sets the per-instance attributes up on the bound vertex array.
   void enableInstanceAttributes() const;
-  void gatherLights(const engine::Engine& engine, engine::Vec3 eye);
+  void gatherLights(const engine::Engine& engine, engine::Vec3 eye, engine::Vec3 forward);
   // Lays the shape lists end to end in the instance buffer; `first` gets where each list starts.
   void upload();
+  // The frame's joint matrices into the joint buffer.
+  void uploadJoints();
   void pointInstances(std::size_t first) const;
   void drawLists(const ShapeLists& lists, const std::array<std::size_t, kShapes>& first);
-  // Every model part; the shadow pass only those that cast shadows and without textures.
-  void drawMeshes(bool shadowPass, GLint skinnedAt, GLint jointsAt);
+  // The see-through shapes in their sorted order, a call per run of one shape.
+  void drawTranslucent();
+  // Copies the depth of the framebuffer `target` (width × height) for the soft sprites to read.
+  void copyDepth(GLint target, int width, int height);
+  enum class MeshPass { Shadow, Solid, SeeThrough };
+  // The model parts of one pass: the shadow pass draws the solid parts that cast shadows.
+  void drawMeshes(MeshPass pass, GLint skinnedAt, GLint jointsAt);
   void shadowPass(const engine::Environment* env, const engine::Light& sun, engine::Vec3 eye,
                   engine::Vec3 forward);
   void skyPass(const engine::Environment& env, const Mat4& viewProjection, engine::Vec3 eyeForward,
                engine::Vec3 eyeRight, engine::Vec3 eyeUp);
-  void spritePass(const engine::Engine& engine, const Mat4& viewProj, engine::Vec3 right, engine::Vec3 up,
-                  QuadBatch& batch);
+  void spritePass(const engine::Engine& engine, const Mat4& viewProj, const Mat4& projection, engine::Vec3 eye,
+                  engine::Vec3 forward, engine::Vec3 right, engine::Vec3 up, QuadBatch& batch);
+  // The particles' puff texture (textures/smoke.png), uploaded on first use; 0 where it can't load.
+  GLuint smokeTexture(const engine::Engine& engine);
 
   GlProgram program_, depthProgram_, skyProgram_;
   GLint viewProjAt_, eyeAt_, skyAt_, groundAt_, horizonAt_, ambientAt_, fogAt_, lightCountAt_, lightPosAt_,
@@ -96,20 +107,30 @@ class SceneDrawer {
   ShapeMeshes meshes_;
   ModelMeshes models_;
   GLuint instanceBuffer_ = 0, emptyVao_ = 0, shadowFbo_ = 0, shadowMap_ = 0, glow_ = 0, white_ = 0;
+  GLuint depthCopy_ = 0, depthCopyFbo_ = 0, smoke_ = 0;
+  int depthWidth_ = 0, depthHeight_ = 0;
+  bool smokeTried_ = false;
   std::size_t instanceCapacity_ = 0;  // bytes
   DrawStats stats_;
 
   // Kept between frames, so a warm frame allocates nothing.
-  ShapeLists opaque_, transparent_;
-  std::array<std::size_t, kShapes> opaqueFirst_{}, transparentFirst_{};
+  ShapeLists opaque_;
+  std::array<std::size_t, kShapes> opaqueFirst_{};
+  std::vector<Translucent> translucent_;
+  std::size_t translucentFirst_ = 0;
   // Copies of rigid model parts: list 2 × part for those that cast shadows, 2 × part + 1 for the rest.
   std::vector<std::vector<Instance>> partInstances_;
   std::vector<std::size_t> partFirst_;
-  std::vector<Instance> skinnedInstances_;  // one per skinned draw, in order
-  std::vector<SkinnedDraw> skinned_;
-  std::size_t skinnedFirst_ = 0;
+  // Skinned copies, listed as the rigid ones; their joints' matrices one after another.
+  std::vector<std::vector<Instance>> skinnedInstances_;
+  std::vector<std::size_t> skinnedFirst_;
+  std::vector<float> jointData_;
+  GLuint jointBuffer_ = 0;
+  std::size_t jointCapacity_ = 0;  // bytes
+  int jointBlock_ = kMaxJoints;    // matrices a window of the joint buffer holds
+  int jointAlign_ = 1;             // matrices a window's start is a multiple of
   std::vector<Instance> uploaded_;
-  std::vector<Sprite> glows_, puffs_;  // emissive sprites add light; plain ones blend
+  std::vector<Sprite> glows_, puffs_;  // emissive sprites add light; plain ones and particles blend
   std::vector<LightData> lights_;
   const engine::Light* sun_ = nullptr;  // the brightest directional light that casts shadows
   std::array<std::array<float, kMaxLights * 4>, 3> lightPacked_{};  // positions, directions, colours

@@ -312,6 +312,25 @@ def _fall(direction, length):
     return pose
 
 
+def _jump(t):
+    """Crouch, leap (the hips rise and fall on an arc, legs tucked, arms up), land in a crouch, stand."""
+    crouch = max(0.0, 1 - t / 0.12) if t < 0.12 else 0.0
+    air = min(max((t - 0.1) / 0.6, 0.0), 1.0)
+    lift = 0.6 * math.sin(math.pi * air) if 0 < air < 1 else 0.0
+    land = math.sin(math.pi * min(max((t - 0.7) / 0.4, 0.0), 1.0))
+    bend = 0.5 * crouch + land
+    tuck = math.sin(math.pi * air)
+    return {
+        ("Hips", "translation"): [0.0, HIPS[1] + lift - 0.22 * bend, 0.0],
+        ("Spine", "rotation"): rot(x=10 * bend + 6 * tuck),
+        ("UpperLeg_L", "rotation"): rot(x=-45 * bend - 40 * tuck), ("UpperLeg_R", "rotation"): rot(x=-45 * bend - 20 * tuck),
+        ("LowerLeg_L", "rotation"): rot(x=70 * bend + 60 * tuck), ("LowerLeg_R", "rotation"): rot(x=70 * bend + 35 * tuck),
+        ("UpperArm_L", "rotation"): rot(x=-70 * tuck + 20 * bend, z=-20 * tuck - 6),
+        ("UpperArm_R", "rotation"): rot(x=-70 * tuck + 20 * bend, z=20 * tuck + 6),
+        ("LowerArm_L", "rotation"): rot(x=-30 * tuck - 10), ("LowerArm_R", "rotation"): rot(x=-30 * tuck - 10),
+    }
+
+
 def clips(body):
     HIPS[1] = float(body.world["Hips"][1])
     still = lambda pose: lambda t: pose  # noqa: E731
@@ -329,6 +348,7 @@ def clips(body):
         "reload": _clip(_keys(1.2, 6), lambda t: aim_pose(left_down=55 * math.sin(math.pi * t / 1.2))),
         "dead": _clip(_keys(1.0, 8), _fall(-1, 1.0)),
         "kill": _clip(_keys(0.9, 8), _fall(1, 0.9)),
+        "jump": _clip(_keys(1.2, 24), _jump),
     }
     return out
 

@@ -1,6 +1,8 @@
 """Props of the maps: each a function returning the mesh parts of one model file, standing on y = 0
 round its origin, facing +z, sized in metres. Prop templates give each a box collider of its bounds."""
 
+import math
+
 from .meshes import MeshData, box, cylinder
 
 WINDOW_LIT = (1.0, 0.86, 0.55)
@@ -86,7 +88,11 @@ def truck(doc, tex):
     return [(cab, paint), (cover, canvas), (glass_m, glass), (wheels, rubber)]
 
 
+ROTOR_HUB = [0, 2.98, 0.4]  # where helicopter_rotor.glb turns on top of helicopter.glb
+
+
 def helicopter(doc, tex):
+    """The scout helicopter without its rotor: helicopter_rotor.glb spins on top at ROTOR_HUB."""
     paint = doc.material("Paint", (0.4, 0.45, 0.34), tex("camouflage"))
     dark = doc.material("Dark", (0.12, 0.13, 0.12), tex("metal"))
     glass = doc.material("Glass", (0.2, 0.28, 0.34))
@@ -99,10 +105,85 @@ def helicopter(doc, tex):
         skids.extend(box([x, 0.08, 0.4], [0.1, 0.1, 4.4]))
         for z in (-0.6, 1.6):
             skids.extend(box([x * 0.9, 0.32, z], [0.08, 0.5, 0.08]))
-    rotor = cylinder([0, 2.75, 0.4], 0.18, 0.4, sides=8)
-    rotor.extend(box([0, 2.98, 0.4], [10.5, 0.05, 0.32]))
-    rotor.extend(box([0, 2.98, 0.4], [0.32, 0.05, 10.5]))
-    return [(body, paint), (glass_m, glass), (skids, dark), (rotor, dark)]
+    skids.extend(cylinder([0, 2.65, 0.4], 0.18, 0.3, sides=8))  # the mast
+    return [(body, paint), (glass_m, glass), (skids, dark)]
+
+
+def helicopter_rotor(doc, tex):
+    """Two crossed blades round the origin in the x-z plane, the hub just above it."""
+    dark = doc.material("Dark", (0.12, 0.13, 0.12), tex("metal"))
+    m = cylinder([0, 0.05, 0], 0.22, 0.14, sides=8)
+    m.extend(box([0, 0.05, 0], [10.5, 0.05, 0.32]))
+    m.extend(box([0, 0.05, 0], [0.32, 0.05, 10.5]))
+    return [(m, dark)]
+
+
+# The transport of the opening cut scene: a cabin open at the back (-z) over a floor at TRANSPORT_FLOOR,
+# where helicopter_ramp.glb hangs from its hinge at TRANSPORT_HINGE; the rotor turns at TRANSPORT_HUB.
+TRANSPORT_FLOOR = 0.7
+TRANSPORT_HINGE = [0, 0.7, -5.7]
+TRANSPORT_HUB = [0, 3.45, -1.2]
+
+
+def transport_helicopter(doc, tex):
+    paint = doc.material("Paint", (0.36, 0.4, 0.3), tex("camouflage"))
+    inside = doc.material("Cabin", (0.22, 0.24, 0.22), tex("metal"))
+    dark = doc.material("Dark", (0.12, 0.13, 0.12), tex("metal"))
+    glass = doc.material("Glass", (0.2, 0.28, 0.34), emissive=(0.03, 0.04, 0.05))
+    back, front, floor, roof = -5.7, 1.6, TRANSPORT_FLOOR, 3.1
+    length, mid = front - back, (front + back) / 2
+    shell = MeshData()
+    shell.extend(box([0, floor - 0.2, mid], [2.8, 0.4, length]))  # belly under the floor
+    shell.extend(box([0, roof + 0.1, mid], [2.8, 0.2, length]))  # roof
+    for x in (-1.35, 1.35):
+        shell.extend(box([x, (floor + roof) / 2, mid], [0.1, roof - floor, length]))  # sides
+    shell.extend(box([0, 1.9, front + 1.0], [2.6, 2.4, 2.0], taper=0.75))  # the nose
+    shell.extend(box([0, roof + 0.45, back - 1.6], [0.9, 0.7, 3.6]))  # tail boom over the ramp
+    shell.extend(box([0, roof + 1.3, back - 3.0], [0.14, 1.3, 0.9], taper=0.7))  # fin
+    shell.extend(box([0, roof + 0.35, -1.2], [1.6, 0.5, 3.0], taper=0.8))  # engine housing
+    cabin = MeshData()
+    cabin.extend(box([0, floor + 0.01, mid], [2.58, 0.02, length - 0.1]))  # floor plates
+    for x in (-1.1, 1.1):
+        cabin.extend(box([x, floor + 0.45, mid - 0.3], [0.45, 0.1, length - 1.6]))  # benches
+        for z in (-4.5, -2.5, -0.5):
+            cabin.extend(box([x, floor + 0.2, z], [0.06, 0.4, 0.06]))
+    cabin.extend(box([0, (floor + roof) / 2, front - 0.05], [2.6, roof - floor, 0.1]))  # cockpit wall
+    panes = MeshData()
+    for x in (-1.41, 1.41):
+        for z in (-3.8, -1.8, 0.2):
+            panes.extend(box([x, 2.3, z], [0.04, 0.5, 0.9]))
+    panes.extend(box([0, 2.35, front + 1.9], [2.0, 0.9, 0.1], taper=0.8))  # windscreen
+    gear = MeshData()
+    for x in (-1.2, 1.2):
+        gear.extend(box([x, 0.08, mid + 1], [0.12, 0.12, 5.0]))
+        for z in (-3.0, 0.5):
+            gear.extend(box([x, 0.3, z], [0.1, 0.45, 0.1]))
+    gear.extend(cylinder([0, roof + 0.7, -1.2], 0.2, 0.3, sides=8))  # the mast
+    return [(shell, paint), (cabin, inside), (panes, glass), (gear, dark)]
+
+
+def helicopter_ramp(doc, tex):
+    """The transport's ramp, hinged on the origin and reaching out along +z (open when flat)."""
+    paint = doc.material("Paint", (0.36, 0.4, 0.3), tex("camouflage"))
+    tread = doc.material("Tread", (0.2, 0.21, 0.2), tex("metal"))
+    m = box([0, -0.05, 1.2], [2.5, 0.1, 2.4])
+    strips = MeshData()
+    for k in range(6):
+        strips.extend(box([0, 0.015, 0.25 + k * 0.4], [2.2, 0.03, 0.08]))
+    return [(m, paint), (strips, tread)]
+
+
+def rocket(doc, tex):
+    """The launcher's rocket, nose along +z round its middle."""
+    body = doc.material("Body", (0.34, 0.36, 0.3), tex("metal"))
+    warhead = doc.material("Warhead", (0.6, 0.15, 0.1))
+    flame = doc.material("Exhaust", (1, 0.6, 0.2), emissive=(1.0, 0.55, 0.15))
+    m = cylinder([0, 0, 0], 0.09, 0.8, sides=10, axis="z")
+    m.extend(box([0, 0, -0.35], [0.36, 0.02, 0.16]))  # fins
+    m.extend(box([0, 0, -0.35], [0.02, 0.36, 0.16]))
+    head = cylinder([0, 0, 0.5], 0.09, 0.2, sides=10, axis="z", top_radius=0.02)
+    glow = cylinder([0, 0, -0.43], 0.06, 0.06, sides=8, axis="z")
+    return [(m, body), (head, warhead), (glow, flame)]
 
 
 def street_lamp(doc, tex):
@@ -113,6 +194,35 @@ def street_lamp(doc, tex):
     m.extend(box([0, 0.15, 0], [0.36, 0.3, 0.36]))
     head = box([0, 5.9, 1.15], [0.3, 0.1, 0.5])
     return [(m, metal), (head, light)]
+
+
+def airfield(doc, tex):
+    """The ground of the opening cut scene: a concrete apron 60 m across with a painted landing ring,
+    on a wide field of asphalt. Its top is y = 0."""
+    field = doc.material("Field", (0.85, 0.82, 0.76), tex("asphalt"))
+    apron = doc.material("Apron", (0.9, 0.88, 0.84), tex("concrete"))
+    paint = doc.material("Paint", (0.92, 0.8, 0.2))
+    ground = box([0, -0.25, 0], [300, 0.4, 300], uv_scale=0.125)  # a little below the apron: no fighting
+    pad = box([0, -0.05, 0], [60, 0.1, 60], uv_scale=0.25)
+    ring = MeshData()
+    for k in range(24):
+        a = k * 15
+        ring.extend(box([7 * math.sin(math.radians(a)), 0.01, 7 * math.cos(math.radians(a))], [1.9, 0.02, 0.35],
+                        rotation_y=a + 90))
+    for x in (-1.4, 1.4):  # the H
+        ring.extend(box([x, 0.01, 0], [0.5, 0.02, 4.0]))
+    ring.extend(box([0, 0.01, 0], [2.8, 0.02, 0.5]))
+    return [(ground, field), (pad, apron), (ring, paint)]
+
+
+def light_pool(doc, tex):
+    """The light a lamp throws on the ground round its origin: a see-through warm glow, 8 m across,
+    just above the street (the night map lays one under each of its lamps' heads)."""
+    glow = doc.material("Pool", (0, 0, 0), tex("light_pool"), emissive=(0.8, 0.6, 0.32))
+    r, y = 4.0, 0.03
+    m = MeshData()
+    m.add_quad([-r, y, -r], [-r, y, r], [r, y, r], [r, y, -r], uv_scale=1 / (2 * r))
+    return [(m, glow)]
 
 
 def _building(doc, tex, width, height, depth, wall_texture, floors):
@@ -188,7 +298,9 @@ def coin(doc, tex):
 
 MODELS = {
     "crate": crate, "barrel": barrel, "concrete_wall": concrete_wall, "brick_wall": brick_wall,
-    "sandbags": sandbags, "car": car, "truck": truck, "helicopter": helicopter, "street_lamp": street_lamp,
+    "sandbags": sandbags, "car": car, "truck": truck, "helicopter": helicopter, "helicopter_rotor": helicopter_rotor,
+    "transport_helicopter": transport_helicopter, "helicopter_ramp": helicopter_ramp, "rocket": rocket,
+    "street_lamp": street_lamp, "light_pool": light_pool, "airfield": airfield,
     "building_small": building_small, "building_tall": building_tall, "building_wide": building_wide,
     "health_kit": health_kit, "ammo_box": ammo_box, "coin": coin,
 }

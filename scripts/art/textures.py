@@ -114,3 +114,27 @@ def png(pixels):
     out = io.BytesIO()
     Image.fromarray(pixels).save(out, format="PNG", optimize=True)
     return out.getvalue()
+
+
+def smoke_puff(size=64):
+    """The particles' sprite: a white puff, its alpha a soft round falloff broken up by noise so it
+    reads as smoke rather than a disc. RGBA; not tileable (its edges are clear)."""
+    rng = np.random.default_rng(7)
+    y, x = (np.mgrid[0:size, 0:size] + 0.5) / size * 2 - 1
+    r = np.sqrt(x * x + y * y)
+    shade = _fractal(rng, size, (4, 8, 16))
+    edge = np.clip(1 - r / (0.7 + 0.3 * shade), 0, 1)
+    alpha = edge * edge * (3 - 2 * edge) * (0.55 + 0.45 * shade)
+    out = np.zeros((size, size, 4), dtype=np.uint8)
+    out[:, :, :3] = np.clip(215 + 40 * shade, 0, 255).astype(np.uint8)[:, :, None]
+    out[:, :, 3] = np.clip(alpha * 255, 0, 255).astype(np.uint8)
+    return out
+
+
+def light_pool(size=64):
+    """The pool of light under a street lamp: white, its alpha strongest in the middle and gone at the rim."""
+    y, x = (np.mgrid[0:size, 0:size] + 0.5) / size * 2 - 1
+    f = np.clip(1 - np.sqrt(x * x + y * y), 0, 1)
+    out = np.full((size, size, 4), 255, dtype=np.uint8)
+    out[:, :, 3] = np.clip(0.85 * f ** 1.5 * 255, 0, 255).astype(np.uint8)
+    return out

@@ -108,6 +108,7 @@ TEST_F(CutScenes, FlightWalkInNextButtonAndJumpFollowTheirTimes) {
   EXPECT_TRUE(m.canvas->activeSelf());
   EXPECT_FALSE(m.clouds->activeSelf());
   EXPECT_TRUE(m.character->activeSelf());
+  EXPECT_TRUE(m.character->get<Animator>()->getBool("walk"));  // the body's walking clip plays
 
   h.advance(4.875);
   EXPECT_FALSE(m.next->activeSelf());
@@ -115,6 +116,7 @@ TEST_F(CutScenes, FlightWalkInNextButtonAndJumpFollowTheirTimes) {
   EXPECT_TRUE(m.next->activeSelf());
   EXPECT_FLOAT_EQ(m.character->transform.localPosition().z, 5.7f);
   EXPECT_EQ(m.character->get<Animator>()->currentState(), "Idle");
+  EXPECT_FALSE(m.character->get<Animator>()->getBool("walk"));
   EXPECT_EQ(atDoor.completions, 1);
 
   h.advance(2.5);  // the player looks a while, then taps

@@ -1,0 +1,85 @@
+// How the 3D pass composes what overlaps, read from the pixels of a small hand-made scene under the
+// private X display: see-through shapes blend back to front whatever order they were made in, and a
+// soft sprite fades out where it meets the wall behind it.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "platform/desktop/Presenter.h"
+#include "platform/desktop/TestDisplay.h"
+#include "platform/engine/render/Camera.h"
+#include "platform/engine/render/ShapeRenderer.h"
+#include "support/Harness.h"
+
+namespace {
+
+using engine::Color;
+using engine::Vec3;
+
+class SceneLook : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    REQUIRE_TEST_DISPLAY(display_);
+    engine::SceneObject& eye = h.engine().createObject("Eye");
+    eye.tag = "MainCamera";
+    engine::Camera& camera = eye.add<engine::Camera>();
+    camera.clearColor = {0, 0, 0, 1};
+    desktop::PresenterOptions o;
+    o.window.vsync = false;
+    o.audio = false;
+    window_ = std::make_unique<desktop::Presenter>(h.engine(), o);
+  }
+
+  // A shape straight ahead of the eye (which looks along +z from the origin).
+  engine::ShapeRenderer& shape(engine::Shape kind, Vec3 at, Vec3 scale, Color color) {
+    engine::SceneObject& o = h.engine().createObject("Shape");
+    o.transform.setPosition(at);
+    o.transform.setLocalScale(scale);
+    engine::ShapeRenderer& r = o.add<engine::ShapeRenderer>();
+    r.shape = kind;
+    r.color = color;
+    return r;
+  }
+
+  // The middle pixel of a freshly drawn frame.
+  Color middle() {
+    h.frames(1);
+    window_->draw();
+    std::vector<unsigned char> rgba;
+    int width = 0, height = 0;
+    window_->readFrame(rgba, width, height);
+    const unsigned char* p = &rgba[(static_cast<std::size_t>(height / 2) * width + width / 2) * 4];
+    return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, 1};
+  }
+
+  std::unique_ptr<desktop::VirtualDisplay> display_;
+  harness::Harness h;
+  std::unique_ptr<desktop::Presenter> window_;
+};
+
+TEST_F(SceneLook, SeeThroughShapesBlendFarthestFirstWhateverTheirOrder) {
+  // Made near first: drawn in that order, the far blue pane would cover the near red one.
+  shape(engine::Shape::Quad, {0, 0, 4}, {3, 3, 1}, {1, 0, 0, 0.5f});
+  shape(engine::Shape::Quad, {0, 0, 8}, {6, 6, 1}, {0, 0, 1, 0.5f});
+  // A box of another kind behind both, so the order has to hold across shapes too.
+  shape(engine::Shape::Box, {0, 0, 6}, {4, 4, 0.1f}, {0, 1, 0, 0.5f});
+  Color seen = middle();
+  // Near red over green over blue: each layer halves what lies under it.
+  EXPECT_GT(seen.r, seen.g);
+  EXPECT_GT(seen.g, seen.b);
+  EXPECT_GT(seen.b, 0.0f);
+}
+
+TEST_F(SceneLook, ASoftSpriteFadesWhereItMeetsTheWallBehindIt) {
+  shape(engine::Shape::Box, {0, 0, 10}, {20, 20, 0.2f}, {0.3f, 0.3f, 0.3f, 1});
+  Color wall = middle();
+  engine::ShapeRenderer& puff = shape(engine::Shape::Sprite, {0, 0, 7}, {2, 2, 2}, {1, 0.9f, 0.2f, 1});
+  Color clear = middle();  // three metres in front of the wall: the puff shows in full
+  puff.object().transform.setPosition({0, 0, 9.86f});  // a few centimetres off it
+  Color touching = middle();
+  EXPECT_GT(clear.r - wall.r, 0.3f);
+  EXPECT_LT(touching.r - wall.r, (clear.r - wall.r) * 0.3f);
+  EXPECT_GE(touching.r, wall.r - 1.0f / 255);
+}
+
+}  // namespace
