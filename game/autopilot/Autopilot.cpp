@@ -39,6 +39,8 @@ constexpr float kEngageDistance = 26;   // nearer than this the bot stands and f
 constexpr float kBackOffDistance = 17;  // nearer than this it steps back while it fires
 constexpr float kFireDistance = 45;     // farther than this it only closes in
 constexpr float kHurtHealth = 55;       // below this a health pickup seen is worth the walk
+constexpr float kHeadShotDistance = 30;  // nearer than this the bot aims for the head
+constexpr float kHeadHeight = 1.74f;     // a man's head above his feet
 
 float wrapDegrees(float a) {
   while (a > 180) a -= 360;
@@ -91,6 +93,8 @@ void prepareSettings(engine::Settings& settings, const Level& level) {
     settings.setInt(keys::levelIndex, level.index + 1);
   } else {
     settings.setInt(level.scene == "Smokefactory" ? keys::LevelInfo : keys::Level1Info, level.index);
+    // Whoever has won a mission on a map has sat through its opening cut scene, which plays once.
+    if (level.index > 0) settings.setInt(keys::ShowcutScene, 1);
   }
 }
 
@@ -134,6 +138,17 @@ struct Autopilot::Mind {
   double lastSeenTime = -100;
   int fireFrames = 0;
   double emptySince = -1;
+  // A target that takes no harm for long is left alone for a while: out of the gun's reach, behind
+  // something the rays see past, or where no way leads.
+  float targetHealth = 0;
+  double harmedAt = 0;
+  std::map<const kit::NpcHealth*, double> leftAlone;  // until when
+  // The way to a far target, walked with the view kept on it.
+  std::vector<Vec3> chase;
+  std::size_t chaseCorner = 0;
+  double chaseMadeAt = -100;
+  Vec3 chaseFrom;
+  double chaseCheck = 0;
 
   // Moving.
   std::vector<Vec3> path;
@@ -172,6 +187,31 @@ struct Autopilot::Mind {
   // Reporting.
   int lastBullets = -1;
   std::map<const kit::NpcHealth*, float> npcHealth;
+
+  // What the fight reads every frame, found again only now and then: walking every component of a
+  // map for each of them each frame would cost more than the frame itself.
+  engine::Ref<engine::Camera> camera;
+  engine::Ref<kit::PlayerController> playerRef;
+  engine::Ref<WeaponBehavior> weaponRef;
+  engine::Ref<engine::SceneObject> successScreen, failScreen;
+  std::vector<engine::Ref<kit::NpcHealth>> npcs;
+
+  static bool showing(const engine::SceneObject* o) { return o && o->activeInHierarchy() && !o->destroyQueued(); }
+
+  void findAgain() {
+    bool due = engine.time().frameCount % 30 == 0;
+    auto* cam = camera.get();
+    if (due || !cam || !cam->enabled() || !showing(&cam->object())) camera = engine::Camera::main(engine);
+    if (due || !playerRef) playerRef = engine.findFirst<kit::PlayerController>();
+    if (due || !showing(weaponRef ? &weaponRef->object() : nullptr)) weaponRef = engine.findFirst<WeaponBehavior>();
+    if (!due && successScreen && failScreen) return;
+    for (engine::SceneObject* o : engine.allObjects()) {
+      if (o->name == "SuccessScreen") successScreen = o;
+      if (o->name == "LevelFail") failScreen = o;
+    }
+    npcs.clear();
+    engine.forEach<kit::NpcHealth>([&](kit::NpcHealth& n) { npcs.emplace_back(&n); });
+  }
 
   // Gestures that take several frames (a swipe): one step a frame, before anything else is done.
   std::deque<std::function<void()>> gesture;
@@ -288,6 +328,8 @@ struct Autopilot::Mind {
   }
 
   void loading() {
+    // A glance at the screen every tenth of a second is all a person waiting for a level gives it.
+    if (engine.time().frameCount % 6 != 0) return;
     bool there = engine.scene().name() == level.scene;
     // Play starts when the touch controls show: the cut scene, if any, is over.
     if (there && shown(engine, "Touch-Panel") && engine::Camera::main(engine)) {
@@ -312,18 +354,20 @@ struct Autopilot::Mind {
     phase = Phase::Done;
   }
 
-  kit::PlayerController* player() const { return engine.findFirst<kit::PlayerController>(); }
+  kit::PlayerController* player() const { return playerRef.get(); }
 
   void tally() {
-    if (auto* w = engine.findFirst<WeaponBehavior>()) {
+    if (auto* w = weaponRef.get()) {
       if (lastBullets >= 0 && w->bulletsLeft < lastBullets) report.shots += lastBullets - w->bulletsLeft;
       lastBullets = w->bulletsLeft;
     }
-    engine.forEach<kit::NpcHealth>([&](kit::NpcHealth& n) {
-      auto it = npcHealth.find(&n);
-      if (it != npcHealth.end() && n.hitPoints < it->second && !n.isCompanion) ++report.hits;
-      npcHealth[&n] = n.hitPoints;
-    });
+    for (auto& r : npcs) {
+      kit::NpcHealth* n = r.get();
+      if (!n) continue;
+      auto it = npcHealth.find(n);
+      if (it != npcHealth.end() && n->hitPoints < it->second && !n->isCompanion) ++report.hits;
+      npcHealth[n] = n->hitPoints;
+    }
     report.headShots = GameManager::Instance().HeadShotCount;
     if (auto* p = player()) {
       if (lastHealth >= 0 && p->hitPoints < lastHealth) {
@@ -393,7 +437,7 @@ struct Autopilot::Mind {
 
   // Turns the view by look drags toward yaw and pitch (degrees), no faster than a finger.
   void turnToward(float yaw, float pitch, float speed = 1) {
-    auto* cam = engine::Camera::main(engine);
+    auto* cam = camera.get();
     if (!cam) return;
     Vec3 f = cam->transform().forward();
     float dy = wrapDegrees(yaw - yawOf(f)), dp = pitch - pitchOf(f);
@@ -421,16 +465,21 @@ struct Autopilot::Mind {
   }
 
   void fight() {
+    findAgain();
     tally();
-    if (shown(engine, "SuccessScreen")) return finish(true, "victory screen");
-    if (shown(engine, "LevelFail")) return finish(false, "failure screen");
-    auto* cam = engine::Camera::main(engine);
+    if (showing(successScreen.get())) return finish(true, "victory screen");
+    if (showing(failScreen.get())) return finish(false, "failure screen");
+    auto* cam = camera.get();
     if (!cam) return;
     Vec3 eye = cam->transform().position(), fwd = cam->transform().forward();
     learnLook(fwd);
     if (engine.time().frameCount % 4 == 0) look(*cam);
 
     // Keep the target while it stays in sight; else take the one nearest the crosshair.
+    std::erase_if(seen, [&](const Seen& s) {
+      auto it = leftAlone.find(s.npc.get());
+      return it != leftAlone.end() && now() < it->second;
+    });
     const Seen* chosen = nullptr;
     for (const Seen& s : seen)
       if (s.npc.get() == target.get()) chosen = &s;
@@ -439,11 +488,22 @@ struct Autopilot::Mind {
         return a.angle + a.distance * 0.2f < b.angle + b.distance * 0.2f;
       });
       target = chosen->npc;
-      targetSince = now();
+      targetSince = harmedAt = now();
+      targetHealth = target->hitPoints;
+      chase.clear();
       float err = skill.aimErrorDegrees;
       aimOffset = {random.range(-err, err), random.range(-err, err)};
     }
     if (target && (target->dead || target->hitPoints <= 0)) target = {};
+    if (target && target->hitPoints < targetHealth) {
+      targetHealth = target->hitPoints;
+      harmedAt = now();
+    }
+    if (target && now() - harmedAt > 12) {
+      leftAlone[target.get()] = now() + 20;
+      target = {};
+      chosen = nullptr;
+    }
 
     if (chosen && target) {
       lastSeenAt = chosen->point;
@@ -464,23 +524,25 @@ struct Autopilot::Mind {
       controls().setStick({});
       return;
     }
-    // The body's middle, from the part of it the ray met: aim for the chest of what was seen.
+    // Near enough, the head of what was seen (a grown man's, above his feet); farther, his chest.
+    bool forHead = s.distance < kHeadShotDistance;
     Vec3 aimAt = s.point;
     if (auto* body = s.npc.get()) {
       Vec3 feet = body->transform().position();
-      aimAt = {s.point.x, std::clamp(s.point.y, feet.y + 1.0f, feet.y + 1.45f), s.point.z};
+      aimAt.y = forHead ? feet.y + kHeadHeight : std::clamp(s.point.y, feet.y + 1.0f, feet.y + 1.45f);
     }
     float settle = static_cast<float>(std::exp(-(since - skill.reactionSeconds) * 2.5));
     Vec3 to = aimAt - eye;
     float yaw = yawOf(to) + aimOffset.x * settle, pitch = pitchOf(to) + aimOffset.y * settle;
     turnToward(yaw, pitch);
     float off = std::hypot(wrapDegrees(yaw - yawOf(fwd)), pitch - pitchOf(fwd));
-    // Fire when the crosshair sits on the body: within the angle its width takes at that distance.
-    float tolerance = std::max(0.8f, std::atan2(0.3f, std::max(s.distance, 0.1f)) * kDegrees);
+    // Fire when the crosshair sits on the head or the body: within the angle its width takes there.
+    float tolerance = forHead ? std::max(0.5f, std::atan2(0.11f, std::max(s.distance, 0.1f)) * kDegrees)
+                              : std::max(0.8f, std::atan2(0.3f, std::max(s.distance, 0.1f)) * kDegrees);
     bool onTarget = off < tolerance;
     // Close in on a far target, on the mesh, with the view kept on it.
     bool far = s.distance > kEngageDistance, near = s.distance < kBackOffDistance;
-    controls().setStick({0, far ? 0.8f : near ? -1.0f : 0.0f});
+    controls().setStick(far ? closeIn(s, eye) : Vec2{0, near ? -1.0f : 0.0f});
     if (onTarget && s.distance < kFireDistance) {
       // Short bursts keep the spread and the climb down, and fire single-shot guns too.
       ++fireFrames;
@@ -491,9 +553,45 @@ struct Autopilot::Mind {
     }
   }
 
+  // The stick that walks the way to a far target while the view stays on it: the way's direction
+  // taken into the view's frame, as a thumb does it.
+  Vec2 closeIn(const Seen& s, Vec3 eye) {
+    auto* nav = engine.service<engine::Navigation>();
+    const engine::NavMesh* mesh = nav ? nav->mesh() : nullptr;
+    auto* cam = camera.get();
+    Vec3 feet = eye - Vec3{0, 1.5f, 0};
+    if (!mesh || !cam) return {0, 0.8f};
+    if (chaseCorner >= chase.size() || now() - chaseMadeAt > 1) {
+      Vec3 goal{s.point.x, feet.y, s.point.z};
+      if (auto* body = s.npc.get()) goal = body->transform().position();
+      chase = mesh->findPath(feet, goal, 3).corners;
+      chaseCorner = chase.size() > 1 ? 1 : chase.size();
+      chaseMadeAt = now();
+    }
+    while (chaseCorner < chase.size() && Vec3{chase[chaseCorner].x - feet.x, 0, chase[chaseCorner].z - feet.z}.length() < 1)
+      ++chaseCorner;
+    if (now() - chaseCheck > 2) {
+      // Walking into something: a hop, and the way is found afresh.
+      if (distance(feet, chaseFrom) < 0.5f) {
+        controls().press(touch::Control::Jump);
+        chase.clear();
+      }
+      chaseFrom = feet;
+      chaseCheck = now();
+    }
+    if (chaseCorner >= chase.size()) return {0, 0.8f};
+    Vec3 to = chase[chaseCorner] - feet;
+    to.y = 0;
+    Vec3 f = cam->transform().forward(), r = cam->transform().right();
+    f.y = r.y = 0;
+    Vec2 stick{engine::dot(to, r.normalized()), engine::dot(to, f.normalized())};
+    float l = std::hypot(stick.x, stick.y);
+    return l > 1e-3f ? stick * (1 / l) : Vec2{0, 0.8f};
+  }
+
   // An empty magazine is reloaded; a gun with nothing left to load is swapped for the next.
   void reloadWhenEmpty() {
-    auto* w = engine.findFirst<WeaponBehavior>();
+    auto* w = weaponRef.get();
     outOfAmmo = w && w->bulletsLeft == 0 && w->ammo == 0;
     if (!w || w->bulletsLeft > 0) {
       emptySince = -1;
