@@ -8,6 +8,7 @@
 #include <deque>
 #include <map>
 
+#include "game/commando/MiniMap.h"
 #include "game/commando/Pickups.h"
 #include "game/core/GameManager.h"
 #include "game/core/Keys.h"
@@ -18,6 +19,8 @@
 #include "platform/engine/physics/PhysicsWorld.h"
 #include "platform/engine/render/Camera.h"
 #include "platform/engine/ui/Button.h"
+#include "platform/engine/ui/Image.h"
+#include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/UiScreen.h"
 #include "platform/kit/NpcHealth.h"
 #include "platform/kit/PlayerController.h"
@@ -48,6 +51,7 @@ float wrapDegrees(float a) {
   return a;
 }
 
+float lengthOf(Vec2 v) { return std::hypot(v.x, v.y); }
 float yawOf(Vec3 d) { return std::atan2(d.x, d.z) * kDegrees; }
 float pitchOf(Vec3 d) {
   float l = d.length();
@@ -156,6 +160,7 @@ struct Autopilot::Mind {
   std::vector<Vec3> goals;  // places to look around, nearest first as they are visited
   std::vector<bool> visited;
   double pathMadeAt = -100;
+  bool towardMap = false;  // the way leads to an enemy seen on the mini map, who may be moving
   Vec3 stuckFrom;
   double stuckCheck = 0;
   float scanTurned = 0;
@@ -195,6 +200,51 @@ struct Autopilot::Mind {
   engine::Ref<WeaponBehavior> weaponRef;
   engine::Ref<engine::SceneObject> successScreen, failScreen;
   std::vector<engine::Ref<kit::NpcHealth>> npcs;
+  engine::Ref<engine::SceneObject> miniMap;
+
+  // The mini map, north up: its enemy dots (red) against the player's own, in pixels, and the
+  // metres a pixel is worth, learnt from how far the player's dot moves as the player walks.
+  float metresPerPixel = 1.5f;
+  std::optional<Vec2> lastPlayerDot;
+  Vec3 lastDotFeet;
+
+  static std::optional<Vec2> dotAt(const engine::SceneObject& o) {
+    if (!showing(&o)) return std::nullopt;
+    auto* r = o.get<engine::RectTransform>();
+    return r ? std::optional<Vec2>(r->anchoredPosition) : std::nullopt;
+  }
+
+  // Where the nearest enemy on the mini map stands, on the ground about the player's feet.
+  std::optional<Vec3> enemyOnMap(Vec3 feet) {
+    engine::SceneObject* map = miniMap.get();
+    if (!showing(map)) return std::nullopt;
+    std::optional<Vec2> me;
+    for (engine::SceneObject* c : map->transform.children())
+      if (c->name == "Player") me = dotAt(*c);
+    if (!me) return std::nullopt;
+    if (lastPlayerDot) {
+      float px = lengthOf(*me - *lastPlayerDot), metres = Vec3{feet.x - lastDotFeet.x, 0, feet.z - lastDotFeet.z}.length();
+      if (px > 4) {
+        metresPerPixel = std::clamp(metresPerPixel * 0.5f + metres / px * 0.5f, 0.1f, 10.0f);
+        lastPlayerDot = *me;
+        lastDotFeet = feet;
+      }
+    } else {
+      lastPlayerDot = *me;
+      lastDotFeet = feet;
+    }
+    std::optional<Vec2> best;
+    for (engine::SceneObject* c : map->transform.children()) {
+      auto* image = c->get<engine::Image>();
+      auto at = c->name.starts_with("Dot") && image ? dotAt(*c) : std::nullopt;
+      // The enemies' dots are red; the companion's is blue.
+      if (!at || image->color.r < 0.7f || image->color.b > 0.5f) continue;
+      if (!best || lengthOf(*at - *me) < lengthOf(*best - *me)) best = *at;
+    }
+    if (!best) return std::nullopt;
+    Vec2 off = (*best - *me) * metresPerPixel;
+    return Vec3{feet.x + off.x, feet.y, feet.z + off.y};
+  }
 
   static bool showing(const engine::SceneObject* o) { return o && o->activeInHierarchy() && !o->destroyQueued(); }
 
@@ -211,6 +261,7 @@ struct Autopilot::Mind {
     }
     npcs.clear();
     engine.forEach<kit::NpcHealth>([&](kit::NpcHealth& n) { npcs.emplace_back(&n); });
+    if (auto* map = engine.findFirst<MiniMap>()) miniMap = &map->object();
   }
 
   // Gestures that take several frames (a swipe): one step a frame, before anything else is done.
@@ -540,13 +591,18 @@ struct Autopilot::Mind {
     float tolerance = forHead ? std::max(0.5f, std::atan2(0.11f, std::max(s.distance, 0.1f)) * kDegrees)
                               : std::max(0.8f, std::atan2(0.3f, std::max(s.distance, 0.1f)) * kDegrees);
     bool onTarget = off < tolerance;
-    // Close in on a far target, on the mesh, with the view kept on it.
+    // Close in on a far target, on the mesh, with the view kept on it; stand still to shoot, but
+    // for backing off from one too near.
+    bool firing = onTarget && s.distance < kFireDistance;
     bool far = s.distance > kEngageDistance, near = s.distance < kBackOffDistance;
-    controls().setStick(far ? closeIn(s, eye) : Vec2{0, near ? -1.0f : 0.0f});
-    if (onTarget && s.distance < kFireDistance) {
-      // Short bursts keep the spread and the climb down, and fire single-shot guns too.
+    controls().setStick(near ? Vec2{0, -1} : firing ? Vec2{} : far ? closeIn(s, eye) : Vec2{});
+    if (firing) {
+      // A single-shot gun is tapped once and given time for its kick to settle; others fire short
+      // bursts that keep the spread and the climb down.
+      auto* w = weaponRef.get();
+      bool single = w && w->semiAuto;
       ++fireFrames;
-      controls().setHeld(touch::Control::Fire, fireFrames % 12 < 5);
+      controls().setHeld(touch::Control::Fire, single ? fireFrames % 24 < 2 : fireFrames % 15 < 4);
     } else {
       controls().setHeld(touch::Control::Fire, false);
       fireFrames = 0;
@@ -634,10 +690,18 @@ struct Autopilot::Mind {
     const engine::NavMesh* mesh = nav ? nav->mesh() : nullptr;
     if (!mesh) return;
     Vec3 feet = eye - Vec3{0, 1.5f, 0};
-    if (corner >= path.size() || now() - pathMadeAt > 8) {
+    if (corner >= path.size() || now() - pathMadeAt > (towardMap ? 2 : 8)) {
       std::optional<Vec3> goal;
+      towardMap = false;
       if (lastHealth >= 0 && lastHealth < kHurtHealth) goal = nearest(healthPickups, feet);
       if (!goal && outOfAmmo) goal = nearest(gunPickups, feet);
+      // The mini map tells where the nearest enemy is now; without one there, where one was last seen.
+      if (!goal) {
+        if (auto onMap = enemyOnMap(feet)) {
+          if (auto q = mesh->nearestPoint(*onMap, 6)) goal = *q;
+          towardMap = goal.has_value();
+        }
+      }
       if (!goal && lastSeenAt && now() - lastSeenTime < 15) goal = *lastSeenAt;
       for (std::size_t i = 0; i < goals.size() && !goal; ++i)
         if (!visited[i]) goal = goals[i];
