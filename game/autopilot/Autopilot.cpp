@@ -8,6 +8,7 @@
 #include <deque>
 #include <map>
 
+#include "game/autopilot/SniperPilot.h"
 #include "game/commando/MiniMap.h"
 #include "game/commando/Pickups.h"
 #include "game/core/GameManager.h"
@@ -306,7 +307,10 @@ struct Autopilot::Mind {
         loading();
         break;
       case Phase::Fighting:
-        fight();
+        if (level.kind == Level::Kind::Sniper)
+          snipe();
+        else
+          fight();
         break;
       case Phase::Done:
         break;
@@ -320,7 +324,7 @@ struct Autopilot::Mind {
       taps = {"Play", level.scene == "Smokefactory" ? "mode1" : "mode2",
               "Mission" + std::to_string(level.index), "GoTOGameplay"};
     } else {
-      taps = {"Play", "Mode3"};
+      taps = sniperMenuTaps(level.index);
     }
     waitingSince = now();
   }
@@ -392,6 +396,18 @@ struct Autopilot::Mind {
     // The opening cut scene asks for a tap to go on.
     if (there && now() - lastTap > kTapPause && tapButton("jumpAndmove")) lastTap = now();
     if (now() - waitingSince > kMenuStepSeconds) finish(false, "the level never started");
+  }
+
+  // ---- the sniper mission ----
+
+  std::unique_ptr<SniperPilot> sniper;
+
+  void snipe() {
+    if (!sniper)
+      sniper = std::make_unique<SniperPilot>(engine, skill, [this](Vec2 a, Vec2 b) { swipe(a, b); });
+    findAgain();
+    tally();
+    if (auto outcome = sniper->step(report)) finish(outcome->won, outcome->why);
   }
 
   // ---- the fight ----
@@ -757,6 +773,7 @@ struct Autopilot::Mind {
     std::string s = std::string("autopilot ") + level.name() + ": " + names[static_cast<int>(phase)];
     if (phase == Phase::Menus && !taps.empty()) s += ", to tap " + taps.front();
     if (auto* t = target.get()) s += ", target " + t->object().name;
+    if (sniper) s += sniper->status();
     if (corner < path.size()) {
       char buf[64];
       std::snprintf(buf, sizeof buf, ", walking to (%.0f, %.0f)", path[corner].x, path[corner].z);

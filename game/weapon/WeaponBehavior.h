@@ -12,6 +12,7 @@
 // isSniperMode is set.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "game/weapon/WeaponValues.h"
@@ -462,6 +463,9 @@ class WeaponBehavior : public kit::CarriedWeapon {
   void hitScanPellet();
   void meleeCheck();
   void launch();
+  // What a shot's line (or, with a radius, a swept ball) strikes first, past trigger volumes.
+  std::optional<engine::RaycastHit> cast(Vec3 from, Vec3 dir, float length, engine::LayerMask mask,
+                                         float radius) const;
   bool cast(Vec3 from, Vec3 dir, float length, engine::LayerMask mask, engine::RaycastHit& out) const;
   // Reload.
   void creditMagazine();

@@ -13,6 +13,7 @@
 #include "platform/engine/render/ShapeRenderer.h"
 #include "platform/kit/AimState.h"
 #include "platform/kit/AmmoDisplay.h"
+#include "platform/kit/Casts.h"
 #include "platform/kit/InputState.h"
 #include "platform/kit/PlayerController.h"
 #include "platform/kit/PlayerWalker.h"
@@ -147,8 +148,8 @@ void WeaponBehavior::shade() {
       if (engine::Transform* cam = camera()) litPos = cam->position() - cam->up() * 0.25f;
       if (!manualShadingMode) {
         engine::PhysicsWorld* physics = engine().service<engine::PhysicsWorld>();
-        shaded =
-            physics && physics->linecast(litPos, sunLightObj->transform.position(), bulletMask).has_value();
+        Vec3 toSun = sunLightObj->transform.position() - litPos;
+        shaded = physics && kit::castThrough(*physics, litPos, toSun, toSun.length(), bulletMask).has_value();
       }
       lastUpdate = now();
     }

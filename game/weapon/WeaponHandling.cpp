@@ -1,5 +1,6 @@
 // The weapon's configuration that the kit reads: holding, sway, bob, aiming views, blocking, the
-// dead zone and the crosshair, gathered from the weapon's own fields.
+// dead zone, the crosshair, the pivot's raise and the third-person body, gathered from the weapon's
+// own fields, with the few of its running states those parts show.
 #include "game/weapon/WeaponBehavior.h"
 
 namespace game {
@@ -27,6 +28,11 @@ kit::WeaponHandling WeaponBehavior::handling() const {
   h.zoomBob = zoomBobAngles;
   h.crouchBob = crouchBobAngles;
   h.proneBob = proneBobAngles;
+  h.walkBobPos = walkBobPosition;
+  h.sprintBobPos = sprintBobPosition;
+  h.zoomBobPos = zoomBobPosition;
+  h.crouchBobPos = crouchBobPosition;
+  h.proneBobPos = proneBobPosition;
   h.zoomSensitivity = zoomSensitivity;
   h.zoomFOVTp = zoomFOVTp;
   h.zoomFOVDz = zoomFOVDz;
@@ -35,6 +41,8 @@ kit::WeaponHandling WeaponBehavior::handling() const {
   h.zoomIsBlock = zoomIsBlock;
   h.onlyBlockMelee = onlyBlockMelee;
   h.hitCancelsBlock = hitCancelsBlock;
+  h.shootFromBlock = shootFromBlock;
+  h.slomoBackstab = slomoBackstab;
   h.blockDefenseAmt = blockDefenseAmt;
   h.blockCoverage = blockCoverage;
   h.verticalDZUpper = verticalDZUpper;
@@ -43,6 +51,19 @@ kit::WeaponHandling WeaponBehavior::handling() const {
   h.showAimingCrosshair = showAimingCrosshair;
   h.showZoomedCrosshair = showZoomedCrosshair;
   h.melee = meleeSwingDelay > 0;
+  h.vertical = verticalWeapon;
+  h.recoveryTime = recoveryTime;
+  h.recoveryTimeAmt = recoveryTimeAmt;
+  h.tpAnimType = tpWeaponAnimType;
+  h.tpShotgunPump = tpUseShotgunAnims;
+  h.tpOffhandBash = tpOffhandMeleeIsBash;
+  h.tpSwingTimeL = tpSwingTimeL;
+  h.tpSwingTimeR = tpSwingTimeR;
+  h.shooting = shooting;
+  h.pulling = pullAnimState;
+  h.pullStart = pullTimer;
+  h.swingRight = swingSide;
+  h.striking = meleeActive;
   return h;
 }
 

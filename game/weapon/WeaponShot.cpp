@@ -10,7 +10,9 @@
 #include "platform/engine/physics/Rigidbody.h"
 #include "platform/engine/render/Camera.h"
 #include "platform/kit/ArrowProjectile.h"
+#include "platform/kit/Casts.h"
 #include "platform/kit/GrenadeProjectile.h"
+#include "platform/kit/HitBox.h"
 #include "platform/kit/MouseLook.h"
 #include "platform/kit/ObjectPool.h"
 #include "platform/kit/PlayerCamera.h"
@@ -32,13 +34,28 @@ void triggerRunning(engine::Animator* animator, const char* name) {
   if (animator && animator->isActiveAndEnabled()) animator->setTrigger(name);
 }
 
+// Shots pass through trigger volumes (pickups, climb edges, blast zones, mission volumes) except
+// the two a shot meets on purpose: a body's hit boxes (the companion's are triggers) and a water
+// surface, which a shot strikes and then passes below.
+bool stopsShot(const engine::RaycastHit& hit) {
+  if (!hit.isTrigger) return true;
+  const engine::SceneObject& o = hit.collider->object();
+  return o.get<kit::HitBox>() != nullptr || o.compareTag("Water");
+}
+
 }  // namespace
+
+std::optional<engine::RaycastHit> WeaponBehavior::cast(Vec3 from, Vec3 dir, float length, engine::LayerMask mask,
+                                                       float radius) const {
+  engine::PhysicsWorld* physics = engine().service<engine::PhysicsWorld>();
+  if (!physics) return std::nullopt;
+  return kit::castThrough(*physics, from, dir, length, mask, radius, &stopsShot);
+}
 
 bool WeaponBehavior::cast(Vec3 from, Vec3 dir, float length, engine::LayerMask mask,
                           engine::RaycastHit& out) const {
-  engine::PhysicsWorld* physics = engine().service<engine::PhysicsWorld>();
-  auto hit = physics ? physics->raycast(from, dir, length, mask) : std::nullopt;
-  if (!hit || !hit->collider) return false;
+  auto hit = cast(from, dir, length, mask, 0.0f);
+  if (!hit) return false;
   out = *hit;
   return true;
 }
@@ -148,8 +165,6 @@ void WeaponBehavior::hitScanPellet() {
 }
 
 void WeaponBehavior::meleeCheck() {
-  engine::PhysicsWorld* physics = engine().service<engine::PhysicsWorld>();
-  if (!physics) return;
   engine::Transform& cam = *camera();
   Vec3 camPos = cam.position(), camForward = cam.forward();
   rangeAmt = meleeActive ? offhandMeleeRange : range;
@@ -157,16 +172,15 @@ void WeaponBehavior::meleeCheck() {
   float heightMod = walkerComponent->playerHeightMod;
   float zoom = cameraControlComponent->zoomDistance;
   if (thirdPerson()) {
-    auto hit = physics->sphereCast(camPos, radius, camForward, rangeAmt + zoom + 0.5f * rangeAmt * heightMod,
-                                   bulletMask);
-    if (!hit || !hit->collider) hit = physics->raycast(camPos, camForward, rangeAmt + zoom, bulletMask);
-    if (hit && hit->collider) HitObject(*hit, camForward, false);
+    auto hit = cast(camPos, camForward, rangeAmt + zoom + 0.5f * rangeAmt * heightMod, bulletMask, radius);
+    if (!hit) hit = cast(camPos, camForward, rangeAmt + zoom, bulletMask, 0.0f);
+    if (hit) HitObject(*hit, camForward, false);
     return;
   }
   Vec3 dir = weaponLookDirection + direction;
-  auto hit = physics->sphereCast(camPos, radius, dir, rangeAmt + 0.5f * rangeAmt * heightMod, bulletMask);
-  if (!hit || !hit->collider) hit = physics->raycast(camPos, dir, rangeAmt, bulletMask);
-  if (hit && hit->collider) HitObject(*hit, direction, false);
+  auto hit = cast(camPos, dir, rangeAmt + 0.5f * rangeAmt * heightMod, bulletMask, radius);
+  if (!hit) hit = cast(camPos, dir, rangeAmt, bulletMask, 0.0f);
+  if (hit) HitObject(*hit, direction, false);
 }
 
 void WeaponBehavior::launch() {

@@ -35,7 +35,9 @@ void AimState::onUpdate() {
   bool aimHeld = in && in->zoomHold && weapon && weapon->aimable() && !reloading && controller->alive() &&
                  (!airborne || feel.canJumpZoom);
   if (!aimHeld) blockBroken = false;
-  bool zoom = aimHeld && !(feel.zoomIsBlock && blockBroken);
+  // A block drops while fire is held, unless the weapon shoots from behind it.
+  bool blockDown = blockBroken || (in && in->fireHold && !feel.shootFromBlock);
+  bool zoom = aimHeld && !(feel.zoomIsBlock && blockDown);
   if (controller) controller->zoomed = zoom;
   blocking = zoom && feel.zoomIsBlock;
   bool sights = zoom && !feel.zoomIsBlock;
@@ -61,13 +63,23 @@ void AimState::onUpdate() {
   bool sprinting = walker && walker->sprintActive;
   bool crouched = walker && walker->crouched;
   bool prone = walker && walker->prone;
-  Vec3 bobScale = sights ? feel.zoomBob : prone ? feel.proneBob : crouched ? feel.crouchBob
-                  : sprinting ? feel.sprintBob : feel.walkBob;
+  const int stance = sights ? 0 : prone ? 1 : crouched ? 2 : sprinting ? 3 : 4;
+  const Vec3 angleScales[] = {feel.zoomBob, feel.proneBob, feel.crouchBob, feel.sprintBob, feel.walkBob};
+  const Vec3 placeScales[] = {feel.zoomBobPos, feel.proneBobPos, feel.crouchBobPos, feel.sprintBobPos,
+                              feel.walkBobPos};
+  const Vec3 bobScale = angleScales[stance], placeScale = placeScales[stance];
   if (walking) bobPhase_ += dt * bobSpeed * (sprinting ? 1.5f : 1.0f);
   float roll = walking ? std::sin(bobPhase_) * bobAngle * bobScale.z : 0.0f;
   float pitch = walking ? std::cos(2 * bobPhase_) * bobAngle * 0.5f * bobScale.x : 0.0f;
-  weaponAngleBob.z += (roll - weaponAngleBob.z) * std::min(1.0f, 10 * dt);
-  weaponAngleBob.x += (pitch - weaponAngleBob.x) * std::min(1.0f, 10 * dt);
+  const float follow = std::min(1.0f, 10 * dt);
+  weaponAngleBob.z += (roll - weaponAngleBob.z) * follow;
+  weaponAngleBob.x += (pitch - weaponAngleBob.x) * follow;
+  // The weapon's place sways from side to side with each stride and dips with each step.
+  Vec3 place = walking ? Vec3{std::sin(bobPhase_) * bobPlace.x * placeScale.x,
+                              -std::fabs(std::sin(bobPhase_)) * bobPlace.y * placeScale.y,
+                              std::cos(2 * bobPhase_) * bobPlace.z * placeScale.z}
+                       : Vec3{};
+  weaponPositionBob = engine::lerp(weaponPositionBob, place, follow);
 
   // Where the weapon is held: at the eye while aiming, else at the hip with the stance's offset.
   Vec3 want = sights ? feel.aimPosition
@@ -92,7 +104,7 @@ void AimState::onUpdate() {
   want += Vec3{std::sin(t * 1.1f), std::sin(t * 2.2f) * 0.6f, 0} * (idleSwayAmount * idle);
   weaponOffset = engine::lerp(weaponOffset, want, std::min(1.0f, holdSpeed * dt));
   if (engine::SceneObject* held = controller && controller->inventory ? controller->inventory->currentWeapon() : nullptr)
-    held->transform.setLocalPosition(weaponOffset);
+    held->transform.setLocalPosition(weaponOffset + weaponPositionBob);
 }
 
 void AimState::describe(engine::Describe<AimState>& d) {
@@ -100,6 +112,7 @@ void AimState::describe(engine::Describe<AimState>& d) {
       .field("climbOffset", &AimState::climbOffset)
       .field("sideSway", &AimState::sideSway)
       .field("weaponAngleBob", &AimState::weaponAngleBob)
+      .field("weaponPositionBob", &AimState::weaponPositionBob)
       .field("weaponOffset", &AimState::weaponOffset)
       .field("blocking", &AimState::blocking)
       .field("blockBroken", &AimState::blockBroken)
@@ -110,6 +123,7 @@ void AimState::describe(engine::Describe<AimState>& d) {
       .field("swayPerLook", &AimState::swayPerLook)
       .field("bobSpeed", &AimState::bobSpeed)
       .field("bobAngle", &AimState::bobAngle)
+      .field("bobPlace", &AimState::bobPlace)
       .field("idleSwayAmount", &AimState::idleSwayAmount)
       .field("strafeAmount", &AimState::strafeAmount)
       .field("animOffsets", &AimState::animOffsets)

@@ -21,9 +21,10 @@ class AimState : public engine::Component {
   bool reloading = false;       // a reload is under way (the one flag of it, set by the weapon)
   float climbOffset = 0;        // how far the weapon is lowered for climbing (written by the weapon)
   float sideSway = 0;           // sideways sway from turning the view, -1 to 1
-  engine::Vec3 weaponAngleBob;  // the walking bob of the weapon's angles, degrees
+  engine::Vec3 weaponAngleBob;     // the walking bob of the weapon's angles, degrees
+  engine::Vec3 weaponPositionBob;  // the walking bob of the weapon's place, metres
   engine::Vec3 weaponOffset;    // where the current weapon is held now, local to the weapon pivot
-  bool blocking = false;        // the aim input raises a block
+  bool blocking = false;        // the aim input raises a block (dropped to fire, unless it shoots from it)
   bool blockBroken = false;     // a hit broke the block; it comes back when the aim input is let go
   float lookScale = 1;          // the look speed factor in force (the weapon's while aiming)
   float baseFieldOfView = 65;
@@ -31,6 +32,7 @@ class AimState : public engine::Component {
   float holdSpeed = 12;       // share of the way to the weapon's held offset per second
   float swayPerLook = 0.15f;  // sway per unit of the look axis
   float bobSpeed = 9, bobAngle = 1.2f;
+  engine::Vec3 bobPlace{0.004f, 0.012f, 0.003f};  // metres of the place bob at a scale of 1
   float idleSwayAmount = 0.0015f;  // metres the weapon drifts while held still, at an idle sway of 1
   float strafeAmount = 0.02f;      // metres the weapon leans against sideways movement, at a lean of 1
   engine::Ref<ViewAnimOffsets> animOffsets;  // empty: found in the scene

@@ -8,7 +8,9 @@
 namespace kit {
 
 // What a weapon configures of the kit's own work: where the aiming state holds it, how it sways and
-// bobs, the views and look speed while aiming, blocking, the dead zone and the crosshair.
+// bobs, the views and look speed while aiming, blocking, the dead zone and the crosshair, how the
+// pivot raises it, and how the third-person body carries it; and the little of what it is doing
+// now that those parts show.
 struct WeaponHandling {
   engine::Vec3 hipPosition{-0.02f, 0.0127f, 0};  // offset of the weapon while not aiming
   engine::Vec3 aimPosition{-0.07f, 0.032f, 0};   // while aiming: the sights at the eye
@@ -21,17 +23,36 @@ struct WeaponHandling {
   float idleSway = 1, zoomIdleSway = 1, swimIdleSway = 1;
   // Bob scales per stance: x the pitch, z the roll of the walking bob.
   engine::Vec3 walkBob{1, 1, 1}, sprintBob{1, 1, 1}, zoomBob{1, 1, 1}, crouchBob{1, 1, 1}, proneBob{1, 1, 1};
+  // The same for the bob of the weapon's place: x sideways, y up and down, z back and forth.
+  engine::Vec3 walkBobPos{1, 1, 1}, sprintBobPos{1, 1, 1}, zoomBobPos{1, 1, 1}, crouchBobPos{1, 1, 1},
+      proneBobPos{1, 1, 1};
   float zoomSensitivity = 0.3f;  // look speed factor while aiming
   float zoomFOVTp = 0, zoomFOVDz = 53;
   bool canJumpZoom = false;
   bool fpZoomForTp = false;  // aiming in the third-person view goes to the first-person view
   // Blocking: the aim input blocks instead of aiming.
   bool zoomIsBlock = false, onlyBlockMelee = false, hitCancelsBlock = true;
+  bool shootFromBlock = false;  // firing keeps the block up; else the block drops while fire is held
+  bool slomoBackstab = true;    // a backstab that lands slows time for a moment
   float blockDefenseAmt = 0.5f, blockCoverage = 0.45f;
   // Dead-zone aiming: how far, in degrees, the weapon turns before the view follows.
   float verticalDZUpper = 31, verticalDZLower = 12, horizontalDZ = 48;
   bool showAimingCrosshair = true, showZoomedCrosshair = false;
   bool melee = false;  // a melee weapon (backstabs)
+  bool vertical = false;  // held upright: the pivot raises it from below instead of swinging it in
+  // The ready pose after a sprint or a climb: when the weapon came back to it and how long it holds
+  // its fire there; the pivot brings the weapon up over that time.
+  float recoveryTime = 0, recoveryTimeAmt = 0;
+
+  // The third-person body: the animation set (6 a bow, 7 a thrown weapon), a pump after each shot,
+  // an offhand strike that is a bash, and how long each swing takes to the left and to the right.
+  int tpAnimType = 0;
+  bool tpShotgunPump = false, tpOffhandBash = false;
+  float tpSwingTimeL = 0.14f, tpSwingTimeR = 0.25f;
+  // What it is doing now: fired a moment ago, drawing or winding up (since `pullStart`), the side
+  // its next swing goes to (true: right), an offhand strike under way.
+  bool shooting = false, pulling = false, swingRight = false, striking = false;
+  float pullStart = 0;
 };
 
 // Where a shot without spread would go: from `origin` along the unit `direction`.

@@ -9,6 +9,7 @@
 #include "platform/kit/BodyPartDamage.h"
 #include "platform/kit/Crosshair.h"
 #include "platform/kit/Breakable.h"
+#include "platform/kit/Casts.h"
 #include "platform/kit/CrosshairPlacer.h"
 #include "platform/kit/DamageIndicator.h"
 #include "platform/kit/Explosive.h"
@@ -38,12 +39,18 @@
 
 namespace kit {
 
+// What the view rests on: solids and the look volumes round bodies ("HitBox"); other triggers
+// (pickups, climb edges, mission volumes) let it through.
+static bool stopsLook(const engine::RaycastHit& hit) {
+  return !hit.isTrigger || hit.collider->object().compareTag("HitBox");
+}
+
 // The forward ray of the player's view, on the running scene's physics.
 static engine::SceneObject* physicsForwardRay(PlayerController& player, engine::Vec3 origin, engine::Vec3 dir,
                                               float length) {
   auto* physics = player.engine().service<engine::PhysicsWorld>();
   if (!physics) return nullptr;
-  auto hit = physics->raycast(origin, dir, length, player.forwardRayMask);
+  auto hit = castThrough(*physics, origin, dir, length, player.forwardRayMask, 0, &stopsLook);
   return hit && hit->collider ? &hit->collider->object() : nullptr;
 }
 

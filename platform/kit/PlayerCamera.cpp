@@ -43,6 +43,7 @@ void PlayerCamera::onUpdate() {
   engine::Transform& t = transform();
   float ease = std::min(1.0f, kickRecovery * dt);
   Vec3 rest = animOffsets ? animOffsets->cameraAngleAnim : Vec3{};
+  if (controller && controller->slomoActive()) rest.z += backstabLean;  // the view leans into a backstab
   if (rotating)
     orbit_ += orbitSpeed * dt;
   else
@@ -67,7 +68,8 @@ void PlayerCamera::describe(engine::Describe<PlayerCamera>& d) {
       .field("rotating", &PlayerCamera::rotating)
       .field("zoomDistance", &PlayerCamera::zoomDistance)
       .field("orbitSpeed", &PlayerCamera::orbitSpeed)
-      .field("kickRecovery", &PlayerCamera::kickRecovery);
+      .field("kickRecovery", &PlayerCamera::kickRecovery)
+      .field("backstabLean", &PlayerCamera::backstabLean);
 }
 
 }  // namespace kit

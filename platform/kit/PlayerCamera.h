@@ -1,5 +1,6 @@
 // The player's camera: first person at the eyes or third person behind the character, the easing
-// back of the view after a weapon kick, and a slow orbit of the player while it is rotating.
+// back of the view after a weapon kick, a lean through a backstab's slow motion, and a slow orbit of
+// the player while it is rotating.
 #pragma once
 
 #include "platform/engine/Engine.h"
@@ -21,6 +22,7 @@ class PlayerCamera : public engine::Component {
   float zoomDistance = 2.5f;                      // metres behind the character in the third-person view
   float orbitSpeed = 30;                          // degrees a second while rotating
   float kickRecovery = 6;                         // share of a kick the view eases back per second
+  float backstabLean = 6;                         // degrees the view rolls in a backstab's slow motion
 
   void onCreate() override;
   void onUpdate() override;

@@ -90,6 +90,7 @@ AimLine PlayerController::lookLine() const {
 }
 
 void PlayerController::onUpdate() {
+  if (slomoActive() && engine().time().unscaledTime >= slomoUntil_) endSlomo();
   AimLine line = lookLine();
   engine::SceneObject* hit =
       forwardRay ? forwardRay(*this, line.origin, line.direction, forwardRayLength) : nullptr;
@@ -125,7 +126,27 @@ void PlayerController::setMetalOnce() {
   invoke(&PlayerController::clearMetalOnce, 3.0f);
 }
 
-void PlayerController::updateHitTime() { hitTime = engine().time().time; }
+void PlayerController::updateHitTime() {
+  engine::Time& clock = engine().time();
+  hitTime = clock.time;
+  CarriedWeapon* weapon = inventory ? inventory->currentCarried() : nullptr;
+  if (!canBackstab || !weapon || clock.timeScale < 1) return;
+  const WeaponHandling feel = weapon->handling();
+  if (!feel.melee || !feel.slomoBackstab) return;
+  clock.timeScale = backstabTimeScale;
+  slomoUntil_ = clock.unscaledTime + backstabSlomoTime;
+}
+
+// Time runs again at full speed, unless something else (a pause, a result screen) has set it since.
+void PlayerController::endSlomo() {
+  engine::Time& clock = engine().time();
+  if (clock.timeScale == backstabTimeScale) clock.timeScale = 1;
+  slomoUntil_ = -1;
+}
+
+void PlayerController::onDestroy() {
+  if (slomoActive()) endSlomo();
+}
 
 void PlayerController::AutoFireOn() {
   autoFire = true;
@@ -157,6 +178,8 @@ void PlayerController::describe(engine::Describe<PlayerController>& d) {
       .field("zoomed", &PlayerController::zoomed)
       .field("canBackstab", &PlayerController::canBackstab)
       .field("backstabRange", &PlayerController::backstabRange)
+      .field("backstabTimeScale", &PlayerController::backstabTimeScale)
+      .field("backstabSlomoTime", &PlayerController::backstabSlomoTime)
       .field("crosshair", &PlayerController::crosshair)
       .field("crosshairShown", &PlayerController::crosshairShown)
       .field("walker", &PlayerController::walker)

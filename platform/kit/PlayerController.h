@@ -1,5 +1,5 @@
-// The first-person player: hit points and death, the forward look ray, the hit marker and the
-// auto-fire switch.
+// The first-person player: hit points and death, the forward look ray, the hit marker, backstabs
+// (and their slow motion) and the auto-fire switch.
 #pragma once
 
 #include <functional>
@@ -36,6 +36,8 @@ class PlayerController : public engine::Component {
   bool zoomed = false;       // the player aims down the sights (the aiming state sets it)
   bool canBackstab = false;  // a melee weapon is behind an unaware enemy
   float backstabRange = 2;   // metres from the enemy's back
+  // A backstab that lands with a weapon that asks for it slows time for a moment (real seconds).
+  float backstabTimeScale = 0.3f, backstabSlomoTime = 0.6f;
   // The crosshair, shown as the current weapon asks while aiming and while not; `crosshairShown`
   // is the answer of this frame.
   engine::Ref<Crosshair> crosshair;
@@ -77,6 +79,7 @@ class PlayerController : public engine::Component {
   // when it faces the attacker.
   void applyDamage(float amount, engine::Vec3 from, bool melee = false);
   bool alive() const { return hitPoints >= 1; }
+  bool slomoActive() const { return slomoUntil_ >= 0; }
   void resolveParts();
   // The forward ray's line: the current weapon's aim (where the crosshair is), else the view's.
   AimLine lookLine() const;
@@ -87,10 +90,13 @@ class PlayerController : public engine::Component {
 
   void onCreate() override;
   void onUpdate() override;
+  void onDestroy() override;
 
   static void describe(engine::Describe<PlayerController>& d);
 
  private:
+  double slomoUntil_ = -1;  // unscaled time the backstab's slow motion ends; -1: none
+  void endSlomo();
   void clearMetalOnce() { metalOnce = false; }
   void updateBackstab();
   void showAutoFireButtons();

@@ -9,6 +9,7 @@
 #include "platform/engine/physics/PhysicsWorld.h"
 #include "platform/kit/AimState.h"
 #include "platform/kit/CarriedWeapon.h"
+#include "platform/kit/Casts.h"
 #include "platform/kit/InputState.h"
 #include "platform/kit/PlayerController.h"
 #include "platform/kit/WeaponInventory.h"
@@ -167,8 +168,8 @@ Vec3 PlayerWalker::clearMove(Vec3 move) const {
     const float length = move.length();
     if (length < 1e-6f) break;
     const Vec3 way = move / length;
-    auto hit = physics->sphereCast(from + done, kBodyRadius, way, length + kSkin, groundMask);
-    if (!hit || hit->isTrigger) return done + move;
+    auto hit = castThrough(*physics, from + done, way, length + kSkin, groundMask, kBodyRadius);
+    if (!hit) return done + move;
     const float free = std::clamp(hit->distance - kSkin, 0.0f, length);
     done += way * free;
     Vec3 across{hit->normal.x, 0, hit->normal.z};
@@ -188,8 +189,8 @@ void PlayerWalker::updateVertical(float dt) {
   float drop = verticalSpeed_ < 0 ? -verticalSpeed_ * dt : 0.0f;
   std::optional<engine::RaycastHit> ground;
   if (physics && verticalSpeed_ <= 0)
-    ground = physics->raycast(feet + Vec3::up() * 0.5f, -Vec3::up(), 0.55f + drop, groundMask);
-  if (ground && !ground->isTrigger) {
+    ground = castThrough(*physics, feet + Vec3::up() * 0.5f, -Vec3::up(), 0.55f + drop, groundMask);
+  if (ground) {
     t.setPosition({feet.x, ground->point.y, feet.z});
     verticalSpeed_ = 0;
     grounded = true;

@@ -1,5 +1,8 @@
-// The player's body as the third-person view shows it: the model is shown only in that view and
-// its animator follows the walker's movement.
+// The player's body as the third-person view shows it: the model is shown only in that view, its
+// animator follows the walker's movement and the weapon's third-person animation set, and the
+// model takes the weapon's actions as poses: the kick of a shot (and a pump after it for a weapon
+// that pumps), the lean of a draw or a wind-up, each swing to its side over the weapon's swing time,
+// and an offhand strike as a bash forwards or a quick turn.
 #pragma once
 
 #include "platform/engine/Engine.h"
@@ -11,19 +14,32 @@ class Animator;
 namespace kit {
 
 class PlayerCamera;
+class PlayerController;
 class PlayerWalker;
 
 class ThirdPersonCharacter : public engine::Component {
  public:
   engine::Ref<engine::SceneObject> model;  // shown in the third-person view only
-  engine::Ref<engine::Animator> animator;  // gets "Speed", "Crouch" and "Prone"
-  engine::Ref<PlayerCamera> camera;        // empty: found in the scene
-  engine::Ref<PlayerWalker> walker;        // empty: found in the parents
+  // Gets "Speed", "Crouch", "Prone", the weapon's "WeaponType" and "Shooting", "Pulling", "Blocking".
+  engine::Ref<engine::Animator> animator;
+  engine::Ref<PlayerCamera> camera;          // empty: found in the scene
+  engine::Ref<PlayerWalker> walker;          // empty: found in the parents
+  engine::Vec3 pose;                         // degrees the model is turned from its rest now
+  float kickAngle = 5, pumpAngle = 8, pumpTime = 0.35f;  // a shot's kick back, then the pump
+  float pullLean = 12, pullFull = 1;         // lean of a full draw, reached after this many seconds
+  float swingAngle = 25, bashAngle = 18, strikeTime = 0.3f;
 
   void onCreate() override;
   void onUpdate() override;
 
   static void describe(engine::Describe<ThirdPersonCharacter>& d);
+
+ private:
+  engine::Vec3 actionPose(float now);
+  engine::Quat rest_;
+  bool shooting_ = false, striking_ = false, swingRight_ = false, pump_ = false, bash_ = false;
+  float shotAt_ = -1, swingAt_ = -1, swingLength_ = 0, strikeAt_ = -1;
+  bool swungLeft_ = false;
 };
 
 }  // namespace kit

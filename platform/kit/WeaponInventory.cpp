@@ -4,6 +4,7 @@
 #include "platform/kit/CarriedWeapon.h"
 #include "platform/kit/InputState.h"
 #include "platform/kit/PlayerWalker.h"
+#include "platform/kit/WeaponMount.h"
 
 namespace kit {
 
@@ -63,7 +64,11 @@ engine::Routine WeaponInventory::weaponChange(int slot) {
   displayingGrenade = false;
   showOnly(slot);
   // Still switching while the weapon sets itself up: that is what plays its ready sequence.
-  if (CarriedWeapon* w = currentCarried()) w->InitializeWeapon();
+  if (CarriedWeapon* w = currentCarried()) {
+    if (auto* mount = (weaponHolder ? weaponHolder.get() : &object())->get<WeaponMount>())
+      mount->raise(w->handling().vertical);
+    w->InitializeWeapon();
+  }
   switching = false;
 }
 

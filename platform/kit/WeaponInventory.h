@@ -1,6 +1,7 @@
 // The weapons the player carries: one slot per child of the weapon holder, a starting slot from the
-// stored settings (carried from then on), a short switching phase between weapons, and the offhand grenade
-// throw.
+// stored settings (carried from then on), a short switching phase between weapons after which the
+// weapon pivot on the holder raises the new one as it is held (upright or not), and the offhand
+// grenade throw.
 #pragma once
 
 #include "platform/engine/Engine.h"

@@ -1,4 +1,4 @@
-// The weapon pivot's bob and sprint swing.
+// The weapon pivot's sprint swing, recovery, raise and dead-zone turn.
 #include "platform/kit/WeaponMount.h"
 
 #include <algorithm>
@@ -13,16 +13,18 @@ namespace kit {
 
 using engine::Vec3;
 
-void WeaponMount::onCreate() {
-  if (!walker) walker = getInParent<PlayerWalker>();
-  rest_ = transform().localPosition();
+// How long the pivot waits for the weapon to tell it is back in the ready pose.
+constexpr float kStampWait = 0.5f;
+
+static CarriedWeapon* currentWeapon(const WeaponMount& mount) {
+  auto* controller = mount.getInParent<PlayerController>();
+  return controller && controller->inventory ? controller->inventory->currentCarried() : nullptr;
 }
 
 engine::Vec2 WeaponMount::turnInDeadZone(bool deadZone, float yaw, float pitch) {
   deadZone_ = deadZone;
   if (!deadZone) return {yaw, pitch};
-  auto* controller = getInParent<PlayerController>();
-  CarriedWeapon* weapon = controller && controller->inventory ? controller->inventory->currentCarried() : nullptr;
+  const CarriedWeapon* weapon = currentWeapon(*this);
   const WeaponHandling feel = weapon ? weapon->handling() : WeaponHandling{};
   float wantYaw = deadZoneAngles.x + yaw, wantPitch = deadZoneAngles.y + pitch;
   deadZoneAngles.x = std::clamp(wantYaw, -feel.horizontalDZ, feel.horizontalDZ);
@@ -30,26 +32,45 @@ engine::Vec2 WeaponMount::turnInDeadZone(bool deadZone, float yaw, float pitch) 
   return {wantYaw - deadZoneAngles.x, wantPitch - deadZoneAngles.y};
 }
 
+void WeaponMount::raise(bool vertical) {
+  animOffsetTarget = vertical ? raiseUpright : raiseSideways;
+  recovering_ = false;
+}
+
 void WeaponMount::onUpdate() {
   float dt = time().deltaTime;
   if (dt <= 0) return;
+  if (!walker) walker = getInParent<PlayerWalker>();
   if (!deadZone_) deadZoneAngles = deadZoneAngles * (1 - std::min(1.0f, deadZoneReturn * dt));
-  transform().setLocalEulerAngles({-deadZoneAngles.y, deadZoneAngles.x, 0});
   bool sprinting = walker && walker->sprintActive;
-  bool walking = walker && walker->moving && walker->grounded;
-  Vec3 want = sprinting ? sprintOffset : Vec3{};
-  animOffsetTarget = engine::lerp(animOffsetTarget, want, std::min(1.0f, offsetSpeed * dt));
-  if (walking) phase_ += dt * bobSpeed * (sprinting ? 1.4f : 1.0f);
-  float bob = walking ? std::sin(phase_) * bobAmount : 0.0f;
-  transform().setLocalPosition(rest_ + Vec3{0, bob, 0});
+  const CarriedWeapon* weapon = currentWeapon(*this);
+  const WeaponHandling feel = weapon ? weapon->handling() : WeaponHandling{};
+  float now = static_cast<float>(time().time);
+  if (sprinting) {
+    animOffsetTarget = engine::lerp(animOffsetTarget, sprintOffset, std::min(1.0f, offsetSpeed * dt));
+    recovering_ = true;
+    recoverFrom_ = animOffsetTarget;
+    sprintLeft_ = now;
+  } else if (recovering_ && feel.recoveryTimeAmt > 0 && now - sprintLeft_ < feel.recoveryTimeAmt + kStampWait) {
+    // Back in the ready pose (stamped when the weapon got there): up by the moment it may fire.
+    if (feel.recoveryTime >= sprintLeft_) {
+      float left = std::max(0.0f, 1 - (now - feel.recoveryTime) / feel.recoveryTimeAmt);
+      animOffsetTarget = recoverFrom_ * (left * left);
+      recovering_ = left > 0;
+    }
+  } else {
+    recovering_ = false;
+    animOffsetTarget = engine::lerp(animOffsetTarget, Vec3{}, std::min(1.0f, offsetSpeed * dt));
+  }
+  transform().setLocalEulerAngles({animOffsetTarget.x - deadZoneAngles.y, deadZoneAngles.x, 0});
 }
 
 void WeaponMount::describe(engine::Describe<WeaponMount>& d) {
   d.field("animOffsetTarget", &WeaponMount::animOffsetTarget)
       .field("sprintOffset", &WeaponMount::sprintOffset)
       .field("offsetSpeed", &WeaponMount::offsetSpeed)
-      .field("bobAmount", &WeaponMount::bobAmount)
-      .field("bobSpeed", &WeaponMount::bobSpeed)
+      .field("raiseUpright", &WeaponMount::raiseUpright)
+      .field("raiseSideways", &WeaponMount::raiseSideways)
       .field("walker", &WeaponMount::walker)
       .field("deadZoneAngles", &WeaponMount::deadZoneAngles)
       .field("deadZoneReturn", &WeaponMount::deadZoneReturn);

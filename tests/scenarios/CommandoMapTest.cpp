@@ -1,9 +1,11 @@
 // Commando levels on the shipped maps, played by scripts: set-up, the HUD, pausing and both outcomes;
-// the opening cut scene, the pickups, the rocket launcher and the squad placed on the maps.
+// the opening cut scene, the pickups, the rocket launcher, the squad and a climb edge placed on the
+// maps.
 #include <gtest/gtest.h>
 
 #include "game/weapon/WeaponBehavior.h"
 #include "platform/engine/nav/NavAgent.h"
+#include "platform/kit/PlayerWalker.h"
 #include "platform/kit/SquadFollower.h"
 #include "platform/kit/SquadLeader.h"
 #include "scenarios/ScenarioHarness.h"
@@ -158,4 +160,30 @@ TEST(CommandoMap, TheSquadFallsInBehindThePlayer) {
     EXPECT_LT(engine::distance(member->get<engine::NavAgent>()->destination(), leader->formationPoint(i)),
               0.01f);
   }
+}
+
+// A climb edge on the map: walking into it from the street takes the player up the wall, weapon
+// lowered, and onto the roof, where the weapon comes back.
+TEST(CommandoMap, WalkingIntoAClimbEdgeTakesThePlayerOntoTheRoof) {
+  scenario::ScenarioHarness game;
+  ASSERT_EQ(game.run(enter("Smokefactory", 0, 1)), 0) << game.errors();
+  engine::Engine& e = game.engine();
+  engine::SceneObject& edge = *e.find("Climb Edge 0");
+  engine::SceneObject& player = *e.find("FPS Player");
+  engine::Vec3 ahead = edge.transform.forward();
+  player.transform.setPosition(edge.transform.position() - ahead * 2 + engine::Vec3{0, 0.5f, 0});
+  player.transform.setRotation(edge.transform.rotation());
+  auto* walker = player.get<kit::PlayerWalker>();
+  float street = player.transform.position().y;
+  bool climbed = false;
+  for (int i = 0; i < 60 * 12 && !climbed; ++i) {
+    ASSERT_EQ(game.run("stick 0 1 0.016\n"), 0) << game.errors();
+    climbed = walker->climbing && walker->hideWeapon;
+  }
+  ASSERT_TRUE(climbed);
+  ASSERT_EQ(game.run("stick 0 1 6\nwait 1\n"), 0) << game.errors();
+  EXPECT_FALSE(walker->climbing);
+  EXPECT_FALSE(walker->hideWeapon);
+  EXPECT_TRUE(walker->grounded);
+  EXPECT_GT(player.transform.position().y, street + 5);
 }

@@ -1,14 +1,20 @@
 // The kit doing what the weapon configures: aiming brings the weapon to the eye, narrows the view
-// and slows the look; a blocking weapon blocks; the crosshair follows the weapon's flags; the dead
-// zone bounds the weapon's turn; and the body flags have their writers (view, prone, sprint reload,
-// backstab).
+// and slows the look; a blocking weapon blocks (and drops the block to fire unless it shoots from
+// it); the crosshair follows the weapon's flags; the dead zone bounds the weapon's turn; the body
+// flags have their writers (view, prone, sprint reload, backstab); the bob of the weapon's place,
+// the pivot's raise after a sprint and on selection, the backstab's slow motion, and the
+// third-person body's poses follow the weapon's fields.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
 
 #include "WeaponRig.h"
 #include "platform/engine/physics/BoxCollider.h"
 #include "platform/engine/physics/Rigidbody.h"
 #include "platform/kit/Crosshair.h"
 #include "platform/kit/NpcBrain.h"
+#include "platform/kit/ThirdPersonCharacter.h"
 
 using namespace weapon_test;
 
@@ -221,4 +227,204 @@ TEST(WeaponHandling, AClimbEdgeTakesThePlayerUpWithTheWeaponLoweredAndOntoTheRoo
   EXPECT_FALSE(rig.walker->hideWeapon);
   EXPECT_NEAR(rig.player->transform.position().y, 4, 0.01f);
   EXPECT_GT(rig.player->transform.position().z, 1);
+}
+
+TEST(WeaponHandling, TheBobScalesOfItsPlaceShapeHowTheWeaponBobsWhileWalking) {
+  // The largest bob of the weapon's place over a second of walking, per axis, as a share of the
+  // aiming state's bob at a scale of 1.
+  auto walkedBob = [](Vec3 scale) {
+    WeaponRig rig;
+    rig.rifle([&](WeaponBehavior& w) { w.walkBobPosition = scale; });
+    rig.touch->setStick({0, 1});
+    Vec3 most;
+    for (int i = 0; i < 60; ++i) {
+      rig.frames(1);
+      Vec3 b = rig.aim->weaponPositionBob;
+      most = {std::max(most.x, std::fabs(b.x)), std::max(most.y, std::fabs(b.y)), std::max(most.z, std::fabs(b.z))};
+    }
+    Vec3 unit = rig.aim->bobPlace;
+    return Vec3{most.x / unit.x, most.y / unit.y, most.z / unit.z};
+  };
+  Vec3 plain = walkedBob({1, 1, 1});
+  EXPECT_GT(plain.y, 0.5f);
+  Vec3 none = walkedBob({0, 0, 0});
+  EXPECT_FLOAT_EQ(none.x + none.y + none.z, 0);
+  Vec3 shaped = walkedBob({2, 0, 1});
+  EXPECT_NEAR(shaped.x, 2 * plain.x, 1e-3f);
+  EXPECT_FLOAT_EQ(shaped.y, 0);
+  EXPECT_NEAR(shaped.z, plain.z, 1e-3f);
+}
+
+TEST(WeaponHandling, FiringDropsABlockUnlessTheWeaponShootsFromIt) {
+  for (bool shootFromBlock : {false, true}) {
+    SCOPED_TRACE(shootFromBlock);
+    WeaponRig rig;
+    rig.rifle([&](WeaponBehavior& w) {
+      w.zoomIsBlock = true;
+      w.shootFromBlock = shootFromBlock;
+    });
+    rig.hold(Control::Aim, true);
+    rig.frames(2);
+    EXPECT_TRUE(rig.aim->blocking);
+    rig.hold(Control::Fire, true);
+    rig.frames(2);
+    EXPECT_EQ(rig.aim->blocking, shootFromBlock);
+    rig.hold(Control::Fire, false);
+    rig.frames(2);
+    EXPECT_TRUE(rig.aim->blocking);
+  }
+}
+
+TEST(WeaponHandling, BackFromASprintThePivotRaisesTheWeaponByTheTimeItMayFire) {
+  for (bool pistol : {false, true}) {
+    SCOPED_TRACE(pistol);
+    WeaponRig rig;
+    WeaponBehavior& w = rig.rifle([&](WeaponBehavior& g) { g.PistolSprintAnim = pistol; });
+    auto* pivot = rig.pivot->get<kit::WeaponMount>();
+    rig.hold(Control::Sprint, true);
+    rig.touch->setStick({0, 1});
+    rig.advance(1);
+    float lowered = pivot->animOffsetTarget.y;
+    ASSERT_LT(lowered, -10);
+    rig.hold(Control::Sprint, false);
+    rig.touch->setStick({});
+    rig.frames(1);
+    rig.advance(w.recoveryTimeAmt / 2);
+    EXPECT_NEAR(pivot->animOffsetTarget.y, lowered / 4, 1.5f);  // eased: a quarter left half way
+    rig.advance(w.recoveryTimeAmt / 2 + 0.02);
+    EXPECT_NEAR(pivot->animOffsetTarget.y, 0, 0.05f);
+  }
+}
+
+TEST(WeaponHandling, ASelectedWeaponComesUpUprightFromBelowOrSwungInFromTheSide) {
+  for (bool upright : {false, true}) {
+    SCOPED_TRACE(upright);
+    WeaponRig rig;
+    rig.addWeapon(1, [&](WeaponBehavior& w) { w.verticalWeapon = upright; });
+    rig.equip(1);
+    Vec3 from = rig.pivot->get<kit::WeaponMount>()->animOffsetTarget;
+    EXPECT_EQ(from.x > 5, upright);
+    EXPECT_EQ(from.y < -5, !upright);
+    rig.advance(1);
+    EXPECT_LT(rig.pivot->get<kit::WeaponMount>()->animOffsetTarget.length(), 0.1f);
+  }
+}
+
+TEST(WeaponHandling, ABackstabThatLandsSlowsTimeForAMomentIfTheWeaponAsks) {
+  for (bool slomo : {true, false}) {
+    SCOPED_TRACE(slomo);
+    WeaponRig rig;
+    rig.controller->view = rig.cam;
+    rig.addWeapon(1, [&](WeaponBehavior& k) {
+      k.meleeSwingDelay = 0.1f;
+      k.range = 2;
+      k.slomoBackstab = slomo;
+    });
+    rig.equipSettled(1);
+    kit::NpcHealth& enemy = rig.enemy("Enemy", 1.5f);
+    rig.frames(2);
+    ASSERT_TRUE(rig.controller->canBackstab);
+    rig.hold(Control::Fire, true);
+    rig.frames(1);
+    rig.hold(Control::Fire, false);
+    rig.advance(0.12);
+    ASSERT_LT(enemy.hitPoints, 500);
+    EXPECT_FLOAT_EQ(rig.e.time().timeScale, slomo ? rig.controller->backstabTimeScale : 1.0f);
+    EXPECT_EQ(rig.controller->slomoActive(), slomo);
+    rig.advance(rig.controller->backstabSlomoTime + 0.05);
+    EXPECT_FLOAT_EQ(rig.e.time().timeScale, 1);
+  }
+  // A pause that comes during the slow motion is left alone when it ends.
+  WeaponRig rig;
+  rig.controller->view = rig.cam;
+  rig.addWeapon(1, [](WeaponBehavior& k) {
+    k.meleeSwingDelay = 0.1f;
+    k.range = 2;
+  });
+  rig.equipSettled(1);
+  rig.enemy("Enemy", 1.5f);
+  rig.frames(2);
+  rig.hold(Control::Fire, true);
+  rig.frames(1);
+  rig.hold(Control::Fire, false);
+  rig.advance(0.12);
+  ASSERT_TRUE(rig.controller->slomoActive());
+  rig.e.time().timeScale = 0;
+  rig.advance(1);
+  EXPECT_FALSE(rig.controller->slomoActive());
+  EXPECT_FLOAT_EQ(rig.e.time().timeScale, 0);
+}
+
+// The third-person body poses as the weapon's third-person fields say: each swing to its side over
+// its own time, an offhand strike as a bash or a turn, a pump after a shot, and the animation set.
+TEST(WeaponHandling, TheThirdPersonBodyTakesTheWeaponsActionsAsItsFieldsSay) {
+  auto rigWithBody = [](WeaponRig& rig) -> kit::ThirdPersonCharacter& {
+    SceneObject& body = rig.e.createObject("Third Person Body", rig.player);
+    auto& tp = body.add<kit::ThirdPersonCharacter>();
+    tp.model = &rig.e.createObject("Model", &body);
+    tp.animator = &body.add<engine::Animator>();
+    return tp;
+  };
+  {
+    SCOPED_TRACE("swings");
+    WeaponRig rig;
+    kit::ThirdPersonCharacter& tp = rigWithBody(rig);
+    rig.addWeapon(1, [](WeaponBehavior& k) {
+      k.meleeSwingDelay = 0.1f;
+      k.fireRate = 1;
+      k.tpSwingTimeL = 0.5f;
+      k.tpSwingTimeR = 0.2f;
+      k.tpWeaponAnimType = 3;
+    });
+    rig.equipSettled(1);
+    EXPECT_EQ(tp.animator->getInteger("WeaponType"), 3);
+    rig.hold(Control::Fire, true);
+    rig.frames(1);
+    rig.hold(Control::Fire, false);
+    rig.advance(0.25);
+    EXPECT_GT(tp.pose.z, 5);  // half way through the left swing
+    rig.advance(0.3);
+    EXPECT_NEAR(tp.pose.z, 0, 1e-3f);
+    rig.advance(0.5);
+    rig.hold(Control::Fire, true);
+    rig.frames(1);
+    rig.hold(Control::Fire, false);
+    rig.advance(0.1);
+    EXPECT_LT(tp.pose.z, -5);  // half way through the right one
+    rig.advance(0.15);
+    EXPECT_NEAR(tp.pose.z, 0, 1e-3f);
+  }
+  // The pose a rifle's body takes `seconds` after the control was held for a frame.
+  auto poseAfter = [&](const std::function<void(WeaponBehavior&)>& configure, Control c, double seconds) {
+    WeaponRig rig;
+    kit::ThirdPersonCharacter& tp = rigWithBody(rig);
+    rig.rifle(configure);
+    rig.hold(c, true);
+    rig.frames(1);
+    rig.hold(c, false);
+    rig.advance(seconds);
+    return tp.pose;
+  };
+  const kit::ThirdPersonCharacter timings;
+  for (bool bash : {false, true}) {
+    SCOPED_TRACE(bash ? "a bash" : "a strike");
+    Vec3 pose = poseAfter(
+        [&](WeaponBehavior& g) {
+          g.offhandMeleeAttack = true;
+          g.tpOffhandMeleeIsBash = bash;
+        },
+        Control::Melee, timings.strikeTime / 2);
+    EXPECT_EQ(pose.x > 5, bash);
+    EXPECT_EQ(pose.y < -5, !bash);
+  }
+  for (bool pump : {false, true}) {
+    SCOPED_TRACE(pump ? "a pump" : "no pump");
+    Vec3 pose = poseAfter(
+        [&](WeaponBehavior& g) {
+          g.semiAuto = true;
+          g.tpUseShotgunAnims = pump;
+        },
+        Control::Fire, 0.15 + timings.pumpTime / 2);
+    EXPECT_EQ(pose.x > 5, pump);
+  }
 }

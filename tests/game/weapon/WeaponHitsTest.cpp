@@ -1,5 +1,5 @@
 // Hit resolution: damage by the struck object's layer, the shotgun's pellets and their three blood
-// effects, the pass-through below water, the companion's hit box, and trigger volumes.
+// effects, the pass-through below water, the companion's hit box, and shots through trigger volumes.
 #include <gtest/gtest.h>
 
 #include "WeaponRig.h"
@@ -132,17 +132,40 @@ TEST(WeaponHits, TheCompanionsHitBoxShowsTheHitButTakesNoDamage) {
   }
 }
 
-TEST(WeaponHits, ATriggerVolumeShowsTheHitButTakesNoBulletMark) {
-  for (bool trigger : {true, false}) {
-    SCOPED_TRACE(trigger);
+// Pickups, climb edges, blast zones and mission volumes are triggers on the bullet layers: shots
+// and melee swings go through them. A trigger that carries a hit box (the companion's body) is struck
+// as before: the hit shows, without a bullet mark (a swing never leaves one).
+TEST(WeaponHits, ShotsAndSwingsPassTriggerVolumesButStrikeTriggerHitBoxes) {
+  struct Case {
+    const char* what;
+    bool hitBox, melee;
+    float crateLeft;
+    int marks;
+  };
+  for (Case c : {Case{"a shot through a pickup volume", false, false, 75, 1},
+                 Case{"a swing through a pickup volume", false, true, 75, 0},
+                 Case{"a shot at the companion", true, false, 100, 0}}) {
+    SCOPED_TRACE(c.what);
     WeaponRig rig;
     SceneObject& mark = rig.e.scene().createTemplate("Mark");
     rig.pool->registrations[2].object = &mark;
     rig.effects->bulletMarkPoolIndex = 2;
-    rig.box("Wall", 5, 0).get<engine::BoxCollider>()->isTrigger = trigger;
-    gun(rig);
+    SceneObject& volume = rig.box("Volume", c.melee ? 0.6f : 3, 0, c.hitBox ? "CompanionHitBox" : "Untagged",
+                                  {2, 2, 0.6f});
+    volume.get<engine::BoxCollider>()->isTrigger = true;
+    if (c.hitBox) volume.add<kit::HitBox>();
+    auto& crate = rig.box("Crate", c.melee ? 1.4f : 6, kBreakables).add<kit::Breakable>();
+    crate.hitPoints = 100;
+    gun(rig, [&](WeaponBehavior& w) {
+      if (c.melee) {
+        w.meleeSwingDelay = 0.1f;
+        w.range = 2;
+      }
+    });
     shootOnce(rig);
+    rig.advance(0.2);
+    EXPECT_FLOAT_EQ(crate.hitPoints, c.crateLeft);
     EXPECT_EQ(rig.effects->surfaceCount, 1);
-    EXPECT_EQ(rig.effects->markCount, trigger ? 0 : 1);
+    EXPECT_EQ(rig.effects->markCount, c.marks);
   }
 }
