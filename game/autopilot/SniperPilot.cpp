@@ -16,6 +16,7 @@
 #include "platform/engine/ui/Slider.h"
 #include "platform/engine/ui/Text.h"
 #include "platform/engine/ui/UiScreen.h"
+#include "platform/kit/Casts.h"
 #include "platform/kit/PlayerController.h"
 #include "platform/touch/TouchControls.h"
 
@@ -42,6 +43,11 @@ constexpr float kHeadSlack = 0.07f, kBodySlack = 0.15f;  // metres the aim point
 constexpr float kHeadToBody = 0.7f;                      // metres from a head down to the middle of its body
 constexpr float kRowAbove = 3, kRowBelow = -12;          // the study's rows, degrees from the start pitch
 constexpr int kCols = 40, kRows = 24;                    // the rays over the view
+
+// What a sight ray stops at: anything solid but the sniper's own body.
+bool meets(const engine::RaycastHit& hit) {
+  return kit::solid(hit) && !hit.collider->object().getInParent<kit::PlayerController>();
+}
 
 float wrap(float degrees) { return std::remainder(degrees, 360.0f); }
 
@@ -71,7 +77,7 @@ std::deque<std::string> sniperMenuTaps(int mission) {
 
 bool shouldFire(const ShotChance& c) {
   bool onTarget = c.chosen && (c.centre == Sight::TargetHead || (c.centre == Sight::Target && !c.headOnly));
-  return onTarget && !c.sparedNear && c.steady && c.loaded && c.missDegrees <= c.allowDegrees;
+  return onTarget && !c.sparedNear && c.steady && c.loaded && c.scoped && c.missDegrees <= c.allowDegrees;
 }
 
 struct SniperPilot::Mind {
@@ -86,7 +92,7 @@ struct SniperPilot::Mind {
   struct Person {
     engine::Ref<engine::SceneObject> body;
     bool target = false;
-    Vec3 feet, head, velocity;
+    Vec3 feet, head, velocity;  // head: a target's head part, anyone else's feet
     Vec3 sampleFeet;
     double seen = 0, firstSeen = 0, sampled = 0, fastSince = -1;
     float speed() const { return std::hypot(velocity.x, velocity.z); }
@@ -123,6 +129,7 @@ struct SniperPilot::Mind {
   std::vector<Person> people;
   engine::Ref<engine::SceneObject> target;
   double targetSince = 0;
+  double laidFor = 0;  // seconds laid on the target while it could be fired at
   Vec2 aimOffset;
 
   double now() const { return engine.time().unscaledTime; }
@@ -136,29 +143,19 @@ struct SniperPilot::Mind {
     return Sight::Scenery;
   }
 
-  // Along one ray from the eye: the first thing it meets, seeing through volumes unless a bullet
-  // would stop at them, and never meeting the sniper's own body.
-  Glimpse cast(Vec3 eye, Vec3 dir, bool volumesStop) {
+  // Along one ray from the eye: the first thing it meets, seeing through volumes as a bullet goes
+  // through them.
+  Glimpse cast(Vec3 eye, Vec3 dir) {
     auto* physics = engine.service<engine::PhysicsWorld>();
-    if (!physics) return {};
-    Vec3 from = eye;
-    float left = kSightRange;
-    for (int pass = 0; pass < 4 && left > 0; ++pass) {
-      auto hit = physics->raycast(from, dir, left, engine::LayerMask{0xffffffffu});
-      if (!hit || !hit->collider) return {};
-      engine::SceneObject& part = hit->collider->object();
-      bool own = part.getInParent<kit::PlayerController>() != nullptr;
-      if (own || (hit->isTrigger && !volumesStop)) {
-        from = hit->point + dir * 0.05f;
-        left -= hit->distance + 0.05f;
-        continue;
-      }
-      Sight s = classify(part);
-      Glimpse g{s, s == Sight::Scenery ? nullptr : part.parent(), kSightRange - left + hit->distance};
-      if (g.person) see(*g.person, s != Sight::Spared);
-      return g;
-    }
-    return {};
+    auto hit =
+        physics ? kit::castThrough(*physics, eye, dir, kSightRange, engine::LayerMask{0xffffffffu}, 0, &meets)
+                : std::nullopt;
+    if (!hit || !hit->collider) return {};
+    engine::SceneObject& part = hit->collider->object();
+    Sight s = classify(part);
+    Glimpse g{s, s == Sight::Scenery ? nullptr : part.parent(), hit->distance};
+    if (g.person) see(*g.person, s != Sight::Spared);
+    return g;
   }
 
   void see(engine::SceneObject& body, bool isTarget) {
@@ -172,7 +169,8 @@ struct SniperPilot::Mind {
     }
     Person& p = *it;
     p.feet = body.transform.position();
-    if (auto* h = body.getInChildren<headShot>()) p.head = h->object().transform.position();
+    auto* h = body.getInChildren<headShot>();
+    p.head = h ? h->object().transform.position() : p.feet;
     p.seen = now();
     if (now() - p.sampled >= 0.2) {
       p.velocity = (p.feet - p.sampleFeet) * static_cast<float>(1 / (now() - p.sampled));
@@ -203,7 +201,7 @@ struct SniperPilot::Mind {
     for (int r = 0; r < kRows; ++r)
       for (int c = 0; c < kCols; ++c) {
         float sx = (c + jx) / kCols * 2 - 1, sy = (r + jy) / kRows * 2 - 1;
-        cast(eye, (fwd + right * (sx * tanX) + up * (sy * tanY)).normalized(), false);
+        cast(eye, (fwd + right * (sx * tanX) + up * (sy * tanY)).normalized());
       }
   }
 
@@ -212,8 +210,7 @@ struct SniperPilot::Mind {
     Vec3 to = at - eye, side = engine::cross(to, Vec3{0, 1, 0}).normalized(),
          up = engine::cross(side, to).normalized();
     for (int i = -2; i <= 2; ++i)
-      for (int j = -3; j <= 1; ++j)
-        cast(eye, (at + side * (0.2f * i) + up * (0.35f * j) - eye).normalized(), false);
+      for (int j = -3; j <= 1; ++j) cast(eye, (at + side * (0.2f * i) + up * (0.35f * j) - eye).normalized());
   }
 
   // People who should be in view and were not seen there lately are gone (dead, or out of sight).
@@ -422,19 +419,21 @@ struct SniperPilot::Mind {
       }
       target = p->body;
       targetSince = now();
+      laidFor = 0;
       float err = skill.aimErrorDegrees;
       aimOffset = {random.range(-err, err), random.range(-err, err)};
     }
     double since = now() - targetSince;
-    bool bodyWill = since > kBodyShotAfter;
+    bool bodyWill = laidFor > kBodyShotAfter;
     Vec3 aimAt = expected(*p, bodyWill);
     watch(eye, aimAt);
     if (since < skill.reactionSeconds) return hold();
+    if (!fast(*p)) laidFor += engine.time().unscaledDeltaTime;
     zoomTo(kAimFov);
 
     float distance = (aimAt - eye).length();
     ShotChance chance;
-    Glimpse centre = cast(eye, fwd, true);
+    Glimpse centre = cast(eye, fwd);
     chance.centre = centre.sight;
     chance.chosen = centre.person == target.get();
     chance.headOnly = !bodyWill;
@@ -446,6 +445,7 @@ struct SniperPilot::Mind {
     auto* w = engine.findFirst<WeaponBehavior>();
     chance.loaded = w && w->bulletsLeft > 0 && now() - lastShot > kBolt;
     chance.sparedNear = sparedAbout(eye, fwd, distance);
+    chance.scoped = scoped();
     if (!fast(*p) && shouldFire(chance)) {
       controls().setHeld(touch::Control::Fire, true);
       fired = true;
@@ -465,7 +465,7 @@ struct SniperPilot::Mind {
     for (int k = 0; k < 8; ++k) {
       float a = k * 45 * kRadians;
       Vec3 off = (side * std::cos(a) + up * std::sin(a)) * kSpareRing;
-      Glimpse g = cast(eye, (fwd * distance + off).normalized(), false);
+      Glimpse g = cast(eye, (fwd * distance + off).normalized());
       if (g.sight == Sight::Spared && g.distance < distance + kSpareRing) return true;
     }
     return false;

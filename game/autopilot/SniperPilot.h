@@ -31,11 +31,12 @@ struct ShotChance {
   float allowDegrees = 0;         // how far off that may be and still hit
   bool steady = false;            // the view was not dragged this frame
   bool loaded = false;            // a bullet is in the rifle and the bolt is back
+  bool scoped = false;            // the scope is up (each shot lowers it for a while)
   bool headOnly = true;           // a body shot is not good enough yet
 };
 
-// Fires or holds: only with the crosshair on the chosen target's head (or body, once allowed),
-// steady, on the aim point, loaded, and nobody to spare under or beside it.
+// Fires or holds: only through the raised scope with the crosshair on the chosen target's head (or
+// body, once allowed), steady, on the aim point, loaded, and nobody to spare under or beside it.
 bool shouldFire(const ShotChance& chance);
 
 class SniperPilot {

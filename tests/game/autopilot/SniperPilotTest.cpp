@@ -8,7 +8,8 @@ namespace {
 using game::autopilot::ShotChance;
 using game::autopilot::Sight;
 
-// Laid on the chosen target's head, steady, loaded, nobody to spare about: the one case that fires.
+// Laid through the scope on the chosen target's head, steady, loaded, nobody to spare about: the one
+// case that fires.
 ShotChance clearHeadShot() {
   ShotChance c;
   c.centre = Sight::TargetHead;
@@ -17,6 +18,7 @@ ShotChance clearHeadShot() {
   c.allowDegrees = 0.08f;
   c.steady = true;
   c.loaded = true;
+  c.scoped = true;
   return c;
 }
 
@@ -42,6 +44,7 @@ TEST(SniperTrigger, FiresOnlyWithTheCrosshairSteadyOnTheChosenTargetAndNobodyToS
        true},
       {"the view still being dragged", [](ShotChance& c) { c.steady = false; }, false},
       {"the bolt not back yet", [](ShotChance& c) { c.loaded = false; }, false},
+      {"the scope still down after the last shot", [](ShotChance& c) { c.scoped = false; }, false},
       {"the target moving off the crosshair by the next frame", [](ShotChance& c) { c.missDegrees = 0.09f; },
        false},
   };
