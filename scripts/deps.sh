@@ -8,6 +8,7 @@ packages=(
   libbullet-dev librecast-dev libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core fonts-material-design-icons-iconfont
   nlohmann-json3-dev libpng-dev libtinygltf-dev
   libgl-dev libgl1-mesa-dri xvfb xauth
+  python3-numpy python3-pil
 )
 
 if ! command -v dpkg >/dev/null; then

@@ -12,7 +12,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from art import effects, gltf, guns, humanoid, props, render, textures  # noqa: E402
+from art import arms, effects, gltf, guns, humanoid, props, render, textures  # noqa: E402
 from art.meshes import box  # noqa: E402
 
 import numpy as np  # noqa: E402
@@ -117,6 +117,10 @@ PEOPLE = {
     "civilian_woman": {"colors": {"top": (0.72, 0.18, 0.2), "legs": (0.16, 0.14, 0.16), "skin": DARK_SKIN,
                                   "boots": (0.1, 0.08, 0.08), "headgear": (0.08, 0.06, 0.05), "eyes": (0.08, 0.07, 0.06)},
                        "sleeves": "skin", "gear": (humanoid.long_hair,)},
+    # The sniper missions' wanted men: a red jacket that picks them out in the scope, a cap pulled low.
+    "gangster": {"colors": {"top": (0.55, 0.08, 0.08), "legs": (0.12, 0.12, 0.14), "skin": SKIN, "boots": (0.06, 0.05, 0.05),
+                            "headgear": (0.1, 0.1, 0.1), "eyes": (0.08, 0.07, 0.06)},
+                 "gear": (humanoid.cap,)},
     "civilian_suit": {"colors": {"top": (0.22, 0.22, 0.24), "legs": (0.2, 0.2, 0.22), "skin": SKIN,
                                  "boots": (0.06, 0.05, 0.05), "headgear": (0.5, 0.46, 0.4), "eyes": (0.08, 0.07, 0.06)},
                       "gear": (humanoid.hair,)},
@@ -143,15 +147,24 @@ EXTRA_WEAPONS = {"sniper_rifle_1": ("sniper", 0), "sniper_rifle_2": ("sniper", 1
                  "launcher": ("launcher", 0)}
 
 
+def weapon_kinds():
+    """{file name: (kind, variant)} for every weapon model, the gun table's first."""
+    out = {guns.slug(g["name"]): (guns.kind_of(g), g["slot"]) for g in guns.read_guns(os.path.join(CONTENT, "guns.json"))}
+    out.update(EXTRA_WEAPONS)
+    return out
+
+
 def weapons():
     """{file name: builder} for every weapon model, the gun table's first."""
-    out = {}
-    for g in guns.read_guns(os.path.join(CONTENT, "guns.json")):
-        kind, variant = guns.kind_of(g), g["slot"]
-        out[guns.slug(g["name"])] = lambda doc, tex, k=kind, v=variant: guns.gun(doc, tex, k, v)
-    for name, (kind, variant) in EXTRA_WEAPONS.items():
-        out[name] = lambda doc, tex, k=kind, v=variant: guns.gun(doc, tex, k, v)
-    return out
+    return {name: lambda doc, tex, k=kind, v=variant: guns.gun(doc, tex, k, v)
+            for name, (kind, variant) in weapon_kinds().items()}
+
+
+def held(kind, variant, bind):
+    """The first-person arms holding one weapon."""
+    doc = gltf.Document()
+    arms.write(doc, bind(doc), kind, *guns.hold(kind, variant))
+    return doc.glb()
 
 
 def missions(body):
@@ -209,8 +222,8 @@ def main():
     for name, build in weapons().items():
         write(f"models/guns/{name}.glb", rigid(build, bind))
         write(f"textures/ui/gun_{name}.png", snapshot(build, (256, 128), (1, 0.18, 0.05)))
-    for name, build in guns.ARMS.items():
-        write(f"models/{name}.glb", rigid(build, bind))
+    for name, (kind, variant) in weapon_kinds().items():
+        write(f"models/arms/{name}.glb", held(kind, variant, bind))
     write("models/effects/bullet_mark.glb", effects.bullet_mark())
     for name, (pieces, eye, target, sky) in missions(body).items():
         write(f"textures/ui/mission_{name}.png", scene_picture(pieces, (320, 180), eye, target, sky))

@@ -56,6 +56,8 @@ LOOK_VOLUME = {"size": [0.8, 1.9, 0.6], "center": [0, 1.0, 0]}
 
 
 def joint(name, position, size, center, multiplier, part):
+    if part is None:
+        return {"name": name, "position": position, "children": []}
     components = [{"type": "BoxCollider", "fields": {"size": size, "center": center, "isTrigger": part["trigger"]}},
                   {"type": "HitBox", "fields": {"damageMultiplier": multiplier}}]
     if part["receiver"]:
@@ -65,6 +67,8 @@ def joint(name, position, size, center, multiplier, part):
 
 
 def body(part):
+    """The joint tree, each joint with its part's hit box; with no part, the bare joints, for
+    characters whose hit volumes are their own."""
     made = {}
     roots = []
     for name, parent, position, size, center, multiplier in BODY:
@@ -85,6 +89,30 @@ PERSON_PART = {"layer": 13, "tag": "Flesh", "receiver": False, "trigger": False}
 
 # The health's own topple is left out: the model's "dead" clip lays the body down.
 DEAD_RULE = {"when": "Dead", "clip": "dead", "priority": 10, "loop": False, "fade": 0.15}
+
+
+def joint_path(name):
+    """The joint's path below the character, as overrides and scripts name it."""
+    parents = {n: p for n, p, *_ in BODY}
+    path = [name]
+    while parents[path[0]]:
+        path.insert(0, parents[path[0]])
+    return "/".join(path)
+
+
+def box_center(name):
+    """The middle of the joint's hit box in the joint's own space."""
+    return next(c for n, _, _, _, c, _ in BODY if n == name)
+
+
+def joint_height(name):
+    """How high above the feet the middle of the joint's hit box stands in the rest pose."""
+    parents = {n: (p, pos) for n, p, pos, *_ in BODY}
+    height = box_center(name)[1]
+    while name:
+        name, position = parents[name]
+        height += position[1]
+    return round(height, 4)
 
 
 def look(model):

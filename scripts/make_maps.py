@@ -21,7 +21,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from art.guns import arms_for, kind_of, slug  # noqa: E402
+from art.guns import slug  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
 LEVELS = 15
@@ -776,7 +776,7 @@ def weapon(slot):
                                             "model": "models/guns/%s.glb" % slug(gun["name"]), "castShadows": False}}]},
                                        {"name": "Arms",
                                         "components": [{"type": "MeshRenderer", "fields": {
-                                            "model": "models/%s.glb" % arms_for(kind_of(gun)), "castShadows": False}}]},
+                                            "model": "models/arms/%s.glb" % slug(gun["name"]), "castShadows": False}}]},
                                        {"name": "Muzzle Flash", "id": "flash%d" % slot, "position": [0, 0.02, length / 2 + 0.05],
                                         "scale": [0.26, 0.26, 0.26],
                                         "components": [{"type": "ShapeRenderer",

@@ -17,6 +17,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import make_characters as characters  # noqa: E402  the humanoid every person is
 import make_maps  # noqa: E402  the widgets and the writer the maps use
 from make_maps import ROOT, WHITE, label, rect, write  # noqa: E402
 MISSIONS = 25
@@ -27,6 +28,12 @@ PEOPLE = "templates/people.json#"
 RIG = "templates/sniper.json#FPS Player"
 BULLETS = [0, 1, 13]
 EYE = 1.6
+HIPS = characters.joint_height("Hips")
+HEAD = characters.joint_height("Head")  # the middle of a standing person's head
+HEAD_CENTER = characters.box_center("Head")  # in the head joint's space
+# Where a person's two hit volumes sit below the person, as overrides name them.
+HEAD_PATH = characters.joint_path("Head")
+BODY_PATH = characters.joint_path("Hips") + "/Body"
 SC = "#sc:SniperController"
 GPM = "#sc:gamePlayManager"
 GM = "#sc:gameManager"
@@ -114,44 +121,47 @@ def city_templates():
     ]}
 
 
-ANIM_STATES = [{"name": "idle", "length": 1, "loop": True}, {"name": "walk", "length": 1, "loop": True}]
-
-
-def person(name, cloth, role=None, health=False, agent=True, body=True, root_tag=None, extra=()):
-    """A character standing with its feet at its origin: legs, torso and face, and two hit volumes on
-    the characters' layer (a body and a head capsule), both carrying the mark of its role. A target's
-    head is marked as a head and both parts carry a target's health, so a miss is only ever a miss."""
-    def part(part_name, position, radius, height, marks):
-        return {"name": part_name, "layer": 13, "tag": "Flesh", "position": position,
-                "components": [{"type": "CapsuleCollider", "fields": {"radius": radius, "height": height}}] + marks}
+def person(name, model, role=None, health=False, agent=True, body=True, root_tag=None, extra=()):
+    """A character standing with its feet at its origin: the game's rigged humanoid in one of its
+    looks, posed by its clips, and two hit volumes on the characters' layer that ride on its joints
+    (a body capsule on the hips, a head capsule on the head), both carrying the mark of its role. A
+    target's head is marked as a head and both parts carry a target's health, so a miss is only ever
+    a miss. The joints carry no hit boxes of their own: one person is these two volumes."""
     body_marks = [{"type": role}] if role else []
     head_marks = list(body_marks)
     if health:
         body_marks = [{"type": "enemyHealth", "fields": {"health": 100}}]
         head_marks = [{"type": "headShot"}, {"type": "enemyHealth", "fields": {"health": 50}}]
-    components = [{"type": "Animator", "fields": {"states": ANIM_STATES}}]
+    joints = characters.body(None)
+    by_name = {}
+    stack = list(joints)
+    while stack:
+        o = stack.pop()
+        by_name[o["name"]] = o
+        stack += o["children"]
+    head = by_name["Head"]
+    head.update({"layer": 13, "tag": "Flesh", "components": [
+        {"type": "CapsuleCollider", "fields": {"radius": 0.15, "height": 0.32, "center": HEAD_CENTER}}] + head_marks})
+    # First among the hips' children, so the body is what a look at the person finds first.
+    hips = by_name["Hips"]
+    hips["children"].insert(0, {"name": "Body", "layer": 13, "tag": "Flesh", "position": [0, r2(0.9 - HIPS), 0],
+                                "components": [{"type": "CapsuleCollider", "fields": {"radius": 0.28, "height": 1.5}}]
+                                + body_marks})
+    components = characters.look(model)
     if agent:
         components.append({"type": "NavAgent", "fields": {"speed": 0, "stoppingDistance": 0.2}})
     if body:
         components.append({"type": "Rigidbody", "fields": {"isKinematic": True, "useGravity": False}})
     components += list(extra)
-    o = {"name": name, "layer": 13, "components": components, "children": [
-        shape("Legs", "capsule", [0, 0.45, 0], [0.36, 0.45, 0.3], [0.12, 0.12, 0.14, 1]),
-        shape("Torso", "capsule", [0, 1.15, 0], [0.5, 0.4, 0.32], cloth),
-        shape("Face", "sphere", [0, 1.68, 0], [0.26, 0.3, 0.26], [0.8, 0.62, 0.5, 1]),
-        part("Body", [0, 0.9, 0], 0.28, 1.5, body_marks),
-        part("Head", [0, 1.68, 0], 0.15, 0.32, head_marks)]}
+    o = {"name": name, "layer": 13, "components": components, "children": joints}
     if root_tag:
         o["tag"] = root_tag
     return o
 
 
-RED, GREY = [0.55, 0.08, 0.08, 1], [0.3, 0.3, 0.3, 1]
-
-
-def target(name, ident, extra=(), root_tag=None):
-    t = person(name, RED, health=True, root_tag=root_tag, extra=extra)
-    t["components"].insert(1, {"type": "falseColliders", "fields": {"blood": "#" + ident}})
+def target(name, ident, model="gangster", extra=(), root_tag=None):
+    t = person(name, model, health=True, root_tag=root_tag, extra=extra)
+    t["components"].insert(0, {"type": "falseColliders", "fields": {"blood": "#" + ident}})
     t["children"].append({"name": "Blood", "id": ident, "position": [0.5, 0.02, 0.3], "scale": [0, 0, 0],
                           "components": [{"type": "ShapeRenderer", "fields": {
                               "shape": "cylinder", "color": [0.4, 0.02, 0.02, 1]}}]})
@@ -162,14 +172,14 @@ WALK = {"type": "enemyNPC", "fields": {"setAnim": 0.3}}
 
 
 def people_templates():
-    armed = target("ArmedTarget", "armedblood")
+    armed = target("ArmedTarget", "armedblood", model="soldier")
     # An armed target turns on the player once alerted and shoots from where it stands.
     armed["children"].append({"name": "Brain", "components": [
         {"type": "NpcBrain", "fields": {"shootRange": 20, "attackRange": 30, "listenRange": 20,
                                         "sightRange": 25, "shotDamage": 25, "shotInterval": 0.8,
                                         "shotSpread": 0.005, "sightMask": [0, 8]}},
         {"type": "AudioSource", "fields": {"clip": "shot_rifle"}}]})
-    hostage = person("Hostage", [0.7, 0.65, 0.3, 1], role="innocent", agent=False, body=False, root_tag="innocent")
+    hostage = person("Hostage", "civilian_woman", role="innocent", agent=False, body=False, root_tag="innocent")
     return {"templates": [
         target("Target", "blood"),
         target("WalkingTarget", "walkerblood", extra=[WALK]),
@@ -177,9 +187,9 @@ def people_templates():
         target("Attacker", "attackerblood", root_tag="enemyAttack", extra=[
             {"type": "enemyNPC2", "fields": {"setAnim": 0.5}},
             {"type": "AudioSource", "fields": {"clip": "shot_rifle"}}]),
-        person("Bystander", [0.25, 0.45, 0.6, 1], role="innocent", root_tag="innocent"),
-        person("WalkingBystander", [0.3, 0.5, 0.45, 1], role="innocent", root_tag="innocent", extra=[WALK]),
-        person("Officer", [0.1, 0.15, 0.5, 1], role="police", root_tag="police"),
+        person("Bystander", "civilian", role="innocent", root_tag="innocent"),
+        person("WalkingBystander", "civilian_suit", role="innocent", root_tag="innocent", extra=[WALK]),
+        person("Officer", "police", role="police", root_tag="police"),
         # Hostages stand still and have no body of their own, so they set off no volume they stand in.
         hostage,
     ]}
@@ -435,13 +445,13 @@ class Mission:
         if walk_to is not None:
             goal = self.point("Goal " + name, walk_to[0], walk_to[1])
             o["overrides"]["enemyNPC.destination"] = "#" + goal
-            self.seen.append((walk_to[0], 1.68 + y, walk_to[1]))
+            self.seen.append((walk_to[0], HEAD + y, walk_to[1]))
         if not o["overrides"]:
             del o["overrides"]
         if children:
             o["children"] = children
         self.children.append(o)
-        self.seen.append((x, 1.68 + y, z))
+        self.seen.append((x, HEAD + y, z))
         if kind in ("Target", "WalkingTarget", "ArmedTarget", "Attacker"):
             self.targets.append(name)
         return ident
@@ -608,7 +618,7 @@ def m_museum(m):
         "enemyNPC2.destination": "#m%d_goalnightguard" % m.i, "enemyNPC2.innocentAnim": "#%s:Animator" % guard,
         "enemyNPC2.bulletFire": "#%s:AudioSource" % thief}))
     m.targets.append("Thief")
-    m.seen.append((10, 1.68, -8))
+    m.seen.append((10, HEAD, -8))
     m.person("Target", "Loader", -4, 9, yaw=90)
     # The guard's round ends at the gallery door, where the thief waits for him.
     m.volume("Gallery Door", 2, -6, (3, 3), components=[{"type": "enemyAttack"}])
@@ -619,10 +629,10 @@ def m_suicide(m):
     bomber = m.ident("Bomber")
     m.children.append(place(PEOPLE + "WalkingTarget", "Bomber", [-14, 0, -16], ident=bomber, overrides={
         "enemyNPC.destination": "#" + m.point("Goal Bomber", 12, 8),
-        "Body/enemyHealth.parent": "#" + bomber, "Head/enemyHealth.parent": "#" + bomber,
-        "Body/enemyHealth.blast": CITY + "Explosion", "Head/enemyHealth.blast": CITY + "Explosion"}))
+        BODY_PATH + "/enemyHealth.parent": "#" + bomber, HEAD_PATH + "/enemyHealth.parent": "#" + bomber,
+        BODY_PATH + "/enemyHealth.blast": CITY + "Explosion", HEAD_PATH + "/enemyHealth.blast": CITY + "Explosion"}))
     m.targets.append("Bomber")
-    m.seen += [(-14, 1.68, -16), (12, 1.68, 8)]
+    m.seen += [(-14, HEAD, -16), (12, HEAD, 8)]
     m.person("Bystander", "Soldier 1", 14, 9.5, yaw=-90)
     m.person("Bystander", "Soldier 2", 14, 6, yaw=-90)
     m.volume("Checkpoint Gate", 12, 8, (2, 2), tag="sucide")

@@ -40,6 +40,7 @@ STATS = ["RANGE", "POWER", "RELOAD", "AIM", "ZOOM", "STABILITY"]
 STAT_FIELDS = [("range", "rangeSlider"), ("power", "powerSlider"), ("reload", "reloadSlider"),
                ("aim", "aimSlider"), ("slider1Float", "slider1"), ("slider2Float", "slider2")]
 VIDEO_CASH = 500  # what a rewarded video watched to the end pays into "playerCash"
+PICTURE = (480, 270)  # a mission's picture in the list, in the pictures' own 16:9
 
 
 def rect(position, size, **more):
@@ -132,23 +133,13 @@ def skyline(width, height, centre_y, seed):
 # ---- the night picture of each mission ------------------------------------------------------------
 
 def mission_picture(i, title_id):
-    """A night skyline, different for every mission: the detail picture the list shows."""
-    rnd = random.Random(1000 + i)
-    w, h = 560, 260
-    hue = rnd.random()
-    sky = [0.05 + 0.08 * hue, 0.07 + 0.05 * (1 - hue), 0.16 + 0.1 * rnd.random(), 1]
-    kids = [image("Glow", (0, -h / 2 + 50), (w, 100), [sky[0] + 0.12, sky[1] + 0.08, sky[2] + 0.06, 1])]
-    moon_x = rnd.uniform(-w / 2 + 60, w / 2 - 60)
-    kids.append(image("Moon", (moon_x, h / 2 - 50), (38, 38), [0.95, 0.93, 0.8, 1]))
-    kids += skyline(w, h * 0.9, -h * 0.05, 1000 + i)
-    kids.append(image("Reticle", (rnd.uniform(-150, 150), rnd.uniform(-40, 40)), (44, 2), [0.9, 0.2, 0.2, 0.9]))
-    kids.append(image("TitleBand", (0, -h / 2 + 20), (w, 40), [0, 0, 0, 0.55]))
-    kids.append(text("Title", (0, -h / 2 + 20), (w - 20, 36), "MISSION %d" % (i + 1), 22, id=title_id))
-    kids.append(text("Number", (-w / 2 + 60, h / 2 - 22), (110, 30), "MISSION %d" % (i + 1), 14, GOLD))
+    """The detail picture the list shows: the mission's own picture in its own proportions, nothing
+    drawn over it, and the mission's title just above it."""
+    w, h = PICTURE
     return {"name": "Picture%d" % i, "id": "pic%d" % i, "active": False, "rect": rect((0, 0), (w, h)),
-            "components": [{"type": "Image", "fields": {"color": sky, "sprite": "sniper/mission%02d" % (i + 1),
+            "components": [{"type": "Image", "fields": {"color": WHITE, "sprite": "sniper/mission%02d" % (i + 1),
                                                         "raycastTarget": False}}],
-            "children": kids}
+            "children": [text("Title", (0, h / 2 + 22), (w, 34), "MISSION %d" % (i + 1), 24, id=title_id)]}
 
 
 # ---- the three layers -----------------------------------------------------------------------------
@@ -222,8 +213,8 @@ def level_panel(count):
         top_bar("SELECT MISSION", left, right, 60),
         text("ListHeader", (-345, 250), (500, 30), "%d MISSIONS" % count, 20, GOLD),
         *grid,
-        {"name": "Detail", "rect": rect((300, 110), (560, 260)), "children": pictures},
-        image("BriefingCard", (300, -110), (560, 150), CARD, [
+        {"name": "Detail", "rect": rect((300, 97), PICTURE), "children": pictures},
+        image("BriefingCard", (300, -125), (560, 150), CARD, [
             text("Header", (0, 55), (520, 26), "BRIEFING", 16, GOLD, align="left"),
             text("Briefing", (0, -10), (520, 100), "", 20, align="topLeft", id="briefing")]),
         button("unlockAllLevel", (-345, -300), (240, 56), "UNLOCK ALL", [on("unlockAllLevel", lm)], GREY, 20),

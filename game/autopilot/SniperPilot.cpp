@@ -10,6 +10,7 @@
 #include "game/sniper/Targets.h"
 #include "game/weapon/WeaponBehavior.h"
 #include "platform/engine/Random.h"
+#include "platform/engine/anim/Animator.h"
 #include "platform/engine/physics/Collider.h"
 #include "platform/engine/physics/PhysicsWorld.h"
 #include "platform/engine/render/Camera.h"
@@ -143,6 +144,12 @@ struct SniperPilot::Mind {
     return Sight::Scenery;
   }
 
+  // The person a hit part belongs to: the parts ride on the joints of a body that its animator poses.
+  static engine::SceneObject* personOf(engine::SceneObject& part) {
+    auto* anim = part.getInParent<engine::Animator>();
+    return anim ? &anim->object() : part.parent();
+  }
+
   // Along one ray from the eye: the first thing it meets, seeing through volumes as a bullet goes
   // through them.
   Glimpse cast(Vec3 eye, Vec3 dir) {
@@ -153,7 +160,7 @@ struct SniperPilot::Mind {
     if (!hit || !hit->collider) return {};
     engine::SceneObject& part = hit->collider->object();
     Sight s = classify(part);
-    Glimpse g{s, s == Sight::Scenery ? nullptr : part.parent(), hit->distance};
+    Glimpse g{s, s == Sight::Scenery ? nullptr : personOf(part), hit->distance};
     if (g.person) see(*g.person, s != Sight::Spared);
     return g;
   }
@@ -170,7 +177,8 @@ struct SniperPilot::Mind {
     Person& p = *it;
     p.feet = body.transform.position();
     auto* h = body.getInChildren<headShot>();
-    p.head = h ? h->object().transform.position() : p.feet;
+    auto* c = h ? h->object().get<engine::Collider>() : nullptr;
+    p.head = c ? c->transform().transformPoint(c->center) : p.feet;
     p.seen = now();
     if (now() - p.sampled >= 0.2) {
       p.velocity = (p.feet - p.sampleFeet) * static_cast<float>(1 / (now() - p.sampled));

@@ -96,7 +96,9 @@ void checkSight(const Mission& m, const std::vector<engine::Solid>& world, const
   m.root->getAllInChildren(parts, true);
   std::vector<const SceneObject*> targets;
   for (enemyHealth* part : parts) {
-    const SceneObject* character = part->object().parent() ? part->object().parent() : &part->object();
+    // The parts ride on the joints of one body, whose root holds its colliders.
+    const auto* body = part->getInParent<falseColliders>();
+    const SceneObject* character = body ? &body->object() : &part->object();
     if (std::find(targets.begin(), targets.end(), character) == targets.end()) targets.push_back(character);
   }
   if (targets.empty())

@@ -52,11 +52,12 @@ void enemyHealth::dead() {
     anim->applyRootMotion = true;
   }
   invoke(&enemyHealth::destroySelf, kBodyLifetime);
-  if (engine::SceneObject* body = object().parent()) {
-    if (auto* colliders = body->get<falseColliders>()) colliders->falseColliderFunc();
+  // The part rides on a joint of the body; the body's root holds its colliders and its brain.
+  if (auto* body = getInParent<falseColliders>()) {
+    body->falseColliderFunc();
     // A dead armed target stops thinking, so it shoots nobody from the ground.
     std::vector<kit::NpcBrain*> brains;
-    body->getAllInChildren(brains, true);
+    body->object().getAllInChildren(brains, true);
     for (kit::NpcBrain* brain : brains) brain->setEnabled(false);
   }
   if (object().compareTag("Flesh")) {

@@ -40,6 +40,10 @@ void WeaponBehavior::sniperShot() {
     if (auto* anim = bystander->get<engine::Animator>()) {
       anim->setBool("run", true);
       anim->applyRootMotion = true;
+      // The run's root motion carries them straight on: they turn their backs on the shot first.
+      engine::Vec3 away = bystander->transform.position() - transform().position();
+      away.y = 0;
+      if (away.lengthSquared() > 1e-6f) bystander->transform.setRotation(engine::Quat::lookRotation(away));
     }
     if (auto* agent = bystander->getInParent<engine::NavAgent>()) agent->setEnabled(false);
   }

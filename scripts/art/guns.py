@@ -1,5 +1,5 @@
 """The weapons: one model per gun of the gun table (content/guns.json), built from its kind, plus the
-first-person arms, the grenade and the launcher. A gun points along +z with its receiver's centre at
+grenade and the launcher, and where the hands hold each. A gun points along +z with its receiver's centre at
 the origin and its grip below; lengths in metres."""
 
 import json
@@ -64,10 +64,24 @@ def _rifle_parts(length, barrel, stock, mag, scope=False, drum=False, pump=False
     return metal, furniture, optics
 
 
+def _scale(variant):
+    return 1 + 0.06 * (variant % 4)
+
+
+def _long_gun(kind, variant):
+    """The _rifle_parts arguments of the kinds built on a receiver and a barrel; None for the rest."""
+    scale = _scale(variant)
+    return {"smg": ((0.3 * scale, 0.1, 0.16, 0.16), {}),
+            "shotgun": ((0.35, 0.42 * scale, 0.28, 0), {"pump": True}),
+            "lmg": ((0.5, 0.45, 0.3, 0), {"drum": True, "bipod": True}),
+            "sniper": ((0.5, 0.55 * scale, 0.34, 0.08), {"scope": True, "bipod": variant % 2 == 0}),
+            "rifle": ((0.42 * scale, 0.3, 0.28, 0.18), {})}.get(kind)
+
+
 def gun(doc, tex, kind, variant):
     metal_m, furniture_m = _materials(doc, tex, variant)
     lens = doc.material("Lens", (0.2, 0.35, 0.5), emissive=(0.05, 0.12, 0.2))
-    scale = 1 + 0.06 * (variant % 4)
+    scale = _scale(variant)
     optics = MeshData()
     if kind == "knife":
         metal, furniture = MeshData(), MeshData()
@@ -89,47 +103,24 @@ def gun(doc, tex, kind, variant):
         metal = cylinder([0, 0.03, 0.1], 0.045, 0.8, sides=10, axis="z")
         furniture = box([0, -0.06, -0.05], [0.04, 0.12, 0.05])
         optics.extend(box([0.05, 0.08, 0.1], [0.03, 0.05, 0.08]))
-    elif kind == "smg":
-        metal, furniture, optics = _rifle_parts(0.3 * scale, 0.1, 0.16, 0.16)
-    elif kind == "shotgun":
-        metal, furniture, optics = _rifle_parts(0.35, 0.42 * scale, 0.28, 0, pump=True)
-    elif kind == "lmg":
-        metal, furniture, optics = _rifle_parts(0.5, 0.45, 0.3, 0, drum=True, bipod=True)
-    elif kind == "sniper":
-        metal, furniture, optics = _rifle_parts(0.5, 0.55 * scale, 0.34, 0.08, scope=True, bipod=variant % 2 == 0)
     else:
-        metal, furniture, optics = _rifle_parts(0.42 * scale, 0.3, 0.28, 0.18, scope=False)
+        args, flags = _long_gun(kind, variant)
+        metal, furniture, optics = _rifle_parts(*args, **flags)
     return [(metal, metal_m), (furniture, furniture_m), (optics, lens)]
 
 
-def arms(doc, tex, left_hand):
-    """The first-person arms in a gun's space: the right hand on the grip, the left at `left_hand`,
-    the forearms reaching back and down out of the view."""
-    sleeve = doc.material("Sleeve", (0.42, 0.46, 0.3), tex("camouflage"))
-    skin = doc.material("Skin", (0.78, 0.6, 0.46))
-    cloth, hands = MeshData(), MeshData()
-    for (ex, ey, ez), (wx, wy, wz) in (((0.16, -0.3, -0.42), (0.0, -0.1, -0.1)), ((-0.22, -0.3, -0.2), left_hand)):
-        steps = 5
-        for i in range(steps):
-            t = (i + 0.5) / steps
-            c = [ex + (wx - ex) * t, ey + (wy - ey) * t, ez + (wz - ez) * t]
-            cloth.extend(box(c, [0.085 - 0.008 * i, 0.085 - 0.008 * i, 0.12]))
-        hands.extend(box([wx, wy, wz + 0.03], [0.07, 0.07, 0.09]))
-    return [(cloth, sleeve), (hands, skin)]
-
-
-def rifle_arms(doc, tex):
-    return arms(doc, tex, (0.0, -0.06, 0.26))
-
-
-def pistol_arms(doc, tex):
-    return arms(doc, tex, (-0.03, -0.1, -0.06))
-
-
-ARMS = {"arms_rifle": rifle_arms, "arms_pistol": pistol_arms}
-# The arms each kind of gun is held with.
-ARMS_OF = {"knife": "arms_pistol", "pistol": "arms_pistol", "revolver": "arms_pistol", "grenade": "arms_pistol"}
-
-
-def arms_for(kind):
-    return ARMS_OF.get(kind, "arms_rifle")
+def hold(kind, variant):
+    """Where the hands take the gun: (the grip the right hand closes round, the fore-end the left
+    hand holds or None for a one-handed weapon)."""
+    if kind == "knife":
+        return (0, 0, -0.04), None
+    if kind == "grenade":
+        return (0, 0, 0), None
+    if kind in ("pistol", "revolver"):
+        return (0, -0.06, -0.035), None
+    if kind == "launcher":
+        return (0, -0.06, -0.05), (0, -0.015, 0.3)
+    (length, barrel, _, _), flags = _long_gun(kind, variant)
+    if flags.get("pump"):
+        return (0, -0.1, -0.06), (0, -0.065, length / 2 + barrel * 0.35)
+    return (0, -0.1, -0.06), (0, -0.05, 0.05 + length * 0.4)

@@ -289,7 +289,6 @@ def aim_pose(kick=0.0, left_down=0.0):
         ("UpperArm_L", "rotation"): rot(x=-80 + left_down, z=35 - left_down * 0.4),
         ("LowerArm_L", "rotation"): rot(x=-30 + left_down * 0.3),
         ("Chest", "rotation"): rot(x=-kick, y=-10), ("Head", "rotation"): rot(y=8),
-        ("UpperLeg_L", "rotation"): rot(x=-8), ("UpperLeg_R", "rotation"): rot(x=6),
     }
 
 
@@ -335,18 +334,20 @@ def clips(body):
 
 
 # The rules every character's animator uses: the game's parameters to these clips, "dead" and
-# "kill" over everything.
+# "kill" over everything. Aim, fire and reload pose the upper body ("Spine" and what hangs from it)
+# over whatever the legs do, so a character walks or runs with its gun up.
+UPPER = "Spine"
 CLIP_RULES = [
     {"clip": "idle"},
     {"when": "walk", "clip": "walk", "priority": 1},
     {"when": "Speed", "clip": "walk", "priority": 1, "above": 0.3},
-    {"when": "aim", "clip": "aim", "priority": 2},
-    {"when": "Shoot", "clip": "aim", "priority": 2},
-    {"when": "Fire", "clip": "fire", "priority": 3, "loop": False, "fade": 0.05},
-    {"when": "Reload", "clip": "reload", "priority": 3, "loop": False},
     {"when": "run", "clip": "run", "priority": 4},
     {"when": "Hunt", "clip": "run", "priority": 4},
     {"when": "run1", "clip": "run1", "priority": 5},
+    {"when": "aim", "clip": "aim", "priority": 6, "mask": UPPER},
+    {"when": "Shoot", "clip": "aim", "priority": 6, "mask": UPPER},
+    {"when": "Fire", "clip": "fire", "priority": 7, "loop": False, "fade": 0.05, "mask": UPPER},
+    {"when": "Reload", "clip": "reload", "priority": 7, "loop": False, "mask": UPPER},
     {"when": "kill", "clip": "kill", "priority": 9, "loop": False, "fade": 0.15},
     {"when": "dead", "clip": "dead", "priority": 10, "loop": False, "fade": 0.15},
 ]

@@ -22,7 +22,14 @@ float wrap(float t, float length) { return length > 0 ? std::fmod(t, length) : 0
 
 const std::string& ClipPlayer::clip() const {
   static const std::string none;
-  return current_.clip ? current_.clip->name : none;
+  return layers_.empty() ? none : clip(layers_.front().mask);
+}
+
+const std::string& ClipPlayer::clip(const std::string& mask) const {
+  static const std::string none;
+  for (const Layer& l : layers_)
+    if (l.mask == mask) return l.current.clip ? l.current.clip->name : none;
+  return none;
 }
 
 bool ClipPlayer::bind(Animator& animator) {
@@ -53,39 +60,99 @@ bool ClipPlayer::bind(Animator& animator) {
       // The rest pose is the object's own, so a joint placed by the body's template keeps its place.
       targets_.push_back({o, o->transform.localPosition(), o->transform.localScale(), o->transform.localRotation(), root});
     }
-  from_.positions.resize(targets_.size());
-  from_.rotations.resize(targets_.size());
-  to_ = from_;
+  rest_.positions.resize(targets_.size());
+  rest_.rotations.resize(targets_.size());
+  for (std::size_t i = 0; i < targets_.size(); ++i) {
+    rest_.positions[i] = targets_[i].position;
+    rest_.rotations[i] = targets_[i].rotation;
+  }
+  posed_ = from_ = to_ = rest_;
+  addLayer(animator, "");
   triggersSeen_.assign(animator.clips.size(), 0);
-  for (std::size_t i = 0; i < animator.clips.size(); ++i) triggersSeen_[i] = animator.triggerCount(animator.clips[i].when);
+  layerOf_.assign(animator.clips.size(), 0);
+  for (std::size_t i = 0; i < animator.clips.size(); ++i) {
+    const ClipRule& r = animator.clips[i];
+    triggersSeen_[i] = animator.triggerCount(r.when);
+    auto found = std::find_if(layers_.begin(), layers_.end(), [&](const Layer& l) { return l.mask == r.mask; });
+    if (found == layers_.end()) {
+      addLayer(animator, r.mask);
+      found = layers_.end() - 1;
+    }
+    layerOf_[i] = static_cast<std::size_t>(found - layers_.begin());
+  }
   model_ = renderer->loadedShared();
   return true;
 }
 
-const ClipRule* ClipPlayer::holdingRule(const Animator& a) const {
+void ClipPlayer::addLayer(Animator& animator, const std::string& mask) {
+  Layer l;
+  l.mask = mask;
+  l.poses.assign(targets_.size(), mask.empty());
+  SceneObject* top = mask.empty() ? nullptr : animator.object().findChild(mask);
+  if (!mask.empty() && !top)
+    animator.engine().log().info("Animator on " + animator.object().name + " has no joint \"" + mask + "\" to mask");
+  for (std::size_t i = 0; top && i < targets_.size(); ++i)
+    for (const SceneObject* o = targets_[i].object.get(); o && !targets_[i].root; o = o->parent())
+      if (o == top) {
+        l.poses[i] = true;
+        break;
+      }
+  layers_.push_back(std::move(l));
+}
+
+const ClipRule* ClipPlayer::holdingRule(const Animator& a, const std::string& mask) const {
   const ClipRule* best = nullptr;
   for (const ClipRule& r : a.clips) {
+    if (r.mask != mask) continue;
     bool holds = r.when.empty() || a.getBool(r.when) || a.getInteger(r.when) > r.above || a.getFloat(r.when) > r.above;
     if (holds && (!best || r.priority > best->priority)) best = &r;
   }
   return best;
 }
 
-void ClipPlayer::start(const ClipRule& rule, bool once) {
+void ClipPlayer::start(Layer& l, const ClipRule& rule, bool once) {
   const AnimationClip* c = model_->clip(rule.clip);
   if (!c) return;
-  if (current_.clip) {
-    previous_ = current_;
-    fadeLength_ = fadeLeft_ = std::max(rule.fade, 0.0f);
+  if (l.current.clip) {
+    l.previous = l.current;
+    l.fadeLength = l.fadeLeft = std::max(rule.fade, 0.0f);
   }
-  current_ = {c, &rule, 0, once};
+  l.current = {c, &rule, 0, once};
 }
 
-void ClipPlayer::sample(const Playing& p, Pose& pose) const {
-  for (std::size_t i = 0; i < targets_.size(); ++i) {
-    pose.positions[i] = targets_[i].position;
-    pose.rotations[i] = targets_[i].rotation;
+void ClipPlayer::stop(Layer& l) {
+  if (!l.current.clip) return;
+  l.previous = l.current;
+  l.fadeLength = l.fadeLeft = std::max(l.current.rule->fade, 0.0f);
+  l.current = {};
+}
+
+void ClipPlayer::choose(Animator& animator, std::size_t index) {
+  Layer& l = layers_[index];
+  // A mask's rules play over the whole body's only while they outrank the rule it plays.
+  const ClipRule* under = index == 0 ? nullptr : layers_.front().current.rule;
+  auto outranks = [under](const ClipRule* r) { return r && (!under || r->priority > under->priority); };
+  const ClipRule* holding = holdingRule(animator, l.mask);
+  if (!outranks(holding)) holding = nullptr;
+  // A trigger set since the last frame plays its clip once, unless a higher rule holds.
+  for (std::size_t i = 0; i < animator.clips.size(); ++i) {
+    if (layerOf_[i] != index) continue;
+    const ClipRule& r = animator.clips[i];
+    int count = animator.triggerCount(r.when);
+    if (count == triggersSeen_[i]) continue;
+    triggersSeen_[i] = count;
+    if ((!holding || r.priority >= holding->priority) && outranks(&r)) start(l, r, true);
   }
+  Playing& cur = l.current;
+  bool onceDone = cur.once && cur.clip && cur.time >= cur.clip->length;
+  bool outranked = cur.once && holding && cur.rule && holding->priority > cur.rule->priority;
+  if (holding && (!cur.once || onceDone || outranked) && holding != cur.rule) start(l, *holding, false);
+  // A mask's clip gives its joints back when nothing of its own holds, or the whole body's outranks it.
+  if (index > 0 && cur.clip && (!outranks(cur.rule) || (!holding && (!cur.once || onceDone)))) stop(l);
+}
+
+void ClipPlayer::sample(const Playing& p, const Pose& under, Pose& pose) const {
+  pose = under;
   if (!p.clip) return;
   float t = p.rule && p.rule->loop && !p.once ? wrap(p.time, p.clip->length) : std::min(p.time, p.clip->length);
   for (const ClipChannel& ch : p.clip->channels) {
@@ -119,38 +186,35 @@ void ClipPlayer::moveRoot(Animator& animator, const Playing& p, float from, floa
 
 void ClipPlayer::step(Animator& animator, float seconds) {
   if (!bind(animator)) return;
-  // A trigger set since the last frame plays its clip once, unless a higher rule holds.
-  const ClipRule* holding = holdingRule(animator);
-  for (std::size_t i = 0; i < animator.clips.size(); ++i) {
-    const ClipRule& r = animator.clips[i];
-    int count = animator.triggerCount(r.when);
-    if (count == triggersSeen_[i]) continue;
-    triggersSeen_[i] = count;
-    if (!holding || r.priority >= holding->priority) start(r, true);
-  }
-  bool onceDone = current_.once && current_.clip && current_.time >= current_.clip->length;
-  bool outranked = current_.once && holding && current_.rule && holding->priority > current_.rule->priority;
-  if (holding && (!current_.once || onceDone || outranked) && holding != current_.rule) start(*holding, false);
-  if (!current_.clip) return;
+  for (std::size_t i = 0; i < layers_.size(); ++i) choose(animator, i);
+  Layer& body = layers_.front();
+  if (!body.current.clip) return;
 
-  float before = current_.time;
-  current_.time += seconds;
-  if (animator.applyRootMotion) moveRoot(animator, current_, before, current_.time);
-  if (fadeLeft_ > 0) {
-    previous_.time += seconds;
-    fadeLeft_ = std::max(0.0f, fadeLeft_ - seconds);
+  // Root motion is the whole body's.
+  if (animator.applyRootMotion) moveRoot(animator, body.current, body.current.time, body.current.time + seconds);
+  for (Layer& l : layers_) {
+    const Pose& under = &l == &body ? rest_ : posed_;
+    if (l.current.clip) l.current.time += seconds;
+    if (l.fadeLeft > 0) {
+      l.previous.time += seconds;
+      l.fadeLeft = std::max(0.0f, l.fadeLeft - seconds);
+    }
+    float w = l.fadeLeft > 0 && l.fadeLength > 0 ? 1 - l.fadeLeft / l.fadeLength : 1;
+    if (!l.current.clip && w >= 1) continue;  // a mask at rest leaves the whole body's pose
+    sample(l.current, under, to_);
+    if (w < 1) sample(l.previous, under, from_);
+    for (std::size_t i = 0; i < targets_.size(); ++i) {
+      if (!l.poses[i]) continue;
+      posed_.positions[i] = w < 1 ? lerp(from_.positions[i], to_.positions[i], w) : to_.positions[i];
+      posed_.rotations[i] = w < 1 ? Quat::slerp(from_.rotations[i], to_.rotations[i], w) : to_.rotations[i];
+    }
   }
-  float w = fadeLeft_ > 0 && fadeLength_ > 0 ? 1 - fadeLeft_ / fadeLength_ : 1;
-  sample(current_, to_);
-  if (w < 1) sample(previous_, from_);
   for (std::size_t i = 0; i < targets_.size(); ++i) {
     const Target& t = targets_[i];
     SceneObject* o = t.object.get();
     if (!o || t.root) continue;
-    Vec3 p = w < 1 ? lerp(from_.positions[i], to_.positions[i], w) : to_.positions[i];
-    Quat q = w < 1 ? Quat::slerp(from_.rotations[i], to_.rotations[i], w) : to_.rotations[i];
-    o->transform.setLocalPosition(p);
-    o->transform.setLocalRotation(q);
+    o->transform.setLocalPosition(posed_.positions[i]);
+    o->transform.setLocalRotation(posed_.rotations[i]);
   }
 }
 

@@ -21,11 +21,13 @@ class ClipPlayer {
  public:
   // One frame of `seconds` (scaled, times the animator's speed).
   void step(Animator& animator, float seconds);
-  // The clip playing; empty while none does.
+  // The whole body's clip; empty while none plays.
   const std::string& clip() const;
-  // Seconds into the clip playing.
-  float clipTime() const { return current_.time; }
-  bool fading() const { return fadeLeft_ > 0; }
+  // The clip posing the joints below `mask` over the whole body's; empty while none does.
+  const std::string& clip(const std::string& mask) const;
+  // Seconds into the whole body's clip.
+  float clipTime() const { return layers_.empty() ? 0 : layers_.front().current.time; }
+  bool fading() const { return !layers_.empty() && layers_.front().fadeLeft > 0; }
 
  private:
   struct Target {
@@ -44,11 +46,22 @@ class ClipPlayer {
     std::vector<Vec3> positions;
     std::vector<Quat> rotations;
   };
+  // The clips of one mask: the whole body first, then one a masked joint, posed over it.
+  struct Layer {
+    std::string mask;
+    std::vector<bool> poses;  // by target
+    Playing current, previous;
+    float fadeLeft = 0, fadeLength = 0;
+  };
 
   bool bind(Animator& animator);
-  const ClipRule* holdingRule(const Animator& animator) const;
-  void start(const ClipRule& rule, bool once);
-  void sample(const Playing& p, Pose& pose) const;
+  void addLayer(Animator& animator, const std::string& mask);
+  const ClipRule* holdingRule(const Animator& animator, const std::string& mask) const;
+  void start(Layer& layer, const ClipRule& rule, bool once);
+  void stop(Layer& layer);
+  // Chooses the layer's clip, the whole body's first.
+  void choose(Animator& animator, std::size_t layer);
+  void sample(const Playing& p, const Pose& under, Pose& pose) const;
   void moveRoot(Animator& animator, const Playing& p, float from, float to) const;
 
   std::shared_ptr<const Model> model_;
@@ -56,9 +69,9 @@ class ClipPlayer {
   std::vector<int> targetOf_;  // by model node; -1 when nothing of its name is there
   std::vector<Target> targets_;
   std::vector<int> triggersSeen_;  // by rule
-  Playing current_, previous_;
-  float fadeLeft_ = 0, fadeLength_ = 0;
-  Pose from_, to_;
+  std::vector<std::size_t> layerOf_;  // by rule
+  std::vector<Layer> layers_;
+  Pose rest_, posed_, from_, to_;
 };
 
 }  // namespace engine

@@ -21,6 +21,8 @@ void FieldCodec<ClipRule>::read(ClipRule& v, const nlohmann::json& j, FieldConte
       FieldCodec<float>::read(v.fade, value, c);
     else if (key == "above")
       FieldCodec<float>::read(v.above, value, c);
+    else if (key == "mask")
+      FieldCodec<std::string>::read(v.mask, value, c);
     else
       c.fail("a clip rule has no field \"" + key + "\"");
   }
@@ -29,7 +31,7 @@ void FieldCodec<ClipRule>::read(ClipRule& v, const nlohmann::json& j, FieldConte
 }
 
 std::string FieldCodec<ClipRule>::text(const ClipRule& v) {
-  return (v.when.empty() ? std::string("always") : v.when) + " -> " + v.clip;
+  return (v.when.empty() ? std::string("always") : v.when) + " -> " + v.clip + (v.mask.empty() ? "" : " on " + v.mask);
 }
 
 }  // namespace engine

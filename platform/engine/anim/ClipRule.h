@@ -12,6 +12,11 @@ namespace engine {
 // once from each set. A rule with no `when` always holds: the clip at rest. The holding rule of the
 // highest priority plays (the first listed among equals); a trigger's clip plays over rules of no
 // higher priority until it ends.
+//
+// A rule with a `mask` names a joint: its clip poses only that joint and the joints below it (an
+// upper body's aim over the legs' walk). The rules of one mask are chosen among themselves as above
+// and play over the whole body's clip while they outrank it; when none does, that part of the body
+// fades back to the whole body's clip.
 struct ClipRule {
   std::string when;
   std::string clip;
@@ -19,6 +24,7 @@ struct ClipRule {
   bool loop = true;
   float fade = 0.2f;  // seconds of cross-fade from the clip before
   float above = 0;
+  std::string mask;  // empty: the whole body
 };
 
 template <>

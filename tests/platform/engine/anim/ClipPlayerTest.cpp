@@ -114,3 +114,51 @@ TEST(Clips, ATriggerPlaysItsClipOnceAndRootMotionMovesTheCharacterAlongItsFacing
   EXPECT_NEAR(moved.x, 1.4 * 2.0, 0.15);  // the walk's stride speed, across loops
   EXPECT_NEAR(moved.z, 0, 1e-3);
 }
+
+TEST(Clips, AnUpperBodyClipPlaysOverTheLegsClipUntilItLetsGoOrIsOutranked) {
+  harness::Harness h;
+  Character walker(h), aimer(h);
+  auto masked = [](const char* when, const char* clip, int priority, bool loop) {
+    ClipRule r;
+    r.when = when;
+    r.clip = clip;
+    r.priority = priority;
+    r.loop = loop;
+    r.mask = "Spine";
+    return r;
+  };
+  // The shot is the upper body's alone here.
+  std::erase_if(aimer.animator->clips, [](const ClipRule& r) { return r.when == "Fire"; });
+  aimer.animator->clips.push_back(masked("aim", "aim", 6, true));
+  aimer.animator->clips.push_back(masked("Fire", "fire", 7, false));
+  auto at = [](const Character& c, const char* joint) { return c.root->findChild(joint)->transform.position(); };
+  for (Character* c : {&walker, &aimer}) c->animator->setBool("walk", true);
+  aimer.animator->setBool("aim", true);
+  h.advance(0.7);
+  EXPECT_EQ(aimer.animator->currentClip(), "walk");
+  EXPECT_EQ(aimer.animator->clipPlayer().clip("Spine"), "aim");
+  // The legs stride as the walker's do; the arms hold the gun up instead of swinging.
+  for (const char* leg : {"Foot_L", "Foot_R", "Hips"}) EXPECT_NEAR(distance(at(aimer, leg), at(walker, leg)), 0, 1e-4) << leg;
+  EXPECT_GT(distance(at(aimer, "Hand_R"), at(walker, "Hand_R")), 0.2f);
+  EXPECT_GT(at(aimer, "Hand_R").z, at(walker, "Hand_R").z + 0.2f);
+
+  // Aim let go: the upper body fades back to the walk; a shot plays once and lets go at its end.
+  aimer.animator->setBool("aim", false);
+  h.advance(0.5);
+  EXPECT_EQ(aimer.animator->clipPlayer().clip("Spine"), "");
+  EXPECT_NEAR(distance(at(aimer, "Hand_R"), at(walker, "Hand_R")), 0, 1e-4);
+  aimer.animator->setTrigger("Fire");
+  h.frames(1);
+  EXPECT_EQ(aimer.animator->clipPlayer().clip("Spine"), "fire");
+  EXPECT_EQ(aimer.animator->currentClip(), "walk");
+  h.advance(0.6);
+  EXPECT_EQ(aimer.animator->clipPlayer().clip("Spine"), "");
+
+  // Death outranks the upper body's clips: the whole body falls, arms and head too.
+  aimer.animator->setBool("aim", true);
+  h.advance(0.3);
+  aimer.animator->setBool("dead", true);
+  h.advance(1.5);
+  EXPECT_EQ(aimer.animator->clipPlayer().clip("Spine"), "");
+  EXPECT_LT(aimer.head().y, 0.5f);
+}
