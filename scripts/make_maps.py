@@ -174,13 +174,20 @@ class Layout:
         return self.fits((x - radius, z - radius, x + radius, z + radius), 0)
 
 
-def enemy(name, position, facing=180, children=None):
+def enemy(name, position, facing=180, children=None, overrides=None):
     o = {"use": ENEMY, "name": name, "position": [r2(v) for v in position]}
     if facing:
         o["rotation"] = [0, facing, 0]
     if children:
         o["children"] = children
+    if overrides:
+        o["overrides"] = overrides
     return o
+
+
+# The enemies of a wave come for the player from the middle of the map, wherever the level is: they
+# hunt from the moment they are shown and keep on across the whole map.
+WAVE_HUNT = {"NpcBrain.huntPlayer": True, "NpcBrain.attackRange": 300}
 
 
 def patrol(points):
@@ -466,8 +473,8 @@ def scene(m):
         a = w * 1.5 * math.tau / LEVELS
         p = free_spot(plan, 12 * math.cos(a), 12 * math.sin(a), 2.8)
         waves.append({"name": "Wave%d" % w, "id": "wave%d" % w, "active": False,
-                      "children": [enemy("Enemy 0", [p[0] - 1.5, 0, p[2]], facing=0),
-                                   enemy("Enemy 1", [p[0] + 1.5, 0, p[2]], facing=0)]})
+                      "children": [enemy("Enemy 0", [p[0] - 1.5, 0, p[2]], facing=0, overrides=WAVE_HUNT),
+                                   enemy("Enemy 1", [p[0] + 1.5, 0, p[2]], facing=0, overrides=WAVE_HUNT)]})
     play = [
         {"name": "MapSpawn", "id": "mapspawn"},
         {"use": PLAYER, "name": "FPS Player", "id": "player", "position": [0, 1, 0], "overrides": {

@@ -9,6 +9,7 @@
 #include <map>
 
 #include "game/autopilot/SniperPilot.h"
+#include "game/commando/MiniMap.h"
 #include "game/commando/Pickups.h"
 #include "game/core/GameManager.h"
 #include "game/core/Keys.h"
@@ -19,6 +20,8 @@
 #include "platform/engine/physics/PhysicsWorld.h"
 #include "platform/engine/render/Camera.h"
 #include "platform/engine/ui/Button.h"
+#include "platform/engine/ui/Image.h"
+#include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/UiScreen.h"
 #include "platform/kit/NpcHealth.h"
 #include "platform/kit/PlayerController.h"
@@ -40,6 +43,8 @@ constexpr float kEngageDistance = 26;   // nearer than this the bot stands and f
 constexpr float kBackOffDistance = 17;  // nearer than this it steps back while it fires
 constexpr float kFireDistance = 45;     // farther than this it only closes in
 constexpr float kHurtHealth = 55;       // below this a health pickup seen is worth the walk
+constexpr float kHeadShotDistance = 30;  // nearer than this the bot aims for the head
+constexpr float kHeadHeight = 1.74f;     // a man's head above his feet
 
 float wrapDegrees(float a) {
   while (a > 180) a -= 360;
@@ -47,6 +52,7 @@ float wrapDegrees(float a) {
   return a;
 }
 
+float lengthOf(Vec2 v) { return std::hypot(v.x, v.y); }
 float yawOf(Vec3 d) { return std::atan2(d.x, d.z) * kDegrees; }
 float pitchOf(Vec3 d) {
   float l = d.length();
@@ -92,6 +98,8 @@ void prepareSettings(engine::Settings& settings, const Level& level) {
     settings.setInt(keys::levelIndex, level.index + 1);
   } else {
     settings.setInt(level.scene == "Smokefactory" ? keys::LevelInfo : keys::Level1Info, level.index);
+    // Whoever has won a mission on a map has sat through its opening cut scene, which plays once.
+    if (level.index > 0) settings.setInt(keys::ShowcutScene, 1);
   }
 }
 
@@ -135,6 +143,17 @@ struct Autopilot::Mind {
   double lastSeenTime = -100;
   int fireFrames = 0;
   double emptySince = -1;
+  // A target that takes no harm for long is left alone for a while: out of the gun's reach, behind
+  // something the rays see past, or where no way leads.
+  float targetHealth = 0;
+  double harmedAt = 0;
+  std::map<const kit::NpcHealth*, double> leftAlone;  // until when
+  // The way to a far target, walked with the view kept on it.
+  std::vector<Vec3> chase;
+  std::size_t chaseCorner = 0;
+  double chaseMadeAt = -100;
+  Vec3 chaseFrom;
+  double chaseCheck = 0;
 
   // Moving.
   std::vector<Vec3> path;
@@ -142,6 +161,7 @@ struct Autopilot::Mind {
   std::vector<Vec3> goals;  // places to look around, nearest first as they are visited
   std::vector<bool> visited;
   double pathMadeAt = -100;
+  bool towardMap = false;  // the way leads to an enemy seen on the mini map, who may be moving
   Vec3 stuckFrom;
   double stuckCheck = 0;
   float scanTurned = 0;
@@ -173,6 +193,77 @@ struct Autopilot::Mind {
   // Reporting.
   int lastBullets = -1;
   std::map<const kit::NpcHealth*, float> npcHealth;
+
+  // What the fight reads every frame, found again only now and then: walking every component of a
+  // map for each of them each frame would cost more than the frame itself.
+  engine::Ref<engine::Camera> camera;
+  engine::Ref<kit::PlayerController> playerRef;
+  engine::Ref<WeaponBehavior> weaponRef;
+  engine::Ref<engine::SceneObject> successScreen, failScreen;
+  std::vector<engine::Ref<kit::NpcHealth>> npcs;
+  engine::Ref<engine::SceneObject> miniMap;
+
+  // The mini map, north up: its enemy dots (red) against the player's own, in pixels, and the
+  // metres a pixel is worth, learnt from how far the player's dot moves as the player walks.
+  float metresPerPixel = 1.5f;
+  std::optional<Vec2> lastPlayerDot;
+  Vec3 lastDotFeet;
+
+  static std::optional<Vec2> dotAt(const engine::SceneObject& o) {
+    if (!showing(&o)) return std::nullopt;
+    auto* r = o.get<engine::RectTransform>();
+    return r ? std::optional<Vec2>(r->anchoredPosition) : std::nullopt;
+  }
+
+  // Where the nearest enemy on the mini map stands, on the ground about the player's feet.
+  std::optional<Vec3> enemyOnMap(Vec3 feet) {
+    engine::SceneObject* map = miniMap.get();
+    if (!showing(map)) return std::nullopt;
+    std::optional<Vec2> me;
+    for (engine::SceneObject* c : map->transform.children())
+      if (c->name == "Player") me = dotAt(*c);
+    if (!me) return std::nullopt;
+    if (lastPlayerDot) {
+      float px = lengthOf(*me - *lastPlayerDot), metres = Vec3{feet.x - lastDotFeet.x, 0, feet.z - lastDotFeet.z}.length();
+      if (px > 4) {
+        metresPerPixel = std::clamp(metresPerPixel * 0.5f + metres / px * 0.5f, 0.1f, 10.0f);
+        lastPlayerDot = *me;
+        lastDotFeet = feet;
+      }
+    } else {
+      lastPlayerDot = *me;
+      lastDotFeet = feet;
+    }
+    std::optional<Vec2> best;
+    for (engine::SceneObject* c : map->transform.children()) {
+      auto* image = c->get<engine::Image>();
+      auto at = c->name.starts_with("Dot") && image ? dotAt(*c) : std::nullopt;
+      // The enemies' dots are red; the companion's is blue.
+      if (!at || image->color.r < 0.7f || image->color.b > 0.5f) continue;
+      if (!best || lengthOf(*at - *me) < lengthOf(*best - *me)) best = *at;
+    }
+    if (!best) return std::nullopt;
+    Vec2 off = (*best - *me) * metresPerPixel;
+    return Vec3{feet.x + off.x, feet.y, feet.z + off.y};
+  }
+
+  static bool showing(const engine::SceneObject* o) { return o && o->activeInHierarchy() && !o->destroyQueued(); }
+
+  void findAgain() {
+    bool due = engine.time().frameCount % 30 == 0;
+    auto* cam = camera.get();
+    if (due || !cam || !cam->enabled() || !showing(&cam->object())) camera = engine::Camera::main(engine);
+    if (due || !playerRef) playerRef = engine.findFirst<kit::PlayerController>();
+    if (due || !showing(weaponRef ? &weaponRef->object() : nullptr)) weaponRef = engine.findFirst<WeaponBehavior>();
+    if (!due && successScreen && failScreen) return;
+    for (engine::SceneObject* o : engine.allObjects()) {
+      if (o->name == "SuccessScreen") successScreen = o;
+      if (o->name == "LevelFail") failScreen = o;
+    }
+    npcs.clear();
+    engine.forEach<kit::NpcHealth>([&](kit::NpcHealth& n) { npcs.emplace_back(&n); });
+    if (auto* map = engine.findFirst<MiniMap>()) miniMap = &map->object();
+  }
 
   // Gestures that take several frames (a swipe): one step a frame, before anything else is done.
   std::deque<std::function<void()>> gesture;
@@ -292,6 +383,8 @@ struct Autopilot::Mind {
   }
 
   void loading() {
+    // A glance at the screen every tenth of a second is all a person waiting for a level gives it.
+    if (engine.time().frameCount % 6 != 0) return;
     bool there = engine.scene().name() == level.scene;
     // Play starts when the touch controls show: the cut scene, if any, is over.
     if (there && shown(engine, "Touch-Panel") && engine::Camera::main(engine)) {
@@ -312,6 +405,7 @@ struct Autopilot::Mind {
   void snipe() {
     if (!sniper)
       sniper = std::make_unique<SniperPilot>(engine, skill, [this](Vec2 a, Vec2 b) { swipe(a, b); });
+    findAgain();
     tally();
     if (auto outcome = sniper->step(report)) finish(outcome->won, outcome->why);
   }
@@ -327,18 +421,20 @@ struct Autopilot::Mind {
     phase = Phase::Done;
   }
 
-  kit::PlayerController* player() const { return engine.findFirst<kit::PlayerController>(); }
+  kit::PlayerController* player() const { return playerRef.get(); }
 
   void tally() {
-    if (auto* w = engine.findFirst<WeaponBehavior>()) {
+    if (auto* w = weaponRef.get()) {
       if (lastBullets >= 0 && w->bulletsLeft < lastBullets) report.shots += lastBullets - w->bulletsLeft;
       lastBullets = w->bulletsLeft;
     }
-    engine.forEach<kit::NpcHealth>([&](kit::NpcHealth& n) {
-      auto it = npcHealth.find(&n);
-      if (it != npcHealth.end() && n.hitPoints < it->second && !n.isCompanion) ++report.hits;
-      npcHealth[&n] = n.hitPoints;
-    });
+    for (auto& r : npcs) {
+      kit::NpcHealth* n = r.get();
+      if (!n) continue;
+      auto it = npcHealth.find(n);
+      if (it != npcHealth.end() && n->hitPoints < it->second && !n->isCompanion) ++report.hits;
+      npcHealth[n] = n->hitPoints;
+    }
     report.headShots = GameManager::Instance().HeadShotCount;
     if (auto* p = player()) {
       if (lastHealth >= 0 && p->hitPoints < lastHealth) {
@@ -408,7 +504,7 @@ struct Autopilot::Mind {
 
   // Turns the view by look drags toward yaw and pitch (degrees), no faster than a finger.
   void turnToward(float yaw, float pitch, float speed = 1) {
-    auto* cam = engine::Camera::main(engine);
+    auto* cam = camera.get();
     if (!cam) return;
     Vec3 f = cam->transform().forward();
     float dy = wrapDegrees(yaw - yawOf(f)), dp = pitch - pitchOf(f);
@@ -436,16 +532,21 @@ struct Autopilot::Mind {
   }
 
   void fight() {
+    findAgain();
     tally();
-    if (shown(engine, "SuccessScreen")) return finish(true, "victory screen");
-    if (shown(engine, "LevelFail")) return finish(false, "failure screen");
-    auto* cam = engine::Camera::main(engine);
+    if (showing(successScreen.get())) return finish(true, "victory screen");
+    if (showing(failScreen.get())) return finish(false, "failure screen");
+    auto* cam = camera.get();
     if (!cam) return;
     Vec3 eye = cam->transform().position(), fwd = cam->transform().forward();
     learnLook(fwd);
     if (engine.time().frameCount % 4 == 0) look(*cam);
 
     // Keep the target while it stays in sight; else take the one nearest the crosshair.
+    std::erase_if(seen, [&](const Seen& s) {
+      auto it = leftAlone.find(s.npc.get());
+      return it != leftAlone.end() && now() < it->second;
+    });
     const Seen* chosen = nullptr;
     for (const Seen& s : seen)
       if (s.npc.get() == target.get()) chosen = &s;
@@ -454,11 +555,22 @@ struct Autopilot::Mind {
         return a.angle + a.distance * 0.2f < b.angle + b.distance * 0.2f;
       });
       target = chosen->npc;
-      targetSince = now();
+      targetSince = harmedAt = now();
+      targetHealth = target->hitPoints;
+      chase.clear();
       float err = skill.aimErrorDegrees;
       aimOffset = {random.range(-err, err), random.range(-err, err)};
     }
     if (target && (target->dead || target->hitPoints <= 0)) target = {};
+    if (target && target->hitPoints < targetHealth) {
+      targetHealth = target->hitPoints;
+      harmedAt = now();
+    }
+    if (target && now() - harmedAt > 12) {
+      leftAlone[target.get()] = now() + 20;
+      target = {};
+      chosen = nullptr;
+    }
 
     if (chosen && target) {
       lastSeenAt = chosen->point;
@@ -479,36 +591,79 @@ struct Autopilot::Mind {
       controls().setStick({});
       return;
     }
-    // The body's middle, from the part of it the ray met: aim for the chest of what was seen.
+    // Near enough, the head of what was seen (a grown man's, above his feet); farther, his chest.
+    bool forHead = s.distance < kHeadShotDistance;
     Vec3 aimAt = s.point;
     if (auto* body = s.npc.get()) {
       Vec3 feet = body->transform().position();
-      aimAt = {s.point.x, std::clamp(s.point.y, feet.y + 1.0f, feet.y + 1.45f), s.point.z};
+      aimAt.y = forHead ? feet.y + kHeadHeight : std::clamp(s.point.y, feet.y + 1.0f, feet.y + 1.45f);
     }
     float settle = static_cast<float>(std::exp(-(since - skill.reactionSeconds) * 2.5));
     Vec3 to = aimAt - eye;
     float yaw = yawOf(to) + aimOffset.x * settle, pitch = pitchOf(to) + aimOffset.y * settle;
     turnToward(yaw, pitch);
     float off = std::hypot(wrapDegrees(yaw - yawOf(fwd)), pitch - pitchOf(fwd));
-    // Fire when the crosshair sits on the body: within the angle its width takes at that distance.
-    float tolerance = std::max(0.8f, std::atan2(0.3f, std::max(s.distance, 0.1f)) * kDegrees);
+    // Fire when the crosshair sits on the head or the body: within the angle its width takes there.
+    float tolerance = forHead ? std::max(0.5f, std::atan2(0.11f, std::max(s.distance, 0.1f)) * kDegrees)
+                              : std::max(0.8f, std::atan2(0.3f, std::max(s.distance, 0.1f)) * kDegrees);
     bool onTarget = off < tolerance;
-    // Close in on a far target, on the mesh, with the view kept on it.
+    // Close in on a far target, on the mesh, with the view kept on it; stand still to shoot, but
+    // for backing off from one too near.
+    bool firing = onTarget && s.distance < kFireDistance;
     bool far = s.distance > kEngageDistance, near = s.distance < kBackOffDistance;
-    controls().setStick({0, far ? 0.8f : near ? -1.0f : 0.0f});
-    if (onTarget && s.distance < kFireDistance) {
-      // Short bursts keep the spread and the climb down, and fire single-shot guns too.
+    controls().setStick(near ? Vec2{0, -1} : firing ? Vec2{} : far ? closeIn(s, eye) : Vec2{});
+    if (firing) {
+      // A single-shot gun is tapped once and given time for its kick to settle; others fire short
+      // bursts that keep the spread and the climb down.
+      auto* w = weaponRef.get();
+      bool single = w && w->semiAuto;
       ++fireFrames;
-      controls().setHeld(touch::Control::Fire, fireFrames % 12 < 5);
+      controls().setHeld(touch::Control::Fire, single ? fireFrames % 24 < 2 : fireFrames % 15 < 4);
     } else {
       controls().setHeld(touch::Control::Fire, false);
       fireFrames = 0;
     }
   }
 
+  // The stick that walks the way to a far target while the view stays on it: the way's direction
+  // taken into the view's frame, as a thumb does it.
+  Vec2 closeIn(const Seen& s, Vec3 eye) {
+    auto* nav = engine.service<engine::Navigation>();
+    const engine::NavMesh* mesh = nav ? nav->mesh() : nullptr;
+    auto* cam = camera.get();
+    Vec3 feet = eye - Vec3{0, 1.5f, 0};
+    if (!mesh || !cam) return {0, 0.8f};
+    if (chaseCorner >= chase.size() || now() - chaseMadeAt > 1) {
+      Vec3 goal{s.point.x, feet.y, s.point.z};
+      if (auto* body = s.npc.get()) goal = body->transform().position();
+      chase = mesh->findPath(feet, goal, 3).corners;
+      chaseCorner = chase.size() > 1 ? 1 : chase.size();
+      chaseMadeAt = now();
+    }
+    while (chaseCorner < chase.size() && Vec3{chase[chaseCorner].x - feet.x, 0, chase[chaseCorner].z - feet.z}.length() < 1)
+      ++chaseCorner;
+    if (now() - chaseCheck > 2) {
+      // Walking into something: a hop, and the way is found afresh.
+      if (distance(feet, chaseFrom) < 0.5f) {
+        controls().press(touch::Control::Jump);
+        chase.clear();
+      }
+      chaseFrom = feet;
+      chaseCheck = now();
+    }
+    if (chaseCorner >= chase.size()) return {0, 0.8f};
+    Vec3 to = chase[chaseCorner] - feet;
+    to.y = 0;
+    Vec3 f = cam->transform().forward(), r = cam->transform().right();
+    f.y = r.y = 0;
+    Vec2 stick{engine::dot(to, r.normalized()), engine::dot(to, f.normalized())};
+    float l = std::hypot(stick.x, stick.y);
+    return l > 1e-3f ? stick * (1 / l) : Vec2{0, 0.8f};
+  }
+
   // An empty magazine is reloaded; a gun with nothing left to load is swapped for the next.
   void reloadWhenEmpty() {
-    auto* w = engine.findFirst<WeaponBehavior>();
+    auto* w = weaponRef.get();
     outOfAmmo = w && w->bulletsLeft == 0 && w->ammo == 0;
     if (!w || w->bulletsLeft > 0) {
       emptySince = -1;
@@ -551,10 +706,18 @@ struct Autopilot::Mind {
     const engine::NavMesh* mesh = nav ? nav->mesh() : nullptr;
     if (!mesh) return;
     Vec3 feet = eye - Vec3{0, 1.5f, 0};
-    if (corner >= path.size() || now() - pathMadeAt > 8) {
+    if (corner >= path.size() || now() - pathMadeAt > (towardMap ? 2 : 8)) {
       std::optional<Vec3> goal;
+      towardMap = false;
       if (lastHealth >= 0 && lastHealth < kHurtHealth) goal = nearest(healthPickups, feet);
       if (!goal && outOfAmmo) goal = nearest(gunPickups, feet);
+      // The mini map tells where the nearest enemy is now; without one there, where one was last seen.
+      if (!goal) {
+        if (auto onMap = enemyOnMap(feet)) {
+          if (auto q = mesh->nearestPoint(*onMap, 6)) goal = *q;
+          towardMap = goal.has_value();
+        }
+      }
       if (!goal && lastSeenAt && now() - lastSeenTime < 15) goal = *lastSeenAt;
       for (std::size_t i = 0; i < goals.size() && !goal; ++i)
         if (!visited[i]) goal = goals[i];

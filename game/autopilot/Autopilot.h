@@ -44,7 +44,8 @@ struct Report {
   static std::string header();
 };
 
-// The stored settings of a player who has just reached the level: its unlock count, nothing else.
+// The stored settings of a player who has just reached the level: its unlock count and, once a
+// mission has been won, the opening cut scene seen; nothing else.
 void prepareSettings(engine::Settings& settings, const Level& level);
 
 class Autopilot {

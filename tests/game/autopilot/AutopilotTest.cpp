@@ -41,20 +41,22 @@ TEST(AutopilotLevels, NamesParseWithinEachMapsLevelsOnly) {
   }
 }
 
-TEST(AutopilotLevels, ThePlayerWhoReachedALevelHasOnlyItsUnlockCount) {
+TEST(AutopilotLevels, ThePlayerWhoReachedALevelHasItsUnlockCountAndTheCutSceneSeenOnceAMissionIsWon) {
+  using Ints = std::map<std::string, std::int32_t>;
   struct Case {
     const char* level;
-    const char* key;
-    int value;
+    Ints ints;
   };
-  const Case cases[] = {{"Smokefactory:3", game::keys::LevelInfo, 3},
-                        {"DustIndia:0", game::keys::Level1Info, 0},
-                        {"NightSniper:0", game::keys::levelIndex, 1},
-                        {"NightSniper:24", game::keys::levelIndex, 25}};
+  const Case cases[] = {{"Smokefactory:0", {{game::keys::LevelInfo, 0}}},
+                        {"Smokefactory:3", {{game::keys::LevelInfo, 3}, {game::keys::ShowcutScene, 1}}},
+                        {"DustIndia:0", {{game::keys::Level1Info, 0}}},
+                        {"DustIndia:14", {{game::keys::Level1Info, 14}, {game::keys::ShowcutScene, 1}}},
+                        {"NightSniper:0", {{game::keys::levelIndex, 1}}},
+                        {"NightSniper:24", {{game::keys::levelIndex, 25}}}};
   for (const Case& c : cases) {
     harness::Harness h;
     game::autopilot::prepareSettings(h.settings(), *Level::parse(c.level));
-    EXPECT_EQ(h.settings().values().ints, (std::map<std::string, std::int32_t>{{c.key, c.value}})) << c.level;
+    EXPECT_EQ(h.settings().values().ints, c.ints) << c.level;
     EXPECT_TRUE(h.settings().values().strings.empty());
   }
 }
