@@ -32,4 +32,10 @@ inline std::pair<int, std::string> runGameCheck(const std::string& args) {
   return runProgram("game-check", args);
 }
 
+// The last "state hash FRAME HEX" line a run printed, empty if it printed none.
+inline std::string finalStateHash(const std::string& output) {
+  auto at = output.rfind("state hash ");
+  return at == std::string::npos ? std::string() : output.substr(at, output.find('\n', at) - at);
+}
+
 }  // namespace harness

@@ -55,4 +55,23 @@ TEST(GameExecutable, TheWindowSavesTheLastFrameForTheFlagAndForAScript) {
   EXPECT_TRUE(isPng(dir / "script.png"));
 }
 
+// The window steps by real time: its recording carries each frame's step and audio-clock advance,
+// so a headless replay of it ends on the state the window ended on.
+TEST(GameExecutable, ARecordingMadeInTheWindowReplaysHeadlessToTheSameState) {
+  std::unique_ptr<desktop::VirtualDisplay> display;
+  REQUIRE_TEST_DISPLAY(display);
+  harness::TempDir dir;
+  std::ofstream(dir / "fight.script") << "wait 4.1\ntap Play\nframes 1\ntap mode1\nframes 1\ntap Mission0\n"
+                                         "frames 1\ntap GoTOGameplay\nwait 3\nstick 0 1 1\nlook -20 5\n"
+                                         "hold fire 0.5\nwait 1\n";
+  std::string rec = (dir / "window.rec").string();
+  auto [code, recorded] = runGame("--size 640x360 --script '" + (dir / "fight.script").string() + "' --record '" +
+                                  rec + "' --data-dir '" + dir.path().string() + "'");
+  ASSERT_EQ(code, 0) << recorded;
+  auto [replayCode, replayed] = runGame("--headless --replay '" + rec + "'");
+  EXPECT_EQ(replayCode, 0) << replayed;
+  EXPECT_FALSE(harness::finalStateHash(recorded).empty()) << recorded;
+  EXPECT_EQ(harness::finalStateHash(replayed), harness::finalStateHash(recorded)) << replayed;
+}
+
 }  // namespace

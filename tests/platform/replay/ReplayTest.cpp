@@ -32,11 +32,6 @@ void writeFile(const std::filesystem::path& p, const std::string& text) {
 }
 
 // The last "state hash" line a run printed.
-std::string finalHash(const std::string& output) {
-  auto at = output.rfind("state hash ");
-  return at == std::string::npos ? std::string() : output.substr(at, output.find('\n', at) - at);
-}
-
 // A small world the inputs move: the stick walks a marker, fire holds show it, the audio clock and
 // typed text reach the stored settings.
 class InputDriven : public engine::Component {
@@ -181,8 +176,8 @@ TEST(Replay, TheGameReplaysItsOwnRecordingAndRefusesOtherContent) {
   ASSERT_EQ(code, 0) << recorded;
   auto [replayCode, replayed] = runGame("--headless --replay '" + rec + "'");
   EXPECT_EQ(replayCode, 0) << replayed;
-  EXPECT_FALSE(finalHash(recorded).empty()) << recorded;
-  EXPECT_EQ(finalHash(replayed), finalHash(recorded)) << replayed;
+  EXPECT_FALSE(harness::finalStateHash(recorded).empty()) << recorded;
+  EXPECT_EQ(harness::finalStateHash(replayed), harness::finalStateHash(recorded)) << replayed;
 
   std::filesystem::copy(std::string(GAME_SOURCE_DIR) + "/content", dir / "content",
                         std::filesystem::copy_options::recursive);
