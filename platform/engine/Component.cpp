@@ -53,7 +53,7 @@ void Component::startRoutine(const std::string& name, Routine routine) {
 void Component::stopRoutine(const std::string& name) { engine().stopRoutines(*this, &name); }
 void Component::stopAllRoutines() { engine().stopRoutines(*this, nullptr); }
 
-void Component::scheduleCall(std::function<void()> call, float delay, float period) {
+void Component::scheduleCall(std::function<void(Component&)> call, float delay, float period) {
   engine().scheduleCall(*this, std::move(call), delay, period);
 }
 

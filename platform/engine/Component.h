@@ -60,16 +60,17 @@ class Component : public Trackable {
   void stopRoutine(const std::string& name);
   void stopAllRoutines();
 
-  // Delayed calls of an operation, counted in scaled seconds.
+  // Delayed calls of an operation, counted in scaled seconds. The call is handed its component, so
+  // it holds no more than the operation and fits in std::function without a heap block.
   template <class T>
   void invoke(void (T::*op)(), float delay) {
-    scheduleCall([this, op] { (static_cast<T*>(this)->*op)(); }, delay, -1.0f);
+    scheduleCall([op](Component& self) { (static_cast<T&>(self).*op)(); }, delay, -1.0f);
   }
   template <class T>
   void invokeRepeating(void (T::*op)(), float firstDelay, float period) {
-    scheduleCall([this, op] { (static_cast<T*>(this)->*op)(); }, firstDelay, period);
+    scheduleCall([op](Component& self) { (static_cast<T&>(self).*op)(); }, firstDelay, period);
   }
-  void scheduleCall(std::function<void()> call, float delay, float period);
+  void scheduleCall(std::function<void(Component&)> call, float delay, float period);
 
   // The registered type name, for log lines and diagnostics.
   std::string typeName() const;
@@ -84,7 +85,7 @@ class Component : public Trackable {
   bool registered_ = false;
   bool notifiedEnabled_ = false;  // onEnable ran and onDisable has not
   bool runnable_ = false;         // started, enabled and its object active: the frame loops call it
-  bool hasTimers_ = false;         // a routine or a delayed call was started for it
+  bool hasTimers_ = false;        // a routine or a delayed call was started for it
   std::uint8_t skips_ = 0;
   static constexpr std::uint8_t kSkipUpdate = 1, kSkipLate = 2, kSkipFixed = 4;
   // Where it sits in the engine's lists (all, update, late, fixed) and in the waiting starts, so it

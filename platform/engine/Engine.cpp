@@ -10,6 +10,19 @@ namespace engine {
 namespace {
 constexpr double kTimeEpsilon = 1e-9;
 constexpr int kMaxPhysicsStepsPerFrame = 16;  // a long frame never stalls the loop in physics
+
+// Moves the entries that pass to the front, in their order, and returns where the others begin (in
+// their order too). Unlike std::stable_partition it needs no buffer: a frame allocates nothing.
+template <class T, class Keep>
+typename std::vector<T>::iterator keepInOrder(std::vector<T>& list, Keep keep) {
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < list.size(); ++i)
+    if (keep(list[i])) {
+      if (i != kept) std::swap(list[kept], list[i]);
+      ++kept;
+    }
+  return list.begin() + static_cast<std::ptrdiff_t>(kept);
+}
 }  // namespace
 
 Engine::Engine(EngineOptions options)
@@ -280,7 +293,7 @@ void Engine::runRoutines() {
     if (e.routine.promise().wait == WaitKind::Seconds && time_.time + kTimeEpsilon < e.resumeAt) continue;
     runRoutine(e);
   }
-  auto dead = std::stable_partition(routines_.begin(), routines_.end(), [](const auto& e) { return e->alive; });
+  auto dead = keepInOrder(routines_, [](const auto& e) { return e->alive; });
   for (auto it = dead; it != routines_.end(); ++it) {
     (*it)->routine.reset();
     if (spareRoutines_.size() < kSpareRoutines) spareRoutines_.push_back(std::move(*it));
@@ -290,7 +303,7 @@ void Engine::runRoutines() {
 
 // ---- delayed calls -------------------------------------------------------------------------
 
-void Engine::scheduleCall(Component& owner, std::function<void()> call, float delay, float period) {
+void Engine::scheduleCall(Component& owner, std::function<void(Component&)> call, float delay, float period) {
   owner.hasTimers_ = true;
   calls_.push_back(CallEntry{&owner, std::move(call), time_.time + std::max(0.0f, delay), period});
 }
@@ -307,12 +320,15 @@ void Engine::runCalls() {
       calls_[i].alive = false;  // due while its object is hidden: dropped
       continue;
     }
-    std::function<void()> call = calls_[i].call;  // the call may schedule more and move the list
+    // Out of the list while it runs: the call may schedule more and move the list. Entries are only
+    // added during the loop, so it goes back to the same place.
+    std::function<void(Component&)> call = std::move(calls_[i].call);
     if (calls_[i].period >= 0)
       calls_[i].due += std::max(calls_[i].period, 1e-4f);
     else
       calls_[i].alive = false;
-    call();
+    call(*calls_[i].owner);
+    calls_[i].call = std::move(call);
   }
   std::erase_if(calls_, [](const CallEntry& c) { return !c.alive; });
 }
@@ -355,7 +371,8 @@ void Engine::step(float frameTime) {
 }
 
 void Engine::destroyNow(SceneObject& o, bool timersSwept) {
-  for (SceneObject* child : std::vector<SceneObject*>(o.transform.children())) destroyNow(*child, timersSwept);
+  for (SceneObject* child : std::vector<SceneObject*>(o.transform.children()))
+    destroyNow(*child, timersSwept);
   for (auto& c : o.components_) {
     if (c->notifiedEnabled_) {
       c->notifiedEnabled_ = false;
@@ -404,7 +421,7 @@ void Engine::finishFrame() {
     scenesWithDead.erase(std::unique(scenesWithDead.begin(), scenesWithDead.end()), scenesWithDead.end());
     for (Scene* scene : scenesWithDead) {
       auto& list = scene->objects_;
-      auto dead = std::stable_partition(list.begin(), list.end(), [](auto& p) { return p->alive(); });
+      auto dead = keepInOrder(list, [](auto& p) { return p->alive(); });
       while (list.end() != dead) list.pop_back();  // the latest first: children go before their parents
     }
   }

@@ -186,7 +186,7 @@ class Engine {
   };
   struct CallEntry {
     Component* owner;
-    std::function<void()> call;
+    std::function<void(Component&)> call;  // given the owner
     double due;
     float period;  // below 0: once
     bool alive = true;
@@ -203,7 +203,7 @@ class Engine {
   void addRoutine(Component& owner, const std::string& name, Routine routine);
   void stopRoutines(Component& owner, const std::string* name);
   void dropCalls(Component& owner);
-  void scheduleCall(Component& owner, std::function<void()> call, float delay, float period);
+  void scheduleCall(Component& owner, std::function<void(Component&)> call, float delay, float period);
   void fireOnDisable(SceneObject& o);
   void runStarts();
   void runRoutines();

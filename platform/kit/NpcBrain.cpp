@@ -2,6 +2,7 @@
 #include "platform/kit/NpcBrain.h"
 
 #include <cmath>
+#include <cstdint>
 
 #include "platform/engine/anim/Animator.h"
 #include "platform/engine/audio/AudioSource.h"
@@ -34,14 +35,43 @@ NpcHealth* living(const SceneObject& o) {
   return health && !health->dead && o.activeInHierarchy() ? health : nullptr;
 }
 
+// The friendly ones among the awake brains, gathered once a frame: every enemy that looks around
+// reads them, and a crowd of enemies must not walk the whole crowd each. Gathered again when a brain
+// wakes or sleeps, in another engine, or in the next frame (`friendly` may have changed).
+struct FriendsAwake {
+  std::vector<engine::Ref<NpcBrain>> brains;
+  std::uint64_t generation = 0;
+  const engine::Engine* engine = nullptr;
+  std::int64_t frame = -1;
+};
+FriendsAwake friendsAwake;
+std::uint64_t awakeGeneration = 1;  // counts the changes of NpcBrain::awake
+
+const std::vector<engine::Ref<NpcBrain>>& friendsAwakeIn(const engine::Engine& engine) {
+  FriendsAwake& f = friendsAwake;
+  if (f.generation != awakeGeneration || f.engine != &engine || f.frame != engine.time().frameCount) {
+    f.brains.clear();
+    for (const engine::Ref<NpcBrain>& ref : NpcBrain::awake)
+      if (ref && ref->friendly) f.brains.push_back(ref);
+    f.generation = awakeGeneration;
+    f.engine = &engine;
+    f.frame = engine.time().frameCount;
+  }
+  return f.brains;
+}
+
 }  // namespace
 
 std::vector<engine::Ref<NpcBrain>> NpcBrain::awake;
 
-void NpcBrain::onEnable() { awake.emplace_back(this); }
+void NpcBrain::onEnable() {
+  awake.emplace_back(this);
+  ++awakeGeneration;
+}
 
 void NpcBrain::onDisable() {
   std::erase_if(awake, [this](const engine::Ref<NpcBrain>& b) { return !b || b.get() == this; });
+  ++awakeGeneration;
 }
 
 void NpcBrain::onCreate() {
@@ -160,7 +190,8 @@ void NpcBrain::lookForFriends(Vec3 eye) {
                     struckFoe(castPastSelf(eye, toPlayer / d, d + 0.5f), *playerTransform);
   SceneObject* nearest = nullptr;
   float nearestDistance = playerSeen ? d : sightRange;
-  for (const engine::Ref<NpcBrain>& ref : awake) {
+  for (const engine::Ref<NpcBrain>& ref : friendsAwakeIn(engine())) {
+    if (!ref) continue;
     NpcBrain& other = *ref;
     if (!other.friendly || !living(other.object())) continue;
     Vec3 to = other.transform().position() + Vec3::up() * kTargetHeight - eye;

@@ -40,8 +40,11 @@ void Animator::describe(Describe<Animator>& d) {
 }
 
 void Animator::record(const std::string& name, RecordKind kind, float value) {
-  if (run_.records.size() == kRecordLimit) run_.records.pop_front();
-  run_.records.push_back({name, kind, value, engine().time().frameCount});
+  Record& r = run_.records.next();
+  r.name.assign(name);
+  r.kind = kind;
+  r.value = value;
+  r.frame = engine().time().frameCount;
 }
 
 void Animator::setBool(const std::string& name, bool value) {

@@ -3,13 +3,13 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/RecentList.h"
 #include "platform/engine/Registry.h"
 #include "platform/engine/anim/ClipPlayer.h"
 #include "platform/engine/anim/ClipRule.h"
@@ -76,7 +76,7 @@ class Animator : public Component {
   // Progress through the current state in lengths: a looping state counts its loops in the whole
   // part, a clamped one stops at 1.
   float normalizedTime() const { return run_.normalizedTime; }
-  const std::deque<Record>& records() const { return run_.records; }
+  const RecentList<Record, kRecordLimit>& records() const { return run_.records; }
   // The model clip the rules are playing; empty without rules or a model.
   const std::string& currentClip() const { return run_.player.clip(); }
   const ClipPlayer& clipPlayer() const { return run_.player; }
@@ -98,7 +98,7 @@ class Animator : public Component {
     std::unordered_set<std::string> triggers;
     std::unordered_map<std::string, int> triggerCounts;
     ClipPlayer player;
-    std::deque<Record> records;
+    RecentList<Record, kRecordLimit> records;
     std::unordered_set<std::string> unknownStates;  // logged already
   };
 

@@ -23,8 +23,13 @@ void AudioSystem::setMasterVolume(float volume) { master_ = std::clamp(volume, 0
 
 void AudioSystem::note(const AudioSource& source, const AudioClipRef& clip, PlayKind kind, double at,
                        float volume) {
-  if (plays_.size() == kRecordLimit) plays_.pop_front();
-  plays_.push_back({source.object().name, clip.name, kind, at, volume, source.engine().time().frameCount});
+  PlayRecord& r = plays_.next();
+  r.object.assign(source.object().name);
+  r.clip.assign(clip.name);
+  r.kind = kind;
+  r.at = at;
+  r.volume = volume;
+  r.frame = source.engine().time().frameCount;
 }
 
 void AudioSystem::run(const MixBlock& block) {

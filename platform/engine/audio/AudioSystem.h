@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -10,6 +9,7 @@
 #include <vector>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/RecentList.h"
 #include "platform/engine/audio/AudioLibrary.h"
 #include "platform/engine/audio/AudioSource.h"
 #include "platform/engine/audio/Mixer.h"
@@ -64,7 +64,7 @@ class AudioSystem : public EngineService {
   // a thread of its own is given queued samples, it never calls this from that thread.
   void mix(float* out, int frames, int sampleRate);
 
-  const std::deque<PlayRecord>& plays() const { return plays_; }
+  const RecentList<PlayRecord, kRecordLimit>& plays() const { return plays_; }
 
   void beginFrame(Engine& engine) override;
   void sceneChanged(Engine& engine) override;
@@ -80,7 +80,7 @@ class AudioSystem : public EngineService {
   std::unique_ptr<Mixer> mixer_;
   std::vector<Ref<AudioSource>> sources_;         // those with voices
   std::unordered_set<std::string> unknownClips_;  // logged already
-  std::deque<PlayRecord> plays_;
+  RecentList<PlayRecord, kRecordLimit> plays_;
   double clock_ = 0;
   float master_ = 1;
   bool held_ = false;

@@ -176,9 +176,29 @@ struct PhysicsWorld::Impl {
     e.own.forceActivationState(e.body ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
     placeOwn(e);
   }
-  void insertOwn(ColliderEntry& e) { world->addCollisionObject(&e.own, groupOf(e.layer), -1); }
+  // A collider without a body lives in the broadphase alone, outside Bullet's list of collision
+  // objects: the step walks that list several times over (boxes, islands, kinematic states), and a
+  // map's resting props must not cost it anything. Casts and pairs find it through the broadphase.
+  void insertOwn(ColliderEntry& e) {
+    if (e.body) {
+      world->addCollisionObject(&e.own, groupOf(e.layer), -1);
+      return;
+    }
+    btVector3 lo, hi;
+    e.own.getCollisionShape()->getAabb(e.own.getWorldTransform(), lo, hi);
+    e.own.setBroadphaseHandle(broadphase->createProxy(lo, hi, e.own.getCollisionShape()->getShapeType(),
+                                                      &e.own, groupOf(e.layer), -1, &dispatcher));
+  }
   void extractOwn(ColliderEntry& e) {
-    if (e.own.getBroadphaseHandle()) world->removeCollisionObject(&e.own);
+    btBroadphaseProxy* proxy = e.own.getBroadphaseHandle();
+    if (!proxy) return;
+    if (e.own.getWorldArrayIndex() >= 0) {
+      world->removeCollisionObject(&e.own);
+      return;
+    }
+    broadphase->getOverlappingPairCache()->cleanProxyFromPairs(proxy, &dispatcher);
+    broadphase->destroyProxy(proxy, &dispatcher);
+    e.own.setBroadphaseHandle(nullptr);
   }
 
   // A kinematic body keeps where it was for Bullet to work out its velocity; others jump.
@@ -656,6 +676,8 @@ PhysicsWorld& addPhysics(Engine& engine) { return engine.addService(std::make_un
 btCollisionWorld& BulletAccess::world(PhysicsWorld& physics) { return *physics.impl_->world; }
 
 void PhysicsWorld::frameDone(Engine&) { impl_->syncForQuery(); }
+
+int PhysicsWorld::steppedObjects() const { return impl_->world->getNumCollisionObjects(); }
 
 PhysicsWorld* PhysicsWorld::of(Component& c) {
   Engine& e = c.engine();

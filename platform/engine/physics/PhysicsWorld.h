@@ -38,6 +38,10 @@ class PhysicsWorld : public EngineService {
   // No contact and no trigger between the two while both stay enabled. Disabling either forgets it.
   void ignoreCollision(Collider& a, Collider& b, bool ignore = true);
 
+  // How many Bullet objects each step walks: the bodies and the colliders that move with them.
+  // Colliders without a body are not among them, however many a map places.
+  int steppedObjects() const;
+
  private:
   friend class Collider;
   friend class Rigidbody;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "platform/engine/Engine.h"
 
@@ -25,12 +26,36 @@ std::optional<Vec2> Camera::worldToScreen(Vec3 world, Vec2 screenSize) const {
   return Vec2{(ndc.x + 1) * 0.5f * screenSize.x, (ndc.y + 1) * 0.5f * screenSize.y};
 }
 
+namespace {
+
+// Asked for many times a frame (the presenter, the aim, the crosshair, the bot) and found by a walk
+// of every component: the answer is kept for the rest of the frame. Any camera switching on or off
+// (its object shown or hidden included) or going away makes it be found again; so does the next
+// frame, which sees a tag changed in this one.
+struct MainCamera {
+  const Engine* engine = nullptr;
+  std::int64_t frame = -1;
+  std::uint64_t generation = 0;
+  Camera* camera = nullptr;
+};
+MainCamera mainCamera;
+std::uint64_t cameraGeneration = 1;
+
+}  // namespace
+
+Camera::~Camera() { ++cameraGeneration; }
+void Camera::onEnable() { ++cameraGeneration; }
+void Camera::onDisable() { ++cameraGeneration; }
+
 Camera* Camera::main(const Engine& engine) {
-  // Drawn every frame: a walk, not a list.
+  MainCamera& m = mainCamera;
+  const std::int64_t frame = engine.time().frameCount;
+  if (m.engine == &engine && m.frame == frame && m.generation == cameraGeneration) return m.camera;
   Camera* found = nullptr;
   engine.forEach<Camera>([&](Camera& c) {
     if (!found && c.enabled() && c.object().compareTag("MainCamera")) found = &c;
   });
+  m = {&engine, frame, cameraGeneration, found};
   return found;
 }
 

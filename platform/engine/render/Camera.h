@@ -16,6 +16,12 @@ class Camera : public Component {
   float farClipPlane = 1000;
   Color clearColor{0.19f, 0.3f, 0.47f, 1};
 
+  Camera() = default;
+  Camera(const Camera&) = default;
+  ~Camera() override;
+  void onEnable() override;
+  void onDisable() override;
+
   static void describe(Describe<Camera>& d);
 
   // Where a world point shows on a screen of `screenSize` pixels (origin at the bottom left, y

@@ -85,6 +85,9 @@ TEST_F(Animators, RecordKeepsTheLatestWhenSetEveryFrame) {
   for (int i = 0; i < 5000; ++i) anim.setFloat("pitch", static_cast<float>(i));
   EXPECT_EQ(anim.records().size(), Animator::kRecordLimit);
   EXPECT_EQ(anim.records().back().value, 4999.0f);
+  // Oldest first, in the order they were set, across the wrap of the ring.
+  float expected = 5000.0f - static_cast<float>(Animator::kRecordLimit);
+  for (const auto& r : anim.records()) EXPECT_EQ(r.value, expected++);
 }
 
 TEST_F(Animators, CopiesStartAfreshInTheirFirstState) {

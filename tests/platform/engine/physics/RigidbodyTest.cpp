@@ -117,3 +117,35 @@ TEST_F(Bodies, CarryTheirOtherCollidersAlong) {
   EXPECT_EQ(hit->rigidbody, &b);
   EXPECT_NEAR(hit->point.y, y + 0.5f, 1e-3f);
 }
+
+// Colliders without a body stay out of what the step walks; a body that comes takes them along and,
+// when it goes, leaves them resting where they are, hit by casts all the while.
+TEST_F(Bodies, TakeRestingCollidersAlongAndLeaveThemResting) {
+  for (int i = 0; i < 200; ++i)
+    box("Crate", {static_cast<float>(i % 20) * 3, -5, static_cast<float>(i / 20) * 3}, {1, 1, 1});
+  BoxCollider& cart = box("Cart", {0, 0, 5}, {1, 1, 1});
+  SceneObject& flag = object("Flag", {0, 2, 5}, 0, &cart.object());
+  flag.add<BoxCollider>();
+  h.frames(1);
+  EXPECT_EQ(physics.steppedObjects(), 0);
+  EXPECT_EQ(struckAlongZ({0, 2, 0}), "Flag");
+
+  Rigidbody& body = cart.object().add<Rigidbody>();
+  body.isKinematic = true;
+  h.frames(1);
+  EXPECT_EQ(physics.steppedObjects(), 2);  // the body with the cart's solid, and the flag
+  cart.object().transform.setPosition({4, 0, 5});
+  auto hit = physics.raycast({4, 2, 0}, {0, 0, 1}, 100, physics_test::kAll);
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(&hit->collider->object(), &flag);
+  EXPECT_EQ(hit->rigidbody, &body);
+
+  h.engine().destroy(body);
+  h.frames(1);
+  EXPECT_EQ(physics.steppedObjects(), 0);
+  EXPECT_EQ(struckAlongZ({4, 2, 0}), "Flag");
+  EXPECT_EQ(struckAlongZ({4, 0, 0}), "Cart");
+  flag.setActive(false);
+  EXPECT_EQ(struckAlongZ({4, 2, 0}), "");
+  EXPECT_EQ(struckAlongZ({0, -5, -10}), "Crate");
+}

@@ -25,6 +25,22 @@ TEST(Cameras, MainIsTheFirstEnabledCameraOnAnActiveObjectTaggedMainCamera) {
   EXPECT_EQ(Camera::main(h.engine()), &scope);
   scope.object().setActive(false);
   EXPECT_EQ(Camera::main(h.engine())->object().name, "Later");
+  h.engine().destroy(Camera::main(h.engine())->object());
+  h.frames(1);
+  EXPECT_EQ(Camera::main(h.engine()), nullptr);
+}
+
+// The answer is kept for the frame: an engine made where a gone one stood never gets the gone one's.
+TEST(Cameras, MainOfAFreshEngineIsItsOwn) {
+  for (bool withCamera : {true, false}) {
+    harness::Harness h;
+    if (withCamera) {
+      SceneObject& o = h.engine().createObject("Eye");
+      o.tag = "MainCamera";
+      o.add<Camera>();
+    }
+    EXPECT_EQ(Camera::main(h.engine()) != nullptr, withCamera);
+  }
 }
 
 TEST(Cameras, ProjectAsThePresenterDrawsAndNothingBehindThem) {
