@@ -20,6 +20,8 @@ using bench::Fight;
 
 constexpr int kFrames = 120;
 constexpr int kRounds = 5;  // the fastest round counts: the others met other work on the machine
+// A teardown is over in a millisecond or two, so one slice of other work spoils a round: it gets more.
+constexpr int kTeardownRounds = 15;
 
 double secondsPerFrame(Fight& fight) {
   double best = 1e9;
@@ -41,7 +43,7 @@ struct Ticker : engine::Component {
 // built and run for a frame, then left for an empty one: the time the leaving takes.
 double teardownSeconds(int components) {
   double best = 1e9;
-  for (int r = 0; r < kRounds; ++r) {
+  for (int r = 0; r < kTeardownRounds; ++r) {
     engine::Engine engine;
     engine::addPhysics(engine);
     engine.newScene("Many");

@@ -166,6 +166,7 @@ std::vector<SceneObject*> Engine::allObjects() const {
 void Engine::registerComponent(Component& c) {
   if (c.registered_) return;
   c.registered_ = true;
+  componentsChanged();
   std::size_t k = 0;
   for (auto* list : {&components_, &updateList_, &lateList_, &fixedList_}) {
     c.slots_[k++] = list->size();
@@ -219,6 +220,7 @@ void Engine::componentGone(Component& c, bool timersSwept) {
     pendingStart_[c.startSlot_] = nullptr;
   c.registered_ = false;
   c.runnable_ = false;
+  componentsChanged();
 }
 
 void Engine::runStarts() {

@@ -117,25 +117,22 @@ class Engine {
   template <class T>
   std::vector<T*> findAll() const {
     std::vector<T*> out;
-    for (Component* c : components_)
-      if (c && c->object_->activeInHierarchy_ && !c->object_->destroyQueued_)
-        if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+    for (T* t : ofType<T>())
+      if (t->object_->activeInHierarchy_ && !t->object_->destroyQueued_) out.push_back(t);
     return out;
   }
   template <class T>
   T* findFirst() const {
-    for (Component* c : components_)
-      if (c && c->object_->activeInHierarchy_ && !c->object_->destroyQueued_)
-        if (auto* t = dynamic_cast<T*>(c)) return t;
+    for (T* t : ofType<T>())
+      if (t->object_->activeInHierarchy_ && !t->object_->destroyQueued_) return t;
     return nullptr;
   }
-  // The same walk without building a list, for per-frame readers (the presenter); `visit` must not
-  // add or remove components.
+  // The same without building a list, for per-frame readers (the presenter); `visit` must not add
+  // or remove components.
   template <class T, class F>
   void forEach(F&& visit) const {
-    for (Component* c : components_)
-      if (c && c->object_->activeInHierarchy_ && !c->object_->destroyQueued_)
-        if (auto* t = dynamic_cast<T*>(c)) visit(*t);
+    for (T* t : ofType<T>())
+      if (t->object_->activeInHierarchy_ && !t->object_->destroyQueued_) visit(*t);
   }
   // Every object the engine runs: the scene's and the survivors', in creation order.
   std::vector<SceneObject*> allObjects() const;
@@ -191,6 +188,30 @@ class Engine {
     float period;  // below 0: once
     bool alive = true;
   };
+
+  // The live components of type T in creation order, active or not. Gathered by a walk of every
+  // component, then kept until a component joins or leaves any engine: the look-ups above run many
+  // times a frame over a map of thousands of components. The stamp a gathering is kept by is unique
+  // across engines, so an engine made where another stood never reads that one's list.
+  template <class T>
+  const std::vector<T*>& ofType() const {
+    struct Gathered {
+      std::uint64_t stamp = 0;
+      std::vector<T*> list;
+    };
+    static Gathered gathered;
+    if (gathered.stamp != componentsStamp_) {
+      gathered.list.clear();
+      for (Component* c : components_)
+        if (c)
+          if (auto* t = dynamic_cast<T*>(c)) gathered.list.push_back(t);
+      gathered.stamp = componentsStamp_;
+    }
+    return gathered.list;
+  }
+  void componentsChanged() { componentsStamp_ = ++lastComponentsStamp_; }
+  static inline std::uint64_t lastComponentsStamp_ = 0;
+  std::uint64_t componentsStamp_ = ++lastComponentsStamp_;
 
   void noteMoved(Transform& t);
   void forgetMoved(Transform& t);

@@ -24,7 +24,9 @@ struct Recorder : Component {
   void onLateUpdate() override { note("late"); }
   void onFixedUpdate() override { note("fixed"); }
   void onDestroy() override { note("destroy"); }
-  static void describe(Describe<Recorder>& d) { d.field("tagName", &Recorder::tagName).field("other", &Recorder::other); }
+  static void describe(Describe<Recorder>& d) {
+    d.field("tagName", &Recorder::tagName).field("other", &Recorder::other);
+  }
 };
 
 struct RecordingService : EngineService {
@@ -73,15 +75,15 @@ TEST_F(EngineCore, FrameRunsItsPhasesInOrder) {
                                               "svc.afterUpdate", "call", "r.late", "svc.end"}));
   events.clear();
   h.frames(1);
-  EXPECT_EQ(events, (std::vector<std::string>{"svc.begin", "r.fixed", "svc.physics", "r.update", "svc.afterUpdate",
-                                              "routine", "r.late", "svc.end"}));
+  EXPECT_EQ(events, (std::vector<std::string>{"svc.begin", "r.fixed", "svc.physics", "r.update",
+                                              "svc.afterUpdate", "routine", "r.late", "svc.end"}));
 }
 
 TEST_F(EngineCore, PhysicsStepsFollowScaledTime) {
   SceneObject& o = h.engine().createObject("A");
   o.add<Recorder>();
   auto fixedCount = [&] { return std::count(events.begin(), events.end(), "r.fixed"); };
-  h.engine().step(0.0f);  // starts the component
+  h.engine().step(0.0f);   // starts the component
   h.engine().step(0.05f);  // two steps of 0.02, 0.01 carried over
   EXPECT_EQ(fixedCount(), 2);
   h.engine().step(0.01f);
@@ -173,6 +175,34 @@ TEST_F(EngineCore, LookUpsByNameTagTypeAndPlace) {
   EXPECT_EQ(a.getInChildren<Recorder>(), nullptr);
   EXPECT_NE(a.getInChildren<Recorder>(true), nullptr);
   EXPECT_TRUE(h.engine().findAll<Recorder>().empty());
+}
+
+// The look-ups by type keep what they gathered only while no component joins or leaves: each
+// change shows at the next look, and a fresh engine never sees a gone one's components.
+TEST_F(EngineCore, LookUpsByTypeFollowComponentsComingAndGoing) {
+  auto names = [&] {
+    std::string out;
+    h.engine().forEach<Recorder>([&](Recorder& r) { out += r.object().name; });
+    return out;
+  };
+  Engine& e = h.engine();
+  e.createObject("A").add<Recorder>();
+  EXPECT_EQ(names(), "A");
+  SceneObject& b = e.createObject("B");
+  Recorder& rb = b.add<Recorder>();
+  EXPECT_EQ(names(), "AB");
+  EXPECT_EQ(e.findFirst<Recorder>()->object().name, "A");
+  e.createObject("C").add<Recorder>();
+  e.destroy(rb);
+  h.frames(1);
+  EXPECT_EQ(names(), "AC");
+  e.newScene("Other");
+  EXPECT_EQ(names(), "");
+  for (bool withOne : {true, false}) {
+    harness::Harness fresh;
+    if (withOne) fresh.engine().createObject("D").add<Recorder>();
+    EXPECT_EQ(fresh.engine().findAll<Recorder>().size(), withOne ? 1u : 0u);
+  }
 }
 
 TEST(Transform, WorldAndLocalAndEulerRoundTrip) {
