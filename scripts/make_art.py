@@ -12,7 +12,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from art import gltf, guns, humanoid, props, render, textures  # noqa: E402
+from art import effects, gltf, guns, humanoid, props, render, textures  # noqa: E402
 from art.meshes import box  # noqa: E402
 
 import numpy as np  # noqa: E402
@@ -211,6 +211,7 @@ def main():
         write(f"textures/ui/gun_{name}.png", snapshot(build, (256, 128), (1, 0.18, 0.05)))
     for name, build in guns.ARMS.items():
         write(f"models/{name}.glb", rigid(build, bind))
+    write("models/effects/bullet_mark.glb", effects.bullet_mark())
     for name, (pieces, eye, target, sky) in missions(body).items():
         write(f"textures/ui/mission_{name}.png", scene_picture(pieces, (320, 180), eye, target, sky))
     for sprite, (pieces, eye, target, sky) in sniper_missions(body).items():

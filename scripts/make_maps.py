@@ -395,14 +395,18 @@ def offset(p, dx, dz, y=None):
 PICKUP_LAYER = 3  # their volumes stop no bullet and hide nobody: outside the shots' and the eyes' masks
 
 
+PICKUP_SIDE = -1.8  # metres left of the way ahead, so none sits under the crosshair at the start
+
+
 def pickups():
-    # In a line ahead of a spawn point (the player spawns facing +z), one after another.
+    # In a line ahead of a spawn point (the player spawns facing +z), one after another, a step to
+    # the left of the line the player looks along.
     placed = []
     for i in PICKUP_SPAWNS:
         spawn = spawn_point(i)
-        placed += [place(PICKUPS + "GrenadePickup", "Grenade Pickup %d" % i, offset(spawn, 0, 4, 1)),
-                   place(PICKUPS + "HealthPickup", "Health Pickup %d" % i, offset(spawn, 0, 7, 1)),
-                   place(PICKUPS + "GunPickup", "Gun Pickup %d" % i, offset(spawn, 0, 10, 0.5))]
+        placed += [place(PICKUPS + "GrenadePickup", "Grenade Pickup %d" % i, offset(spawn, PICKUP_SIDE, 4, 1)),
+                   place(PICKUPS + "HealthPickup", "Health Pickup %d" % i, offset(spawn, PICKUP_SIDE, 7, 1)),
+                   place(PICKUPS + "GunPickup", "Gun Pickup %d" % i, offset(spawn, PICKUP_SIDE, 10, 0.5))]
     for p in placed:
         p["layer"] = PICKUP_LAYER
     return {"name": "Pickups", "children": placed}
@@ -654,8 +658,9 @@ def mission_template():
          "components": [{"type": "Crosshair"}, {"type": "CrosshairPlacer"},
                         {"type": "HitMarker", "fields": {"marker": "#hitmarker"}}],
          "children": [hit_marker()]},
-        {"name": "Damage Mark", "id": "damagemark", "active": False, "rect": rect([0.5, 0.5], [0, 150], [46, 46]),
-         "components": [{"type": "Image", "fields": {"color": [0.9, 0.1, 0.05, 1], "raycastTarget": False}}]},
+        {"name": "Damage Mark", "id": "damagemark", "active": False, "rect": rect([0.5, 0.5], [0, 150], [64, 64]),
+         "components": [{"type": "Image", "fields": {"color": [1, 0.15, 0.08, 1], "sprite": "damage_mark",
+                                                     "raycastTarget": False}}]},
         {"name": "MiniMap", "id": "minimap", "rect": rect([1, 1], [-90, -150], [150, 150]),
          "components": [{"type": "Image", "fields": {"color": [0.1, 0.2, 0.1, 0.6]}}, {"type": "MiniMap"}]},
         {"name": "Touch-Panel", "id": "controls", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]},
@@ -742,7 +747,7 @@ def weapon(slot):
                        "shellScale": [0.012, 0.012, 0.035], "shellForce": 0.03, "shellDuration": 3,
                        "muzzleSmokeParticles": "#msmoke%d:ParticleSystem" % slot,
                        "barrelSmokeParticles": "#bsmoke%d:ParticleSystem" % slot,
-                       "tracerDist": 1.5, "tracerSwimDist": 0.5,
+                       "tracerDist": 0.3, "tracerSwimDist": 0.3, "tracerPoolIndex": TRACER_POOL,
                        # Smoke and tracers start at the muzzle: right, up and along the view from the eye.
                        "muzzleSmokeOffset": [0.22, -0.17, 0.85], "barrelSmokeOffset": [0.22, -0.16, 0.7],
                        "tracerOffset": [0.22, -0.17, 0.85], "muzzleSmokeAlpha": 0.2})
@@ -771,7 +776,10 @@ def weapon(slot):
                                                         "fields": {"shape": "sprite", "color": [1, 0.8, 0.3, 1],
                                                                    "materials": [{"_EmissionColor": [2.2, 1.6, 0.8]}]}}]},
                                        {"name": "Muzzle Light", "id": "light%d" % slot, "position": [0, 0.02, length / 2 + 0.1],
-                                        "components": [{"type": "Light", "fields": {"range": 6, "intensity": 0}}]},
+                                        # A shot lights it at 8: a dim warm colour keeps that a flash
+                                        # on the ground and walls near by, not a white glare.
+                                        "components": [{"type": "Light", "fields": {"range": 3.5, "intensity": 0,
+                                                                                   "color": [0.4, 0.28, 0.14, 1]}}]},
                                        *effects]}]}
 
 
@@ -781,8 +789,8 @@ def effect(name, ident, color, **fields):
 
 
 # Object-pool registrations of the rig (0 stays empty: the weapon reads it as "none").
-POOL = [None, "Thrown Grenade", "Bullet Mark", "Shell"]
-GRENADE_POOL, MARK_POOL, SHELL_POOL = 1, 2, 3
+POOL = [None, "Thrown Grenade", "Bullet Mark", "Shell", "Tracer"]
+GRENADE_POOL, MARK_POOL, SHELL_POOL, TRACER_POOL = 1, 2, 3, 4
 
 
 def player_template():
@@ -799,6 +807,19 @@ def player_template():
                           {"type": "PlayerWalker", "fields": {"cameraHolder": "#holder"}},
                           {"type": "ViewAnimOffsets"}, {"type": "AimState"}, {"type": "SquadLeader"}],
            "children": [
+               # The effects and the pool come first: the weapons below link to them as they are made.
+               {"name": "Impact Effects", "components": [
+                   {"type": "ImpactEffects", "fields": {"bloodEffect": "#blood:ParticleSystem",
+                                                        "sparkEffect": "#sparks:ParticleSystem",
+                                                        "waterEffect": "#splash:ParticleSystem",
+                                                        "bulletMarkPoolIndex": MARK_POOL}}],
+                "children": [effect("Blood", "blood", [0.6, 0.05, 0.05, 1], startSpeed=2.5, startSize=0.06,
+                                    startLifetime=0.5, gravityModifier=1, spreadAngle=35),
+                             effect("Sparks", "sparks", [1, 0.85, 0.4, 1], startSpeed=4, startSize=0.04,
+                                    startLifetime=0.3, gravityModifier=1, spreadAngle=45),
+                             effect("Splash", "splash", [0.7, 0.8, 1, 1], startSpeed=3, startSize=0.08,
+                                    startLifetime=0.6, gravityModifier=1.5, spreadAngle=20)]},
+               {"name": "Object Pool", "components": [{"type": "ObjectPool", "fields": {"registrations": POOL}}]},
                {"name": "Third Person Body", "components": [{"type": "ThirdPersonCharacter", "fields": {"model": "#tpmodel", "camera": "#camera:PlayerCamera"}}],
                 "children": [{"name": "Model", "id": "tpmodel", "active": False, "position": [0, 0.9, 0],
                               "scale": [0.6, 1.8, 0.4],
@@ -817,35 +838,27 @@ def player_template():
                                             "children": [{"name": "Weapon Pivot V Bob", "id": "pivot",
                                                           "components": [{"type": "WeaponMount"}],
                                                           "children": [weapon(i) for i in range(26)]}]}]}]},
-               {"name": "Impact Effects", "components": [
-                   {"type": "ImpactEffects", "fields": {"bloodEffect": "#blood:ParticleSystem",
-                                                        "sparkEffect": "#sparks:ParticleSystem",
-                                                        "waterEffect": "#splash:ParticleSystem",
-                                                        "tracerEffect": "#tracers:ParticleSystem",
-                                                        "bulletMarkPoolIndex": MARK_POOL}}],
-                "children": [effect("Blood", "blood", [0.6, 0.05, 0.05, 1], startSpeed=2.5, startSize=0.06,
-                                    startLifetime=0.5, gravityModifier=1, spreadAngle=35),
-                             effect("Sparks", "sparks", [1, 0.85, 0.4, 1], startSpeed=4, startSize=0.04,
-                                    startLifetime=0.3, gravityModifier=1, spreadAngle=45),
-                             effect("Splash", "splash", [0.7, 0.8, 1, 1], startSpeed=3, startSize=0.08,
-                                    startLifetime=0.6, gravityModifier=1.5, spreadAngle=20),
-                             # A tracer is one fast bright particle racing down the shot's line.
-                             effect("Tracers", "tracers", [1, 0.9, 0.55, 1], startSpeed=220, startSize=0.06,
-                                    startLifetime=0.12, spreadAngle=0)]},
-               {"name": "Object Pool", "components": [{"type": "ObjectPool", "fields": {"registrations": POOL}}]},
                hud]}
     grenade = {"name": "Thrown Grenade", "layer": 2, "scale": [0.15, 0.15, 0.15],
                "components": [{"type": "SphereCollider", "fields": {"radius": 0.5}},
                               {"type": "Rigidbody", "fields": {"mass": 0.4}},
                               {"type": "GrenadeProjectile", "fields": {"blastRadius": 6, "blastDamage": 150}},
                               {"type": "ShapeRenderer", "fields": {"shape": "sphere", "color": [0.2, 0.3, 0.15, 1]}}]}
-    mark = {"name": "Bullet Mark", "scale": [0.07, 0.07, 0.07],
-            "components": [{"type": "ShapeRenderer", "fields": {"shape": "quad", "color": [0.05, 0.05, 0.05, 0.9]}}]}
+    # A scorched hole lying flat on what was struck (the pool keeps the latest 32).
+    mark = {"name": "Bullet Mark", "scale": [0.15, 0.15, 0.15],
+            "components": [{"type": "MeshRenderer", "fields": {"model": "models/effects/bullet_mark.glb",
+                                                               "castShadows": False}}]}
+    # A thin glowing line down the shot's line, in five pieces that TracerStreak stretches, turns
+    # and widens with the distance from the eye.
+    piece = {"components": [{"type": "ShapeRenderer", "fields": {"shape": "quad", "color": [1, 0.85, 0.5, 0.9],
+                                                                 "materials": [{"_EmissionColor": [3, 2.3, 1.1]}]}}]}
+    tracer = {"name": "Tracer", "components": [{"type": "TracerStreak"}],
+              "children": [{"name": "Piece %d" % i, **piece} for i in range(5)]}
     shell = {"name": "Shell", "layer": 2,
              "components": [{"type": "BoxCollider", "fields": {"size": [1, 1, 1]}},
                             {"type": "Rigidbody", "fields": {"mass": 0.01}}, {"type": "ShellEjector"},
                             {"type": "ShapeRenderer", "fields": {"shape": "box", "color": [0.8, 0.62, 0.25, 1]}}]}
-    return {"templates": [rig, grenade, mark, shell]}
+    return {"templates": [rig, grenade, mark, shell, tracer]}
 
 
 def write(rel, doc):

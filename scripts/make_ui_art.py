@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes the pictures the menus and the HUD show through Image.sprite, in content/textures/ui:
-the coin, the cash note, the lock and the stars. The pictures of guns and missions are rendered from
+the coin, the cash note, the lock, the stars, the mini map's arrow and the hurt cue. The pictures of guns and missions are rendered from
 the models by scripts/make_art.py.
 
 Run with Debian's Python (/usr/bin/python3, which has PIL). Every file comes out byte for byte the
@@ -82,12 +82,49 @@ def star(name, fill, edge):
     done(img, name)
 
 
+def map_arrows(steps=16, size=32):
+    """The mini map's player arrow, white with a dark rim (the map tints it), one picture a step of
+    360 / steps degrees clockwise from pointing up."""
+    for k in range(steps):
+        img = canvas(size, size)
+        d = ImageDraw.Draw(img)
+        a = math.radians(k * 360 / steps)
+        c = size / 2
+
+        def at(forward, side):
+            # Forward along the heading (up on the picture at step 0), side to its right.
+            x = c + forward * math.sin(a) + side * math.cos(a)
+            y = c - forward * math.cos(a) + side * math.sin(a)
+            return (s(x), s(y))
+        points = [at(13, 0), at(-10, 9), at(-5, 0), at(-10, -9)]
+        d.polygon(points, fill=(255, 255, 255, 255))
+        d.line(points + [points[0]], fill=(20, 24, 20, 255), width=s(2), joint="curve")
+        done(img, "map_arrow_%02d" % k, size, size)
+
+
+def damage_mark(size=64):
+    """The hurt cue on the ring round the screen's middle: a soft glow with a bright heart (the HUD
+    tints it red), so it reads as a flash, not a box."""
+    img = Image.new("RGBA", (size, size), (0, 0, 0, 0))
+    px = img.load()
+    c = (size - 1) / 2
+    for y in range(size):
+        for x in range(size):
+            r = math.hypot(x - c, y - c) / (size / 2)
+            a = max(0.0, 1 - r) ** 1.6
+            px[x, y] = (255, 255, 255, int(round(255 * min(1.0, a * 1.3))))
+    path = os.path.join(OUT, "damage_mark.png")
+    img.save(path, optimize=False)
+
+
 def main():
     coin()
     cash()
     lock()
     star("star", (255, 204, 40, 255), (190, 130, 10, 255))
     star("star_empty", (70, 74, 84, 255), (120, 126, 138, 255))
+    map_arrows()
+    damage_mark()
 
 
 if __name__ == "__main__":

@@ -66,7 +66,29 @@ void MiniMap::onStart() {
     dot.setActive(false);
     dots_.emplace_back(&dot);
   }
-  playerDot_ = &makeImage("Player", playerColor, {dotSize * 1.5f, dotSize * 1.5f});
+  bool arrow = !arrowSprite.empty();
+  float playerSize = arrow ? arrowSize : dotSize * 1.5f;
+  playerDot_ = &makeImage("Player", playerColor, {playerSize, playerSize});
+  if (arrow) {
+    for (int k = 0; k < kArrowSteps; ++k)
+      arrowNames_.push_back(arrowSprite + (k < 10 ? "_0" : "_") + std::to_string(k));
+  }
+}
+
+int MiniMap::arrowStep(Vec3 facing) {
+  if (facing.x == 0 && facing.z == 0) return 0;
+  float degrees = std::atan2(facing.x, facing.z) * 180 / 3.14159265f;  // clockwise from north
+  int step = static_cast<int>(std::lround(degrees / (360.0f / kArrowSteps)));
+  return ((step % kArrowSteps) + kArrowSteps) % kArrowSteps;
+}
+
+// The picture changes only when the step does, so a steady frame sets nothing.
+void MiniMap::turnArrow() {
+  if (arrowNames_.empty() || !player || !playerDot_) return;
+  int step = arrowStep(player->transform.forward());
+  if (step == shownStep_) return;
+  shownStep_ = step;
+  playerDot_->get<engine::Image>()->sprite = arrowNames_[static_cast<std::size_t>(step)];
 }
 
 // False, leaving it where it was, for a point off the square.
@@ -97,6 +119,7 @@ void MiniMap::onLateUpdate() {
   for (std::size_t i = used; i < dots_.size(); ++i)
     if (dots_[i]->activeSelf()) dots_[i]->setActive(false);
   if (playerDot_) playerDot_->setActive(player && place(*playerDot_, player->transform.position()));
+  turnArrow();
 }
 
 void MiniMap::describe(engine::Describe<MiniMap>& d) {
@@ -107,7 +130,9 @@ void MiniMap::describe(engine::Describe<MiniMap>& d) {
       .field("solidColor", &MiniMap::solidColor)
       .field("playerColor", &MiniMap::playerColor)
       .field("dotSize", &MiniMap::dotSize)
-      .field("maxDots", &MiniMap::maxDots);
+      .field("maxDots", &MiniMap::maxDots)
+      .field("arrowSprite", &MiniMap::arrowSprite)
+      .field("arrowSize", &MiniMap::arrowSize);
 }
 
 }  // namespace game

@@ -134,7 +134,7 @@ void CharacterSelection::BackTOGunSlection() {
   frontend::goToScene(engine(), "MainMenu");
 }
 
-void CharacterSelection::ShowRewardedVideo() { playSound(&SoundManager::OnButtonPressedSound); }
+void CharacterSelection::ShowRewardedVideo() { frontend::watchVideoForCoins(*this, videoCoins); }
 
 void CharacterSelection::describe(engine::Describe<CharacterSelection>& d) {
   using C = CharacterSelection;
@@ -151,6 +151,7 @@ void CharacterSelection::describe(engine::Describe<CharacterSelection>& d) {
       .field("BuyGunIndex", &C::BuyGunIndex)
       .field("InGameCurreny", &C::InGameCurreny)
       .field("PlayerLevel", &C::PlayerLevel)
+      .field("videoCoins", &C::videoCoins)
       .op("NextChar", &C::NextChar)
       .op("previousChar", &C::previousChar)
       .op("Buy", &C::Buy)

@@ -24,6 +24,7 @@ class CharacterSelection : public engine::Component {
   int BuyGunIndex = 0;
   engine::Ref<engine::Text> InGameCurreny;
   engine::Ref<engine::Text> PlayerLevel;
+  int videoCoins = 500;  // what the "FREE COINS" video watched to the end pays into "GameCurrency"
 
   // The weapon slot this screen stores for gun `gun` (0 to 9).
   static int slotOf(int gun);

@@ -1,7 +1,6 @@
 // The gun store's browsing, tabs and the background load of the mission map.
 #include "game/frontend/GunSelection.h"
 
-#include "game/ads/AdManager.h"
 #include "game/core/Keys.h"
 
 namespace game {
@@ -129,11 +128,7 @@ void GunSelection::ShowPrivacypolicy() {
 }
 
 void GunSelection::Store() { playSound(&SoundManager::PlayBackNextClick); }
-void GunSelection::ShowRewardedVideo() {
-  playSound(&SoundManager::OnButtonPressedSound);
-  if (AdManager* ads = AdManager::Instance(engine()))
-    ads->ShowRewardedVideo(*this, [this] { engine().settings().addInt(keys::GameCurrency, videoCoins); });
-}
+void GunSelection::ShowRewardedVideo() { frontend::watchVideoForCoins(*this, videoCoins); }
 
 void GunSelection::describe(engine::Describe<GunSelection>& d) {
   using G = GunSelection;

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "game/ads/AdManager.h"
 #include "game/core/Keys.h"
 #include "platform/engine/ui/Button.h"
 #include "platform/tween/Tween.h"
@@ -11,6 +12,14 @@ namespace game::frontend {
 
 void playSound(void (SoundManager::*sound)()) {
   if (SoundManager* s = SoundManager::instance.get()) (s->*sound)();
+}
+
+void watchVideoForCoins(engine::Component& screen, int coins) {
+  playSound(&SoundManager::OnButtonPressedSound);
+  if (AdManager* ads = AdManager::Instance(screen.engine()))
+    ads->ShowRewardedVideo(screen, [&engine = screen.engine(), coins] {
+      engine.settings().addInt(keys::GameCurrency, coins);
+    });
 }
 
 void setShown(const ObjectRef& object, bool shown) {

@@ -38,6 +38,10 @@ void showCurrency(engine::Engine& engine, const engine::Ref<engine::Text>& label
 // The player's rank as the gun screens show it: "LV . " and the stored "PlayerLevel".
 void showPlayerLevel(engine::Engine& engine, const engine::Ref<engine::Text>& label);
 
+// The button sound, then a rewarded video from the ad service that adds `coins` to "GameCurrency"
+// once it is watched to the end.
+void watchVideoForCoins(engine::Component& screen, int coins);
+
 // Every way between screens runs at normal speed.
 void goToScene(engine::Engine& engine, const std::string& scene);
 

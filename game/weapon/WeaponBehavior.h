@@ -310,6 +310,7 @@ class WeaponBehavior : public kit::CarriedWeapon {
   bool useTracers = true;
   Vec3 tracerOffset;
   float tracerDist = 0, tracerSwimDist = 0, tracerDistTp = 0;
+  int tracerPoolIndex = 0;  // object-pool registration of the streak (a TracerStreak); 0: none
 
   // ---- Weapon shading ----
   Ref<engine::CapsuleCollider> capsule;
@@ -488,6 +489,7 @@ class WeaponBehavior : public kit::CarriedWeapon {
   // Effects.
   bool waitWhileHidden() const;
   Vec3 smokeSpot(Vec3 offset, bool aimedPlacement) const;
+  void streak(Vec3 from, Vec3 lineFrom, Vec3 lineDir);
 
   bool kitReady_ = false;  // the required kit parts were found at creation
   bool warned_ = false;

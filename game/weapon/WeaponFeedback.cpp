@@ -1,9 +1,12 @@
 // How a shot is felt and seen: the view kick and recoil climb, the muzzle flash with its light and
 // smoke, barrel smoke after a string of shots, tracers and ejected shells.
+#include <algorithm>
 #include <cmath>
 
+#include "game/weapon/TracerStreak.h"
 #include "game/weapon/WeaponBehavior.h"
 #include "platform/engine/Saturate.h"
+#include "platform/engine/physics/RaycastHit.h"
 #include "platform/engine/physics/Rigidbody.h"
 #include "platform/engine/render/Light.h"
 #include "platform/engine/render/ParticleSystem.h"
@@ -28,6 +31,7 @@ constexpr float kKickBlend = 0.1f;
 constexpr float kMuzzleLightIntensity = 8;
 constexpr double kBarrelSmokeDelay = 0.45;
 constexpr float kShotsStillComing = 0.1f;
+constexpr float kTracerReach = 250;  // metres a streak flies when the shot strikes nothing
 
 int burstOf(const engine::ParticleSystem& p) { return engine::toInt(std::round(p.emissionRate)); }
 
@@ -149,13 +153,32 @@ engine::Routine WeaponBehavior::EmitTracers(Vec3 tracerDirection) {
   while (waitWhileHidden()) co_await engine::nextFrame();
   kit::ImpactEffects* effects = impactEffectsComponent.get();
   if (!effects || !camera()) co_return;
-  if (thirdPerson()) {
-    Vec3 from = thirdPersonSmokePos ? thirdPersonSmokePos->transform.position() : camera()->position();
-    effects->tracer(lookDirection + tracerDirection, from, tracerDistTp, 0, true);
-    co_return;
-  }
-  effects->tracer(weaponLookDirection + tracerDirection, smokeSpot(tracerOffset, false), tracerDist,
-                  tracerSwimDist, true);
+  bool tp = thirdPerson();
+  Vec3 from = tp ? (thirdPersonSmokePos ? thirdPersonSmokePos->transform.position() : camera()->position())
+                 : smokeSpot(tracerOffset, false);
+  Vec3 along = (tp ? lookDirection : weaponLookDirection) + tracerDirection;
+  float dist = tp ? tracerDistTp : tracerDist, swimDist = tp ? 0 : tracerSwimDist;
+  effects->tracer(along, from, dist, swimDist, true);
+  Vec3 start = from + along.normalized() * (walkerComponent && walkerComponent->holdingBreath ? swimDist : dist);
+  // The first-person pellet flies from the eye as hitScanPellet casts it; the streak ends where it does.
+  bool deadZone = mouseLookComponent && mouseLookComponent->dzAiming;
+  if (tp)
+    streak(start, start, along);
+  else
+    streak(start, camera()->position(), deadZone ? weaponLookDirection + tracerDirection : tracerDirection);
+}
+
+// A streak from `from` to where the shot's line (`lineFrom` along `lineDir`) ends: what it struck,
+// else its reach.
+void WeaponBehavior::streak(Vec3 from, Vec3 lineFrom, Vec3 lineDir) {
+  kit::ObjectPool* pool = kit::ObjectPool::of(engine());
+  if (tracerPoolIndex == 0 || !pool || lineDir.lengthSquared() < 1e-8f) return;
+  lineDir = lineDir.normalized();
+  engine::RaycastHit hit;
+  Vec3 to = cast(lineFrom, lineDir, range, bulletMask, hit) ? hit.point
+                                                            : lineFrom + lineDir * std::min(range, kTracerReach);
+  engine::SceneObject* copy = pool->spawn(tracerPoolIndex, from, engine::Quat{});
+  if (auto* s = copy ? copy->get<TracerStreak>() : nullptr) s->fly(from, to);
 }
 
 engine::Routine WeaponBehavior::SpawnShell() {

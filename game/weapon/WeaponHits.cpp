@@ -63,16 +63,16 @@ void WeaponBehavior::HitObject(const engine::RaycastHit& hit, Vec3 directionArg,
       }
       break;
     }
+    // Props take their damage without the hit marker: it tells of hits on people only.
     case kBreakables:
-      if (damageIf<kit::Breakable>(struck, damageAmt)) player.updateHitTime();
+      damageIf<kit::Breakable>(struck, damageAmt);
       break;
     case kDamageable: {
-      if (damageIf<kit::FallingProp>(struck, damageAmt)) player.updateHitTime();
+      damageIf<kit::FallingProp>(struck, damageAmt);
       bool damaged = damageIf<kit::Breakable, kit::Explosive, kit::Mine>(struck, damageAmt);
       // The companion's hit boxes never take the player's damage.
-      if (!damaged && !struck.compareTag("CompanionHitBox"))
-        damaged = damageIf<kit::HitBox>(struck, damageAmt);
-      if (damaged) player.updateHitTime();
+      if (!damaged && !struck.compareTag("CompanionHitBox") && damageIf<kit::HitBox>(struck, damageAmt))
+        player.updateHitTime();
       break;
     }
     default:

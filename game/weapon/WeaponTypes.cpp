@@ -2,6 +2,7 @@
 #include "game/weapon/WeaponTypes.h"
 
 #include "game/weapon/GunTable.h"
+#include "game/weapon/TracerStreak.h"
 #include "game/weapon/WeaponBehavior.h"
 #include "platform/engine/Registry.h"
 #include "platform/engine/anim/Animator.h"
@@ -299,6 +300,7 @@ void WeaponBehavior::describe(engine::Describe<WeaponBehavior>& d) {
       .field("tracerDist", &WeaponBehavior::tracerDist)
       .field("tracerSwimDist", &WeaponBehavior::tracerSwimDist)
       .field("tracerDistTp", &WeaponBehavior::tracerDistTp)
+      .field("tracerPoolIndex", &WeaponBehavior::tracerPoolIndex)
       .field("capsule", &WeaponBehavior::capsule)
       .field("shadeWeapon", &WeaponBehavior::shadeWeapon)
       .field("manualShadingMode", &WeaponBehavior::manualShadingMode)
@@ -392,6 +394,7 @@ void WeaponBehavior::describe(engine::Describe<WeaponBehavior>& d) {
 void registerWeapon(engine::Registry& registry) {
   registry.add<WeaponBehavior>("WeaponBehavior");
   registry.add<GunSpec>("GunSpec");
+  registry.add<TracerStreak>("TracerStreak");
 }
 
 }  // namespace game

@@ -234,6 +234,11 @@ void NpcBrain::follow() {
 void NpcBrain::shoot(Vec3 eye, Vec3 target) {
   if (animator) animator->setTrigger("Fire");
   if (auto* gun = get<engine::AudioSource>(); gun && gun->clip) gun->playOneShot(gun->clip);
+  // The companion's shots are heard as the player's are: enemies within hearing turn on the pair.
+  if (friendly)
+    for (const engine::Ref<NpcBrain>& ref : awake)
+      if (!ref->friendly && engine::distance(ref->transform().position(), eye) <= ref->listenRange)
+        ref->heardPlayer = true;
   engine::Random& r = engine().random();
   Vec3 dir = (target - eye).normalized();
   dir = (dir + Vec3{r.range(-shotSpread, shotSpread), r.range(-shotSpread, shotSpread),

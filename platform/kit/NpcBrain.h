@@ -1,8 +1,8 @@
-// A character's mind. An enemy notices the player by sight, by the noise of the player's shots or by
-// being hurt, hunts the player with its navigation agent, and shoots once in range with a clear
-// line; it turns on a friendly character it sees nearer than the player. A friendly one (the
-// companion) follows the player and fights the enemies it sees. Its own audio source, if any,
-// plays each shot.
+// A character's mind. An enemy notices the player by sight, by the noise of the player's or the
+// companion's shots or by being hurt, hunts the player with its navigation agent, and shoots once in
+// range with a clear line; it turns on a friendly character it sees nearer than the player. A
+// friendly one (the companion) follows the player and fights the enemies it sees. Its own audio
+// source, if any, plays each shot.
 #pragma once
 
 #include <optional>

@@ -3,6 +3,7 @@
 // maps.
 #include <gtest/gtest.h>
 
+#include "game/commando/GameController.h"
 #include "game/weapon/WeaponBehavior.h"
 #include "platform/engine/nav/NavAgent.h"
 #include "platform/kit/PlayerWalker.h"
@@ -113,9 +114,12 @@ TEST(CommandoMap, WalkingAheadFromTheSpawnPicksUpGrenadesHealthAndTheGunOnce) {
     ASSERT_EQ(game.run(enter(map, 0, 1)), 0) << game.errors();
     auto* grenade = game.engine().find("Weapon Pivot V Bob")->child(12)->get<game::WeaponBehavior>();
     grenade->ammo = 5;
-    // Grenades 4 m ahead of the spawn point, health at 7 m, the gun at 10 m.
+    // The companion stays away: its shots would wake the enemies, and theirs would blur the health.
+    game.engine().find("GameController")->get<game::GameController>()->CompanionAi = {};
+    // A step to the left of the spawn point: grenades 4 m ahead, health at 7 m, the gun at 10 m.
     EXPECT_EQ(game.run(R"(
 call "FPS Player" PlayerController.applyDamage 60
+stick -1 0 0.45
 stick 0 1 1.2
 expect hidden "Grenade Pickup 0" GiveGernade.Particles
 expect field "FPS Player" PlayerController.hitPoints 40

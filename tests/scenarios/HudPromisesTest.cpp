@@ -1,16 +1,18 @@
 // The head-up display keeps its promises on a shipped map: the auto-fire switch fires at an enemy
 // under the crosshair and at nothing else, a hit shows the hit marker, an enemy's shot shows where
-// it came from, the mini map shows the map's solids, the player and the living characters, the
-// companion fights and its death shows its banner, and each map has metal that makes the player
-// wonder aloud.
+// it came from, the mini map shows the map's solids, the living characters and the player's arrow
+// turned the way he looks, the companion fights and its death shows its banner, and each map has
+// metal that makes the player wonder aloud.
 #include <gtest/gtest.h>
 
+#include "game/commando/MiniMap.h"
 #include "game/core/GameManager.h"
 #include "game/weapon/WeaponBehavior.h"
 #include "platform/engine/audio/AudioSource.h"
 #include "platform/engine/physics/BoxCollider.h"
 #include "platform/engine/physics/PhysicsWorld.h"
 #include "platform/engine/render/Camera.h"
+#include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/kit/NpcBrain.h"
 #include "platform/kit/NpcHealth.h"
@@ -106,6 +108,38 @@ TEST_F(Hud, TheMiniMapShowsTheSolidsThePlayerAndTheLiving) {
   ASSERT_EQ(game.run("aim \"Level0/Enemy 3/Head\"\nhold fire 0.05\n"), 0) << game.errors();
   ASSERT_TRUE(enemy(3).dead);
   EXPECT_EQ(shownChildren(map, "Dot "), 5);
+}
+
+TEST(MiniMapArrow, StepsClockwiseFromNorthToTheNearestSixteenth) {
+  struct Case {
+    engine::Vec3 facing;
+    int step;
+  };
+  const Case cases[] = {{{0, 0, 1}, 0},   {{1, 0, 0}, 4},      {{0, 0, -1}, 8},   {{-1, 0, 0}, 12},
+                        {{1, 5, 1}, 2},   {{-0.1f, 0, 1}, 0},  {{-0.3f, 0, 1}, 15}, {{0, 1, 0}, 0}};
+  for (const Case& c : cases) EXPECT_EQ(game::MiniMap::arrowStep(c.facing), c.step) << c.facing.x << " " << c.facing.z;
+}
+
+TEST_F(Hud, TheMiniMapsArrowPointsWhereThePlayerLooksAndWhatIsAheadShowsAhead) {
+  engine::SceneObject& map = *game.engine().find("MiniMap");
+  engine::SceneObject& arrow = *map.findChild("Player");
+  auto onMap = [](engine::SceneObject& o) { return o.get<engine::RectTransform>()->anchoredPosition; };
+  // The player starts facing north, with the level's enemies ahead of him: above him on the map.
+  EXPECT_EQ(arrow.get<engine::Image>()->sprite, "map_arrow_00");
+  int ahead = 0;
+  for (engine::SceneObject* dot : map.transform.children()) {
+    if (!dot->name.starts_with("Dot ") || !dot->activeSelf() || dot->get<engine::Image>()->color.b > 0.5f)
+      continue;  // the companion's dot is blue
+    EXPECT_GT(onMap(*dot).y, onMap(arrow).y + 10) << dot->name;
+    ++ahead;
+  }
+  EXPECT_EQ(ahead, 5);
+  // A turn to the right turns the arrow clockwise, toward the east.
+  ASSERT_EQ(game.run("look 300 0\nframes 1\n"), 0) << game.errors();
+  engine::Vec3 facing = game.engine().find("FPS Player")->transform.forward();
+  ASSERT_GT(facing.x, 0.3f);
+  const std::string& turned = arrow.get<engine::Image>()->sprite;
+  EXPECT_EQ(std::stoi(turned.substr(turned.size() - 2)), game::MiniMap::arrowStep(facing)) << turned;
 }
 
 TEST_F(Hud, TheCompanionFightsBesideThePlayerAndItsDeathShowsItsBanner) {

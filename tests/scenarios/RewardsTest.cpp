@@ -1,6 +1,6 @@
 // Rewarded videos pay what their buttons say once watched to the end: health in a commando level
-// (through "ForhealthFunc", which the level's clock turns into full health) and coins in the gun
-// store.
+// (through "ForhealthFunc", which the level's clock turns into full health) and coins in the two
+// gun stores.
 #include <gtest/gtest.h>
 
 #include "platform/engine/ui/Button.h"
@@ -48,20 +48,27 @@ expect hidden GameController GameController.WatchVideoButton
   EXPECT_GT(game.engine().find("FPS Player")->get<kit::PlayerController>()->hitPoints, 80);
 }
 
-TEST(Rewards, TheGunStoresVideoPaysTheCoinsItsButtonNames) {
-  scenario::ScenarioHarness game;
-  game.frames(kAdsLoaded);
-  EXPECT_EQ(game.run(R"(
-set GameCurrency 1000
-load GunStore
+TEST(Rewards, TheStoresVideosPayTheCoinsTheirButtonsName) {
+  struct Case {
+    const char* scene;
+    const char* label;
+  };
+  for (Case c : {Case{"GunStore", "+500 COINS"}, Case{"CharacterSelection", "FREE COINS"}}) {
+    SCOPED_TRACE(c.scene);
+    scenario::ScenarioHarness game;
+    game.frames(kAdsLoaded);
+    EXPECT_EQ(game.run(std::string("set GameCurrency 1000\nload ") + c.scene + R"(
 frames 1
 tap ShowRewardedVideo
+frames 1
+expect int GameCurrency 1000
 wait 3.5
 expect int GameCurrency 1500
 )"),
-            0)
-      << game.errors();
-  EXPECT_EQ(label(game, "ShowRewardedVideo"), "+500 COINS");
+              0)
+        << game.errors();
+    EXPECT_EQ(label(game, "ShowRewardedVideo"), c.label);
+  }
 }
 
 }  // namespace

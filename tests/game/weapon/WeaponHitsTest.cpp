@@ -35,6 +35,7 @@ TEST(WeaponHits, TheStruckLayerChoosesWhatTakesTheDamage) {
     int layer;
     std::function<Check(SceneObject&)> receiver;  // adds it; the check tells whether it was hurt
     bool hurt;
+    bool marked;  // the hit marker shows: hits on people only
   };
   auto breakable = [](SceneObject& o) -> Check {
     auto* b = &o.add<kit::Breakable>();
@@ -60,14 +61,14 @@ TEST(WeaponHits, TheStruckLayerChoosesWhatTakesTheDamage) {
     return [health] { return health->hitPoints < 100; };
   };
   const Case cases[] = {
-      {"a breakable on the breakables' layer", kBreakables, breakable, true},
-      {"a breakable on the other damageable layer", 0, breakable, true},
-      {"a falling object", 0, falling, true},
-      {"an explosive", 0, explosive, true},
-      {"a mine", 0, mine, true},
-      {"a hit box", 0, hitBox, true},
-      {"a falling object on the breakables' layer", kBreakables, falling, false},
-      {"a breakable on any other layer", 5, breakable, false},
+      {"a breakable on the breakables' layer", kBreakables, breakable, true, false},
+      {"a breakable on the other damageable layer", 0, breakable, true, false},
+      {"a falling object", 0, falling, true, false},
+      {"an explosive", 0, explosive, true, false},
+      {"a mine", 0, mine, true, false},
+      {"a hit box", 0, hitBox, true, true},
+      {"a falling object on the breakables' layer", kBreakables, falling, false, false},
+      {"a breakable on any other layer", 5, breakable, false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -76,7 +77,7 @@ TEST(WeaponHits, TheStruckLayerChoosesWhatTakesTheDamage) {
     gun(rig, [](WeaponBehavior& g) { g.bulletMask.bits |= 1u << 5; });
     shootOnce(rig);
     EXPECT_EQ(hurt(), c.hurt);
-    EXPECT_EQ(rig.controller->hitTime > 0, c.hurt);
+    EXPECT_EQ(rig.controller->hitTime > 0, c.marked);
   }
 }
 
@@ -99,6 +100,7 @@ TEST(WeaponHits, ShotgunPelletsAllDamageButOnlyThreeShowBlood) {
   EXPECT_EQ(rig.effects->bloodCount, 3);
   EXPECT_EQ(rig.effects->tracerCount, 8);
   EXPECT_TRUE(enemy.brain->huntPlayer);  // it knows who shot it
+  EXPECT_GT(rig.controller->hitTime, 0);  // and the hit marker shows
 }
 
 TEST(WeaponHits, AShotPassesOnceThroughWaterAndHurtsBelowWithoutAnEffect) {

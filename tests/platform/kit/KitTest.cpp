@@ -293,11 +293,21 @@ TEST_F(Kit, AFriendFollowsThePlayerFightsTheEnemyItSeesAndDrawsItsFire) {
   kit::NpcBrain& enemy = character("Enemy", {0, 0, 20}, false, 13);
   enemy.object().transform.setEulerAngles({0, 180, 0});
   enemy.shotDamage = 10;
+  // Two more enemies looking away, beyond the partner's sight: one within hearing of its shots, one
+  // far beyond it.
+  kit::NpcBrain& nearby = character("Nearby", {0, 0, 45}, false, 13);
+  kit::NpcBrain& faraway = character("Far Away", {0, 0, 90}, false, 13);
+  for (kit::NpcBrain* b : {&nearby, &faraway}) {
+    b->listenRange = 40;
+    b->attackRange = 100;
+  }
   auto& partnerHealth = *partner.get<kit::NpcHealth>();
   auto& enemyHealth = *enemy.get<kit::NpcHealth>();
   h.advance(1.5);
   EXPECT_EQ(partner.foe.get(), &enemy.object());
   EXPECT_EQ(enemy.foe.get(), &partner.object());
+  EXPECT_TRUE(nearby.heardPlayer && nearby.huntPlayer);
+  EXPECT_FALSE(faraway.heardPlayer || faraway.huntPlayer);
   EXPECT_LT(partnerHealth.hitPoints, 100);
   EXPECT_FLOAT_EQ(controller->hitPoints, 100);
   h.advance(10);
