@@ -42,6 +42,7 @@ kit::WeaponHandling WeaponBehavior::handling() const {
   h.onlyBlockMelee = onlyBlockMelee;
   h.hitCancelsBlock = hitCancelsBlock;
   h.shootFromBlock = shootFromBlock;
+  h.blockSound = blockSound;
   h.slomoBackstab = slomoBackstab;
   h.blockDefenseAmt = blockDefenseAmt;
   h.blockCoverage = blockCoverage;
@@ -64,6 +65,8 @@ kit::WeaponHandling WeaponBehavior::handling() const {
   h.pullStart = pullTimer;
   h.swingRight = swingSide;
   h.striking = meleeActive;
+  h.pullBack = fireOnReleaseState ? pullBackAmt * fireHoldMult : 0;
+  h.closingReload = now() < reloadLastStartTime + reloadLastTime;
   return h;
 }
 

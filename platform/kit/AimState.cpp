@@ -32,8 +32,8 @@ void AimState::onUpdate() {
       controller && controller->inventory ? controller->inventory->currentCarried() : nullptr;
   const WeaponHandling feel = weapon ? weapon->handling() : WeaponHandling{};
   bool airborne = walker && !walker->grounded;
-  bool aimHeld = in && in->zoomHold && weapon && weapon->aimable() && !reloading && controller->alive() &&
-                 (!airborne || feel.canJumpZoom);
+  bool aimHeld = in && in->zoomHold && weapon && weapon->aimable() && !reloading && !feel.closingReload &&
+                 controller->alive() && (!airborne || feel.canJumpZoom);
   if (!aimHeld) blockBroken = false;
   // A block drops while fire is held, unless the weapon shoots from behind it.
   bool blockDown = blockBroken || (in && in->fireHold && !feel.shootFromBlock);
@@ -95,7 +95,8 @@ void AimState::onUpdate() {
       want.y += feel.walkY;
     }
   }
-  want.y += climbOffset;  // out of sight while climbing
+  want.z -= feel.pullBack;  // drawn back with the bow or the wind-up
+  want.y += climbOffset;    // out of sight while climbing
   float lean = sights ? feel.strafeSideZoom : sprinting ? feel.strafeSideSprint : feel.strafeSideUnzoom;
   want.x -= (walker ? walker->inputX : 0.0f) * lean * strafeAmount;
   bool swimming = walker && walker->holdingBreath;

@@ -4,6 +4,7 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
+#include "platform/engine/audio/AudioClip.h"
 
 namespace kit {
 
@@ -33,6 +34,7 @@ struct WeaponHandling {
   // Blocking: the aim input blocks instead of aiming.
   bool zoomIsBlock = false, onlyBlockMelee = false, hitCancelsBlock = true;
   bool shootFromBlock = false;  // firing keeps the block up; else the block drops while fire is held
+  engine::AudioClipRef blockSound;  // played when a block stops damage
   bool slomoBackstab = true;    // a backstab that lands slows time for a moment
   float blockDefenseAmt = 0.5f, blockCoverage = 0.45f;
   // Dead-zone aiming: how far, in degrees, the weapon turns before the view follows.
@@ -53,6 +55,8 @@ struct WeaponHandling {
   // its next swing goes to (true: right), an offhand strike under way.
   bool shooting = false, pulling = false, swingRight = false, striking = false;
   float pullStart = 0;
+  float pullBack = 0;            // metres a draw under way brings the weapon back (its share of a full one)
+  bool closingReload = false;    // the closing step of a bullet-by-bullet reload plays: no aiming
 };
 
 // Where a shot without spread would go: from `origin` along the unit `direction`.

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/engine/audio/AudioSource.h"
 #include "platform/kit/AimState.h"
 #include "platform/kit/CarriedWeapon.h"
 #include "platform/kit/Crosshair.h"
@@ -74,6 +75,9 @@ void PlayerController::applyDamage(float amount, engine::Vec3 from, bool melee) 
     if (faced && (melee || !feel.onlyBlockMelee)) {
       amount *= 1 - std::clamp(feel.blockDefenseAmt, 0.0f, 1.0f);
       if (feel.hitCancelsBlock) aimState->blockBroken = true;
+      // The weapons' holder carries the sources the weapons sound on.
+      if (auto* source = inventory ? inventory->getInChildren<engine::AudioSource>(true) : nullptr)
+        if (feel.blockSound) source->playOneShot(feel.blockSound);
     }
   }
   if (dead) return;

@@ -2,8 +2,9 @@
 // and slows the look; a blocking weapon blocks (and drops the block to fire unless it shoots from
 // it); the crosshair follows the weapon's flags; the dead zone bounds the weapon's turn; the body
 // flags have their writers (view, prone, sprint reload, backstab); the bob of the weapon's place,
-// the pivot's raise after a sprint and on selection, the backstab's slow motion, and the
-// third-person body's poses follow the weapon's fields.
+// the pivot's raise after a sprint and on selection, the backstab's slow motion, the draw's pull
+// back, the closing step of a reload, the block's sound and the third-person body's poses follow
+// the weapon's fields.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -58,12 +59,13 @@ TEST(WeaponHandling, ABlockStopsItsShareOfWhatComesFromTheFrontAndAHitBreaksIt) 
     engine::Vec3 attacker;
     bool onlyMelee, hitCancels;
     float afterFirst, afterSecond;
+    int blockSounds;
   };
   const Case cases[] = {
-      {"from the front, broken by the hit", {0, 1.6f, 10}, false, true, 90, 70},
-      {"from the front, held through hits", {0, 1.6f, 10}, false, false, 90, 80},
-      {"from behind", {0, 1.6f, -10}, false, true, 80, 60},
-      {"a shot at a block that stops only melee", {0, 1.6f, 10}, true, true, 80, 60},
+      {"from the front, broken by the hit", {0, 1.6f, 10}, false, true, 90, 70, 1},
+      {"from the front, held through hits", {0, 1.6f, 10}, false, false, 90, 80, 2},
+      {"from behind", {0, 1.6f, -10}, false, true, 80, 60, 0},
+      {"a shot at a block that stops only melee", {0, 1.6f, 10}, true, true, 80, 60, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -74,6 +76,7 @@ TEST(WeaponHandling, ABlockStopsItsShareOfWhatComesFromTheFrontAndAHitBreaksIt) 
       k.blockDefenseAmt = 0.5f;
       k.onlyBlockMelee = c.onlyMelee;
       k.hitCancelsBlock = c.hitCancels;
+      k.blockSound.name = "block";
     });
     rig.equipSettled(1);
     rig.hold(Control::Aim, true);
@@ -85,6 +88,7 @@ TEST(WeaponHandling, ABlockStopsItsShareOfWhatComesFromTheFrontAndAHitBreaksIt) 
     rig.frames(1);
     rig.controller->applyDamage(20, c.attacker, false);
     EXPECT_FLOAT_EQ(rig.controller->hitPoints, c.afterSecond);
+    EXPECT_EQ(rig.playsOf("block"), c.blockSounds);
   }
 }
 
@@ -427,4 +431,32 @@ TEST(WeaponHandling, TheThirdPersonBodyTakesTheWeaponsActionsAsItsFieldsSay) {
         Control::Fire, 0.15 + timings.pumpTime / 2);
     EXPECT_EQ(pose.x > 5, pump);
   }
+}
+
+TEST(WeaponHandling, ADrawBringsTheWeaponBackAndAReloadsClosingStepHoldsOffAiming) {
+  WeaponRig rig;
+  rig.addWeapon(13, [](WeaponBehavior& w) {
+    w.fireOnRelease = true;
+    w.doReload = false;
+    w.ammo = 5;
+    w.maxHoldTime = 1;
+    w.pullBackAmt = 0.1f;
+    w.unzoomXPosition = w.unzoomYPosition = w.unzoomZPosition = 0;
+    w.walkBobPosition = Vec3{};
+  });
+  WeaponBehavior& bow = rig.equipSettled(13);
+  rig.hold(Control::Fire, true);
+  rig.advance(1.5);
+  EXPECT_NEAR(bow.transform().localPosition().z, -0.1f, 0.005f);  // a full draw
+  rig.hold(Control::Fire, false);
+  rig.advance(1);
+  EXPECT_NEAR(bow.transform().localPosition().z, 0, 0.005f);
+
+  WeaponBehavior& w = rig.rifle();
+  w.reloadLastStartTime = static_cast<float>(rig.e.time().time);
+  rig.hold(Control::Aim, true);
+  rig.advance(w.reloadLastTime - 0.1);
+  EXPECT_FALSE(rig.controller->zoomed);
+  rig.advance(0.2);
+  EXPECT_TRUE(rig.controller->zoomed);
 }

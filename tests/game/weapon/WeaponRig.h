@@ -54,7 +54,7 @@ constexpr engine::LayerMask kBullets{(1u << 0) | (1u << kBreakables) | (1u << kC
 
 inline engine::AudioLibrary testSounds() {
   engine::AudioLibrary library;
-  for (const char* name : {"shot", "melee", "reload", "reload_last", "click", "ready", "pull"}) {
+  for (const char* name : {"shot", "melee", "reload", "reload_last", "click", "ready", "pull", "block"}) {
     engine::AudioClip clip;
     clip.name = name;
     clip.samples.assign(2205, 0.1f);  // a tenth of a second

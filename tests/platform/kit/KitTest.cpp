@@ -169,6 +169,15 @@ TEST_F(Kit, TheWalkerStopsAtAWallAndSlidesAlongOneItMeetsAtAnAngle) {
   touch.setStick({1, 0});
   h.advance(1);
   EXPECT_GT(player->transform.position().x, 5.5f);
+  // A wall stops the player in front of a trigger and inside one alike.
+  touch.setStick({});
+  player->transform.setPosition({0, 0, -10});
+  wall("Back Wall", {0, 1.5f, -14}, {10, 3, 1});  // its face at z = -13.5
+  wall("Pickup", {0, 1, -11.5f}, {4, 2, 1}).get<engine::BoxCollider>()->isTrigger = true;
+  wall("Blast Zone", {0, 1, -12.5f}, {4, 2, 3}).get<engine::BoxCollider>()->isTrigger = true;
+  touch.setStick({0, -1});
+  h.advance(2);
+  EXPECT_NEAR(player->transform.position().z, -13.2f, 0.05f);
 }
 
 TEST_F(Kit, TheWalkerFallsToTheGroundAndHoldsItsBreathUnderWater) {
