@@ -10,6 +10,7 @@
 #include "game/ads/RegisterAds.h"
 #include "platform/engine/AppConfig.h"
 #include "platform/script/ScriptRunner.h"
+#include "support/DeepJson.h"
 #include "support/Harness.h"
 #include "support/TempDir.h"
 
@@ -80,7 +81,7 @@ TEST(AdContent, MalformedFilesNameTheFileAndTheEntry) {
        "unknown key 'failover' in an ad sequence"},
       {R"({"networks": {"admob": {"banner": {"frames": "30"}}}})", "networks.admob.banner.frames: expected"},
   };
-  const std::string deep = R"({"networks": )" + std::string(100000, '[') + std::string(100000, ']') + "}";
+  const std::string deep = harness::deepJson(R"({"networks": )", 100000);
   std::vector<Case> all(std::begin(cases), std::end(cases));
   all.push_back({deep.c_str(), "nested deeper than 160 levels"});
   harness::TempDir dir;

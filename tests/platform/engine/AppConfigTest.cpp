@@ -5,6 +5,7 @@
 
 #include "platform/engine/AppConfig.h"
 #include "platform/engine/Log.h"
+#include "support/DeepJson.h"
 #include "support/TempDir.h"
 
 using namespace engine;
@@ -41,14 +42,16 @@ TEST(AppConfig, MalformedFilesNameTheFileAndTheFault) {
       {R"({"identifier": "i", "productName": "P", "links": {"store": 1}})", "link 'store' is not text"},
       {R"(["identifier"])", "the top level is not an object"},
       {"{", "expected a key in quotes"},
-      {R"({"identifier": "i", "productName": "P", "links": )" + std::string(100000, '[') + std::string(100000, ']') + "}",
+      {harness::deepJson(R"({"identifier": "i", "productName": "P", "links": )", 100000),
        "nested deeper than 160 levels"},
       {R"({"identifier": "../../.ssh", "productName": "P"})", "'identifier' must be a reverse-domain name"},
       {R"({"identifier": "com..studio", "productName": "P"})", "'identifier' must be a reverse-domain name"},
       {R"({"identifier": "com/studio", "productName": "P"})", "'identifier' must be a reverse-domain name"},
       {R"({"identifier": ".", "productName": "P"})", "'identifier' must be a reverse-domain name"},
-      {R"({"identifier": "i", "productName": "P", "storeScheme": "file"})", "'storeScheme' must be a store's scheme"},
-      {R"({"identifier": "i", "productName": "P", "storeScheme": "https"})", "'storeScheme' must be a store's scheme"},
+      {R"({"identifier": "i", "productName": "P", "storeScheme": "file"})",
+       "'storeScheme' must be a store's scheme"},
+      {R"({"identifier": "i", "productName": "P", "storeScheme": "https"})",
+       "'storeScheme' must be a store's scheme"},
       {R"({"identifier": "i", "productName": "P", "storeScheme": "javascript"})",
        "'storeScheme' must be a store's scheme"},
   };

@@ -12,6 +12,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/FileSettings.h"
 #include "platform/engine/Log.h"
+#include "support/DeepJson.h"
 #include "support/EnvVar.h"
 #include "support/FullDisk.h"
 #include "support/OddFiles.h"
@@ -86,7 +87,7 @@ TEST(FileSettings, DamagedFileFallsBackToTheBackupAndIsKeptAside) {
       {"text for a number", R"({"ints": {"Level": "2"}})"},
       {"number for a text", R"({"strings": {"name": 2}})"},
       {"bad hex", R"({"hexStrings": {"6b": "zz"}})"},
-      {"nested past the limit", R"({"ints": )" + std::string(100000, '[') + std::string(100000, ']') + "}"},
+      {"nested past the limit", harness::deepJson(R"({"ints": )", 100000)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -204,9 +205,9 @@ TEST(FileSettings, ASaveThatFailsOnAFullDiskStaysDirtyAndIsRetriedUntilItLands) 
     for (int i = 0; i < 200; ++i) engine.step(1.0f / 60);
     EXPECT_TRUE(engine.settings().dirty());
   }
-  auto failures = std::count_if(engine.log().lines().begin(), engine.log().lines().end(), [](const std::string& l) {
-    return l.find("Could not save the stored settings") != std::string::npos;
-  });
+  auto failures = std::count_if(
+      engine.log().lines().begin(), engine.log().lines().end(),
+      [](const std::string& l) { return l.find("Could not save the stored settings") != std::string::npos; });
   EXPECT_EQ(failures, 1) << testing::PrintToString(engine.log().lines());
   EXPECT_LT(engine.settings().saveCount(), 10);  // retries wait longer and longer, not every frame
   for (int i = 0; i < Settings::kMaxRetryFrames + 1; ++i) engine.step(1.0f / 60);
@@ -226,7 +227,8 @@ TEST(FileSettings, OddThingsInPlaceOfTheFilesAreSetAsideByNameWithoutHanging) {
     c.make(dir / "settings.json");
     FileSettingsBackend backend(dir.path());
     EXPECT_EQ(backend.load(log), level(1));
-    EXPECT_TRUE(log.contains("Stored settings damaged (settings.json): it ")) << testing::PrintToString(log.lines());
+    EXPECT_TRUE(log.contains("Stored settings damaged (settings.json): it "))
+        << testing::PrintToString(log.lines());
     EXPECT_TRUE(fs::exists(fs::symlink_status(dir / "settings.json.damaged-1")));
     EXPECT_EQ(backend.save(level(3), log), std::nullopt);
 

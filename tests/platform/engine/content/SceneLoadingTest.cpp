@@ -4,6 +4,7 @@
 
 #include "ContentFixture.h"
 #include "platform/engine/content/ContentSceneSource.h"
+#include "support/DeepJson.h"
 
 using namespace contenttest;
 
@@ -158,8 +159,7 @@ TEST(SceneIndexFile, EachBrokenIndexGivesItsError) {
       {R"({"build": ["A"], "scenes": {"A": "scenes/A.json"}, "aliases": {"L": "Nope"}})",
        "field 'aliases': 'L' must name a scene of the build list"},
       {R"({"build": ["A"], "scenes": {"A": "scenes/A.json"}, "first": "A"})", "unknown key 'first'"},
-      {R"({"build": )" + std::string(100000, '[') + std::string(100000, ']') + "}",
-       "line 1, column 170: nested deeper than 160 levels"},
+      {harness::deepJson(R"({"build": )", 100000), "line 1, column 170: nested deeper than 160 levels"},
   };
   harness::TempDir dir;
   std::filesystem::create_directories(dir / "scenes");
