@@ -594,15 +594,16 @@ def totals(names):
 
 
 # Icons of the icon font the HUD labels its controls with.
-ICON = {"fire": "\ue1b3", "reload": "\ue5d5", "jump": "\ue5d8", "crouch": "\ue5db", "scope": "\ue8ff",
+ICON = {"fire": "\ue1b3", "reload": "\ue5d5", "jump": "\ue5d8", "crouch": "\ue5db", "aim": "\ue8ff",
         "grenade": "\ue80e", "prone": "\ue630", "view": "\ue41e", "pause": "\ue034", "health": "\ue87d", "sound": "\ue050", "music": "\ue405"}
 
 
-def control(control, word, anchor, position, size=100):
-    """An on-screen control: its icon over a short word."""
+def control(control, word, anchor, position, size=100, latch=False):
+    """An on-screen control: its icon over a short word. A latched one is held from a tap to the next."""
+    fields = {"control": control, "latch": True} if latch else {"control": control}
     return {"name": "Touch " + word.title(), "rect": rect(anchor, position, [size, size]),
             "components": [{"type": "Image", "fields": {"color": [1, 1, 1, 0.25]}},
-                           {"type": "TouchButton", "fields": {"control": control}}],
+                           {"type": "TouchButton", "fields": fields}],
             "children": [label("Icon", ICON[control], [0.5, 0.5], [0, 10], [size, size * 0.6], font=int(size * 0.42)),
                          label("Label", word, [0.5, 0.5], [0, -size * 0.3], [size, size * 0.3], font=15)]}
 
@@ -610,7 +611,7 @@ def control(control, word, anchor, position, size=100):
 def mission_template():
     touch = [control("fire", "FIRE", [1, 0], [-110, 150]), control("reload", "RELOAD", [1, 0], [-230, 90]),
              control("jump", "JUMP", [1, 0], [-110, 290]), control("crouch", "CROUCH", [1, 0], [-230, 210]),
-             control("scope", "AIM", [1, 0], [-250, 330]), control("grenade", "GRENADE", [1, 0], [-340, 150]),
+             control("aim", "AIM", [1, 0], [-250, 330], latch=True), control("grenade", "GRENADE", [1, 0], [-340, 150]),
              control("prone", "PRONE", [1, 0], [-360, 265]), control("view", "VIEW", [1, 0], [-360, 385])]
     touch.insert(0, {"name": "Move Stick", "rect": rect([0, 0], [170, 170], [220, 220]),
                      "components": [{"type": "Image", "fields": {"color": [1, 1, 1, 0.18]}},
@@ -811,7 +812,7 @@ def player_template():
         {"name": "Ammo Display", "id": "ammo", "components": [{"type": "AmmoDisplay"}]},
         {"name": "Ammo Display Shadow", "id": "ammoshadow", "components": [{"type": "AmmoDisplay"}]}]}
     rig = {"name": "FPS Player", "tag": "Player", "layer": 8,
-           "components": [{"type": "InputState", "fields": {"lockCursor": True}},
+           "components": [{"type": "InputState", "fields": {"lockCursor": True, "scopeAims": True}},
                           {"type": "PlayerController", "fields": {"ammoDisplayObj": "#ammo",
                                                                   "ammoDisplayShadowObj": "#ammoshadow",
                                                                   "view": "#camera"}},

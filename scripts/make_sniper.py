@@ -230,10 +230,14 @@ def rifle(slot):
                                         "components": [{"type": "Light", "fields": {"range": 6, "intensity": 0}}]}]}]}
 
 
-def impact_effects():
-    # The same blood, sparks and splashes as the commando rig's.
-    rig = make_maps.player_template()["templates"][0]
-    return next(c for c in rig["children"] if c["name"] == "Impact Effects")
+def commando_rig():
+    """The commando rig's templates by name: the sniper's rig shares its impact effects, its object
+    pool and the bullet mark the pool makes."""
+    return {t["name"]: t for t in make_maps.player_template()["templates"]}
+
+
+def rig_part(rig, name):
+    return next(c for c in rig["children"] if c["name"] == name)
 
 
 def sniper_rig():
@@ -241,6 +245,7 @@ def sniper_rig():
     hud = {"name": "Ammo Displays", "children": [
         {"name": "Ammo Display", "id": "ammo", "components": [{"type": "AmmoDisplay"}]},
         {"name": "Ammo Display Shadow", "id": "ammoshadow", "components": [{"type": "AmmoDisplay"}]}]}
+    shared = commando_rig()
     rig = {"name": "FPS Player", "tag": "Player", "layer": 8,
            "components": [{"type": "InputState"},
                           {"type": "PlayerController", "fields": {"ammoDisplayObj": "#ammo", "sniperMode": True,
@@ -251,6 +256,8 @@ def sniper_rig():
                           {"type": "PlayerWalker", "fields": {"cameraHolder": "#holder"}},
                           {"type": "ViewAnimOffsets"}, {"type": "AimState", "fields": {"zoomSpeed": 12}}],
            "children": [
+               # The effects and the pool come first: the rifles below link to them as they are made.
+               rig_part(shared["FPS Player"], "Impact Effects"), rig_part(shared["FPS Player"], "Object Pool"),
                {"name": "FPS Camera", "id": "holder", "position": [0, EYE, 0],
                 "components": [{"type": "MouseLook", "fields": {"minimumY": -60, "maximumY": 40}}],
                 "children": [{"name": "Main Camera", "id": "camera", "tag": "MainCamera",
@@ -267,8 +274,13 @@ def sniper_rig():
                                             "children": [{"name": "Weapon Pivot V Bob", "id": "pivot",
                                                           "components": [{"type": "WeaponMount"}],
                                                           "children": slots}]}]}]},
-               impact_effects(), hud]}
-    return {"templates": [rig]}
+               hud]}
+    # Only the bullet mark of the pool's registrations is made here: the rifles throw no grenades,
+    # eject no shells and draw no tracers, and an empty registration spawns nothing.
+    pool = rig_part(rig, "Object Pool")
+    pool["components"][0]["fields"]["registrations"] = [
+        name if name == "Bullet Mark" else None for name in make_maps.POOL]
+    return {"templates": [rig, shared["Bullet Mark"]]}
 
 
 # ---- the head-up display ------------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include "platform/engine/audio/AudioSystem.h"
 #include "platform/engine/nav/NavAgent.h"
 #include "platform/engine/render/Camera.h"
+#include "platform/kit/ImpactEffects.h"
 #include "platform/kit/NpcBrain.h"
 #include "scenarios/ScenarioHarness.h"
 #include "scenarios/sniper/SniperScript.h"
@@ -97,6 +98,24 @@ TEST(SniperOutcome, TheLastBulletThatKillsTheLastTargetCompletes) {
                      "\nexpect hidden SniperController SniperController.missionFailedPanel\n"),
             0)
       << game.errors();
+}
+
+TEST(SniperMissionRules, AShotAtABuildingShowsSparksAndLeavesABulletMarkOnIt) {
+  scenario::ScenarioHarness game;
+  ASSERT_EQ(game.run(enterMission(0) + startAndScope() + shootAt("Block 1/Building 3")), 0) << game.errors();
+  auto* effects = game.engine().findFirst<kit::ImpactEffects>();
+  ASSERT_NE(effects, nullptr);
+  EXPECT_EQ(effects->surfaceCount, 1);
+  EXPECT_EQ(effects->markCount, 1);
+  engine::SceneObject* mark = nullptr;
+  for (engine::SceneObject* o : game.engine().allObjects())
+    if (o->name == "Bullet Mark" && o->activeInHierarchy()) mark = o;
+  ASSERT_NE(mark, nullptr);
+  // It rides on the building it struck.
+  engine::SceneObject* building = game.engine().find("Block 1")->findChild("Building 3");
+  bool onBuilding = false;
+  for (engine::SceneObject* o = mark->parent(); o; o = o->parent()) onBuilding |= o == building;
+  EXPECT_TRUE(onBuilding);
 }
 
 TEST(SniperMissionRules, TheScopeShowsTheOverlayAndZoomsTheViewAndDroppingItRestoresBoth) {
