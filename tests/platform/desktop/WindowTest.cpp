@@ -188,15 +188,19 @@ TEST_F(GameWindow, AResizedWindowLaysTheUiOutAgain) {
   }
   ASSERT_EQ(window->width(), 960);
   ASSERT_EQ(window->height(), 640);
-  EXPECT_EQ(engine::UiScreen::sizeOf(h.engine()), (engine::Vec2{960, 640}));
+  // Narrower than the 1280 the screens are made for: laid out 1280 wide and shrunk to fit, so
+  // nothing is cut off at the sides (a clipped 960 layout would lose the menu's left edge).
+  EXPECT_FLOAT_EQ(window->uiScale(), 0.75f);
+  EXPECT_EQ(engine::UiScreen::sizeOf(h.engine()), (engine::Vec2{1280, 853}));
   h.frames(1);
   Pixels frame = drawn();
   EXPECT_EQ(frame.width, 960);
   ScreenRect play = rectOf("Play");
   EXPECT_NE(play, before);
-  // The menu is anchored at the centre: a narrower window cuts its left edge off.
-  EXPECT_TRUE(looksLike(frame.at(std::max(0, static_cast<int>(play.x)) + 3, static_cast<int>(play.y) + 3),
-                        h.engine().find("Play")->get<engine::Image>()->color));
+  Color face = h.engine().find("Play")->get<engine::Image>()->color;
+  for (engine::Vec2 corner : {engine::Vec2{play.x + 4, play.y + 4}, {play.x + play.width - 4, play.y + play.height - 4}}) {
+    EXPECT_TRUE(looksLike(frame.at(static_cast<int>(corner.x * 0.75f), static_cast<int>(corner.y * 0.75f)), face));
+  }
 }
 
 TEST_F(GameWindow, AClickPressesTheButtonUnderItOnceTheAdOnShowIsClosed) {
