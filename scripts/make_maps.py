@@ -21,7 +21,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from art.guns import slug  # noqa: E402
+from art.guns import barrels, kind_of, slug  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
 LEVELS = 15
@@ -766,6 +766,16 @@ def weapon(slot):
                           startSize=0.03, startLifetime=1, spreadAngle=15, gravityModifier=-0.2, emissionRate=1)]
     else:
         fields["spawnShell"] = False
+    # One flash at each barrel's muzzle; the first barrel's is the weapon's muzzle flash.
+    offsets = barrels(kind_of(gun))
+    flashes = [{"name": "Muzzle Flash" + (" %d" % (k + 1) if k else ""), "id": "flash%d" % slot + ("_%d" % k if k else ""),
+                "position": [x, 0.02 + y, length / 2 + 0.05], "scale": [0.26, 0.26, 0.26],
+                "components": [{"type": "ShapeRenderer",
+                                "fields": {"shape": "sprite", "color": [1, 0.8, 0.3, 1],
+                                           "materials": [{"_EmissionColor": [2.2, 1.6, 0.8]}]}}]}
+               for k, (x, y) in enumerate(offsets)]
+    if len(offsets) > 1:
+        fields["barrelFlashes"] = ["#" + f["id"] for f in flashes[1:]]
     return {"name": gun["name"], "active": False,
             "components": [{"type": "GunSpec"},
                            {"type": "Animator", "fields": {"states": [{"name": "Idle", "length": 0.5, "loop": True}]}},
@@ -778,11 +788,7 @@ def weapon(slot):
                                        {"name": "Arms",
                                         "components": [{"type": "MeshRenderer", "fields": {
                                             "model": "models/arms/%s.glb" % slug(gun["name"]), "castShadows": False}}]},
-                                       {"name": "Muzzle Flash", "id": "flash%d" % slot, "position": [0, 0.02, length / 2 + 0.05],
-                                        "scale": [0.26, 0.26, 0.26],
-                                        "components": [{"type": "ShapeRenderer",
-                                                        "fields": {"shape": "sprite", "color": [1, 0.8, 0.3, 1],
-                                                                   "materials": [{"_EmissionColor": [2.2, 1.6, 0.8]}]}}]},
+                                       *flashes,
                                        {"name": "Muzzle Light", "id": "light%d" % slot, "position": [0, 0.02, length / 2 + 0.1],
                                         # A shot lights it at 8: a dim warm colour keeps that a flash
                                         # on the ground and walls near by, not a white glare.
