@@ -21,7 +21,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from art.guns import slug  # noqa: E402
+from art.guns import barrels, kind_of, slug  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
 LEVELS = 15
@@ -594,15 +594,16 @@ def totals(names):
 
 
 # Icons of the icon font the HUD labels its controls with.
-ICON = {"fire": "\ue1b3", "reload": "\ue5d5", "jump": "\ue5d8", "crouch": "\ue5db", "scope": "\ue8ff",
+ICON = {"fire": "\ue1b3", "reload": "\ue5d5", "jump": "\ue5d8", "crouch": "\ue5db", "aim": "\ue8ff",
         "grenade": "\ue80e", "prone": "\ue630", "view": "\ue41e", "pause": "\ue034", "health": "\ue87d", "sound": "\ue050", "music": "\ue405"}
 
 
-def control(control, word, anchor, position, size=100):
-    """An on-screen control: its icon over a short word."""
+def control(control, word, anchor, position, size=100, latch=False):
+    """An on-screen control: its icon over a short word. A latched one is held from a tap to the next."""
+    fields = {"control": control, "latch": True} if latch else {"control": control}
     return {"name": "Touch " + word.title(), "rect": rect(anchor, position, [size, size]),
             "components": [{"type": "Image", "fields": {"color": [1, 1, 1, 0.25]}},
-                           {"type": "TouchButton", "fields": {"control": control}}],
+                           {"type": "TouchButton", "fields": fields}],
             "children": [label("Icon", ICON[control], [0.5, 0.5], [0, 10], [size, size * 0.6], font=int(size * 0.42)),
                          label("Label", word, [0.5, 0.5], [0, -size * 0.3], [size, size * 0.3], font=15)]}
 
@@ -610,7 +611,7 @@ def control(control, word, anchor, position, size=100):
 def mission_template():
     touch = [control("fire", "FIRE", [1, 0], [-110, 150]), control("reload", "RELOAD", [1, 0], [-230, 90]),
              control("jump", "JUMP", [1, 0], [-110, 290]), control("crouch", "CROUCH", [1, 0], [-230, 210]),
-             control("scope", "AIM", [1, 0], [-250, 330]), control("grenade", "GRENADE", [1, 0], [-340, 150]),
+             control("aim", "AIM", [1, 0], [-250, 330], latch=True), control("grenade", "GRENADE", [1, 0], [-340, 150]),
              control("prone", "PRONE", [1, 0], [-360, 265]), control("view", "VIEW", [1, 0], [-360, 385])]
     touch.insert(0, {"name": "Move Stick", "rect": rect([0, 0], [170, 170], [220, 220]),
                      "components": [{"type": "Image", "fields": {"color": [1, 1, 1, 0.18]}},
@@ -765,6 +766,16 @@ def weapon(slot):
                           startSize=0.03, startLifetime=1, spreadAngle=15, gravityModifier=-0.2, emissionRate=1)]
     else:
         fields["spawnShell"] = False
+    # One flash at each barrel's muzzle; the first barrel's is the weapon's muzzle flash.
+    offsets = barrels(kind_of(gun))
+    flashes = [{"name": "Muzzle Flash" + (" %d" % (k + 1) if k else ""), "id": "flash%d" % slot + ("_%d" % k if k else ""),
+                "position": [x, 0.02 + y, length / 2 + 0.05], "scale": [0.26, 0.26, 0.26],
+                "components": [{"type": "ShapeRenderer",
+                                "fields": {"shape": "sprite", "color": [1, 0.8, 0.3, 1],
+                                           "materials": [{"_EmissionColor": [2.2, 1.6, 0.8]}]}}]}
+               for k, (x, y) in enumerate(offsets)]
+    if len(offsets) > 1:
+        fields["barrelFlashes"] = ["#" + f["id"] for f in flashes[1:]]
     return {"name": gun["name"], "active": False,
             "components": [{"type": "GunSpec"},
                            {"type": "Animator", "fields": {"states": [{"name": "Idle", "length": 0.5, "loop": True}]}},
@@ -777,11 +788,7 @@ def weapon(slot):
                                        {"name": "Arms",
                                         "components": [{"type": "MeshRenderer", "fields": {
                                             "model": "models/arms/%s.glb" % slug(gun["name"]), "castShadows": False}}]},
-                                       {"name": "Muzzle Flash", "id": "flash%d" % slot, "position": [0, 0.02, length / 2 + 0.05],
-                                        "scale": [0.26, 0.26, 0.26],
-                                        "components": [{"type": "ShapeRenderer",
-                                                        "fields": {"shape": "sprite", "color": [1, 0.8, 0.3, 1],
-                                                                   "materials": [{"_EmissionColor": [2.2, 1.6, 0.8]}]}}]},
+                                       *flashes,
                                        {"name": "Muzzle Light", "id": "light%d" % slot, "position": [0, 0.02, length / 2 + 0.1],
                                         # A shot lights it at 8: a dim warm colour keeps that a flash
                                         # on the ground and walls near by, not a white glare.
@@ -805,7 +812,7 @@ def player_template():
         {"name": "Ammo Display", "id": "ammo", "components": [{"type": "AmmoDisplay"}]},
         {"name": "Ammo Display Shadow", "id": "ammoshadow", "components": [{"type": "AmmoDisplay"}]}]}
     rig = {"name": "FPS Player", "tag": "Player", "layer": 8,
-           "components": [{"type": "InputState", "fields": {"lockCursor": True}},
+           "components": [{"type": "InputState", "fields": {"lockCursor": True, "scopeAims": True}},
                           {"type": "PlayerController", "fields": {"ammoDisplayObj": "#ammo",
                                                                   "ammoDisplayShadowObj": "#ammoshadow",
                                                                   "view": "#camera"}},
