@@ -120,21 +120,21 @@ TEST(SniperMissionRules, AShotAtABuildingShowsSparksAndLeavesABulletMarkOnIt) {
 
 TEST(SniperMissionRules, TheScopeShowsTheOverlayAndZoomsTheViewAndDroppingItRestoresBoth) {
   scenario::ScenarioHarness game;
-  auto stockShown = [&] { return game.engine().find("Rifle 1")->findChild("Stock")->activeInHierarchy(); };
+  auto rifleShown = [&] { return game.engine().find("Rifle 1")->findChild("Body")->activeInHierarchy(); };
   ASSERT_EQ(game.run(enterMission(0) + "tap startMission\nwait 2.2\npress scope\nwait 0.1\ntapAt 0.42 0.07\nwait 1\n"
                      "expect shown SniperController SniperController.sniperImage[0]\n"
                      "expect shown SniperController SniperController.slider\n"
                      "expect field \"Rifle 1\" WeaponBehavior.zoomFOV 11.4048\n"),
             0)
       << game.errors();
-  EXPECT_FALSE(stockShown());
+  EXPECT_FALSE(rifleShown());
   EXPECT_NEAR(engine::Camera::main(game.engine())->fieldOfView, 11.4f, 0.2f);
   ASSERT_EQ(game.run("press scope\nwait 1\nexpect hidden SniperController SniperController.sniperImage[0]\n"
                      "expect hidden SniperController SniperController.slider\n"
                      "expect field \"Rifle 1\" WeaponBehavior.zoomFOV 20\n"),
             0)
       << game.errors();
-  EXPECT_TRUE(stockShown());
+  EXPECT_TRUE(rifleShown());
   EXPECT_NEAR(engine::Camera::main(game.engine())->fieldOfView, 65, 0.5f);
 }
 
