@@ -224,7 +224,8 @@ def rifle(slot):
             "components": [{"type": "Animator", "fields": {"states": [{"name": "Idle", "length": 0.5, "loop": True}]}},
                            {"type": "AudioSource", "fields": {"clip": "hit"}},
                            {"type": "WeaponBehavior", "fields": fields}],
-            "children": [{"name": "Mesh", "id": "mesh%d" % slot, "position": [0.22, -0.2, 0.45],
+            # A little lower and further right than the commando's guns: the scope stays out of the view.
+            "children": [{"name": "Mesh", "id": "mesh%d" % slot, "position": [0.25, -0.23, 0.45],
                           "components": [{"type": "Animator"}],
                           "children": [model("Body", "models/guns/%s.glb" % name),
                                        model("Arms", "models/arms/%s.glb" % name),
