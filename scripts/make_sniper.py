@@ -826,7 +826,8 @@ def scene():
         {"use": "templates/environment.json#Night", "name": "Environment",
          # A deep blue night over the city's glow at the horizon, fog that swallows the far blocks
          # but leaves a mission's square clear, and a cold moon.
-         "overrides": {"Moon/Light.intensity": 0.55, "Moon/Light.color": [0.62, 0.72, 1, 1],
+         "overrides": {"Moon/Light.intensity": 0.8, "Moon/Light.color": [0.62, 0.72, 1, 1],
+                       "Environment.ambientIntensity": 0.85,
                        "Environment.skyColor": [0.008, 0.012, 0.04, 1],
                        "Environment.horizonColor": [0.1, 0.1, 0.17, 1],
                        "Environment.fogStart": 70, "Environment.fogEnd": 360, "Environment.shadowDistance": 90}},
