@@ -84,7 +84,7 @@ TEST(RectTransform, CanvasWithADesignSizeFitsItToTheScreen) {
     ScreenRect middle, corner;  // a 200 x 100 box 300 px right of the middle; a 40 x 40 box in the top right
   };
   const Case cases[] = {
-      {"at its design size", 1280, 720, {1280, 720}, {880, 310, 200, 100}, {1240, 680, 40, 40}},
+      {"at its design size", 1280, 720, {1280, 720}, {840, 310, 200, 100}, {1240, 680, 40, 40}},
       {"a small phone: shrunk by the narrower side", 800, 480, {1280, 720}, {525, 208.75f, 125, 62.5f},
        {775, 455, 25, 25}},
       {"a wide screen: grown by the height, wider than drawn", 2400, 1080, {1280, 720}, {1500, 465, 300, 150},
