@@ -713,7 +713,7 @@ def mission_template():
                             "fields": {"clip": "mission_click", "playOnAwake": True}},
                            {"type": "GameController", "fields": fields}],
             "children": [{"name": "InstanceObjects", "id": "instances"},
-                         {"name": "HUD", "components": [{"type": "Canvas"},
+                         {"name": "HUD", "components": [{"type": "Canvas", "fields": {"designSize": [1280, 720]}},
                                                         {"type": "DamageIndicator", "fields": {"mark": "#damagemark"}}],
                           "children": hud}]}
     return {"templates": [root]}
