@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "platform/engine/EngineTypes.h"
@@ -131,6 +132,13 @@ TEST_F(Audio, MixStartsAScheduledSoundOnItsSample) {
   EXPECT_NEAR(audio->dspTime(), 300.0 / 8000, 1e-12);
   EXPECT_TRUE(s.isPlaying());
   EXPECT_NEAR(s.time(), 120.0 / 8000, 1e-9);
+}
+
+TEST(AudioClips, ReadPastTheirEndOrAtNoTimeTheyAreSilent) {
+  const AudioClip clip = steady("beep", 1.0);
+  const double inf = std::numeric_limits<double>::infinity();
+  for (double at : {1.0, 1e300, inf, -1.0, std::nan("")}) EXPECT_EQ(clip.sampleAt(at, 0), 0.0f) << at;
+  EXPECT_EQ(clip.sampleAt(0.5, 0), 0.5f);
 }
 
 TEST_F(Audio, VoicesEndWithTheirClipUnlessTheyLoop) {
