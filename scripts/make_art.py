@@ -12,7 +12,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from art import arms, effects, gltf, guns, humanoid, props, render, textures  # noqa: E402
+from art import arms, city, effects, gltf, guns, humanoid, props, render, rifles, textures  # noqa: E402
 from art.meshes import box  # noqa: E402
 
 import numpy as np  # noqa: E402
@@ -143,9 +143,20 @@ def standing(variant, body):
     return build
 
 
-# Weapons beyond the gun table: the sniper mode's rifles (each with its scope) and the launcher.
-EXTRA_WEAPONS = {"sniper_rifle_1": ("sniper", 0), "sniper_rifle_2": ("sniper", 1), "sniper_rifle_3": ("sniper", 2),
-                 "launcher": ("launcher", 0)}
+# Weapons beyond the gun table: the launcher, and the sniper mode's rifles below.
+EXTRA_WEAPONS = {"launcher": ("launcher", 0)}
+
+
+def sniper_rifles():
+    """{file name: rack index} of the sniper armoury's rifles, named as the rack names them."""
+    import make_sniper_hub
+    return {guns.slug(name): i for i, (name, *_rest) in enumerate(make_sniper_hub.RIFLES)}
+
+
+def sniper_builder(index):
+    import make_sniper_hub
+    color = make_sniper_hub.RIFLES[index][3]
+    return lambda doc, tex: rifles.rifle(doc, tex, index, color)
 
 
 def weapon_kinds():
@@ -156,15 +167,18 @@ def weapon_kinds():
 
 
 def weapons():
-    """{file name: builder} for every weapon model, the gun table's first."""
-    return {name: lambda doc, tex, k=kind, v=variant: guns.gun(doc, tex, k, v)
-            for name, (kind, variant) in weapon_kinds().items()}
+    """{file name: (builder, kind, (grip, fore-end), picture fill)} for every weapon model, the gun
+    table's first; the armoury's long rifles fill more of their pictures."""
+    out = {name: (lambda doc, tex, k=kind, v=variant: guns.gun(doc, tex, k, v), kind, guns.hold(kind, variant), 1.0)
+           for name, (kind, variant) in weapon_kinds().items()}
+    out.update({name: (sniper_builder(i), "sniper", rifles.HOLD, 1.8) for name, i in sniper_rifles().items()})
+    return out
 
 
-def held(kind, variant, bind):
-    """The first-person arms holding one weapon."""
+def held(kind, grips, bind):
+    """The first-person arms holding one weapon by its grip and fore-end."""
     doc = gltf.Document()
-    arms.write(doc, bind(doc), kind, *guns.hold(kind, variant))
+    arms.write(doc, bind(doc), kind, *grips)
     return doc.glb()
 
 
@@ -221,11 +235,12 @@ def main():
         write(f"models/{name}.glb", person(variant, body, bind))
     for name, build in props.MODELS.items():
         write(f"models/{name}.glb", rigid(build, bind))
-    for name, build in weapons().items():
+    for name in city.MODELS:
+        write(f"models/city/{name}.glb", rigid(city.builder(name), bind))
+    for name, (build, kind, grips, fill) in weapons().items():
         write(f"models/guns/{name}.glb", rigid(build, bind))
-        write(f"textures/ui/gun_{name}.png", snapshot(build, (256, 128), (1, 0.18, 0.05)))
-    for name, (kind, variant) in weapon_kinds().items():
-        write(f"models/arms/{name}.glb", held(kind, variant, bind))
+        write(f"textures/ui/gun_{name}.png", snapshot(build, (256, 128), (1, 0.18, 0.05), fill))
+        write(f"models/arms/{name}.glb", held(kind, grips, bind))
     write("models/effects/bullet_mark.glb", effects.bullet_mark())
     for name, (pieces, eye, target, sky) in missions(body).items():
         write(f"textures/ui/mission_{name}.png", scene_picture(pieces, (320, 180), eye, target, sky))

@@ -21,7 +21,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from art.guns import slug  # noqa: E402
+from art.guns import barrels, kind_of, slug  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
 LEVELS = 15
@@ -581,8 +581,9 @@ def panel(name, ident, color, children, active=False, anchor=(0.5, 0.5), size=(1
             "components": [{"type": "Image", "fields": {"color": color}}], "children": children}
 
 
-def banner(name, ident, text, y, color=(0.95, 0.75, 0.1, 1)):
-    return label(name, text, [0.5, 0.5], [0, y], [700, 70], font=44, color=list(color), ident=ident, active=False)
+def banner(name, ident, text, y, color=(0.95, 0.75, 0.1, 1), font=44):
+    return label(name, text, [0.5, 0.5], [0, y], [700, font + 26], font=font, color=list(color), ident=ident,
+                 active=False)
 
 
 def totals(names):
@@ -594,15 +595,16 @@ def totals(names):
 
 
 # Icons of the icon font the HUD labels its controls with.
-ICON = {"fire": "\ue1b3", "reload": "\ue5d5", "jump": "\ue5d8", "crouch": "\ue5db", "scope": "\ue8ff",
+ICON = {"fire": "\ue1b3", "reload": "\ue5d5", "jump": "\ue5d8", "crouch": "\ue5db", "aim": "\ue8ff",
         "grenade": "\ue80e", "prone": "\ue630", "view": "\ue41e", "pause": "\ue034", "health": "\ue87d", "sound": "\ue050", "music": "\ue405"}
 
 
-def control(control, word, anchor, position, size=100):
-    """An on-screen control: its icon over a short word."""
+def control(control, word, anchor, position, size=100, latch=False):
+    """An on-screen control: its icon over a short word. A latched one is held from a tap to the next."""
+    fields = {"control": control, "latch": True} if latch else {"control": control}
     return {"name": "Touch " + word.title(), "rect": rect(anchor, position, [size, size]),
             "components": [{"type": "Image", "fields": {"color": [1, 1, 1, 0.25]}},
-                           {"type": "TouchButton", "fields": {"control": control}}],
+                           {"type": "TouchButton", "fields": fields}],
             "children": [label("Icon", ICON[control], [0.5, 0.5], [0, 10], [size, size * 0.6], font=int(size * 0.42)),
                          label("Label", word, [0.5, 0.5], [0, -size * 0.3], [size, size * 0.3], font=15)]}
 
@@ -610,7 +612,7 @@ def control(control, word, anchor, position, size=100):
 def mission_template():
     touch = [control("fire", "FIRE", [1, 0], [-110, 150]), control("reload", "RELOAD", [1, 0], [-230, 90]),
              control("jump", "JUMP", [1, 0], [-110, 290]), control("crouch", "CROUCH", [1, 0], [-230, 210]),
-             control("scope", "AIM", [1, 0], [-250, 330]), control("grenade", "GRENADE", [1, 0], [-340, 150]),
+             control("aim", "AIM", [1, 0], [-250, 330], latch=True), control("grenade", "GRENADE", [1, 0], [-340, 150]),
              control("prone", "PRONE", [1, 0], [-360, 265]), control("view", "VIEW", [1, 0], [-360, 385])]
     touch.insert(0, {"name": "Move Stick", "rect": rect([0, 0], [170, 170], [220, 220]),
                      "components": [{"type": "Image", "fields": {"color": [1, 1, 1, 0.18]}},
@@ -660,6 +662,7 @@ def mission_template():
          "children": [{"name": "HEALTHbAR", "id": "health", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1],
                                                                     "size": [0, 0]},
                        "components": [{"type": "Image", "fields": {"color": [0.85, 0.1, 0.1, 1]}}]}]},
+        label("Ammo Title", "AMMO", [1, 0], [-200, 28], [80, 30], font=18),
         label("AmmoTexting", "0", [1, 0], [-90, 30], [140, 44], font=34, ident="ammo"),
         {"name": "Crosshair", "id": "crosshair", "rect": rect([0.5, 0.5], [0, 0], [16, 16]),
          "components": [{"type": "Crosshair"}, {"type": "CrosshairPlacer"},
@@ -686,14 +689,15 @@ def mission_template():
         # The auto-fire switch is the player's: the map binds these to the player it places.
         player_button("AutoFireOn", "AUTO OFF", [0, 0.5], [80, 115], (0.4, 0.4, 0.4, 1)),
         player_button("AutoFireOff", "AUTO ON", [0, 0.5], [80, 115], (0.15, 0.42, 0.78, 1), active=False),
-        banner("Coins500", "coins500", "+500", 120),
-        banner("LowAmmo", "lowammo", "LOW AMMO", -120, color=(1, 0.3, 0.2, 1)),
-        banner("CompanionDeatheffect", "companiondead", "YOUR PARTNER IS DOWN", 200, color=(1, 0.4, 0.3, 1)),
-        *[banner("Kill Effect %d" % i, "kill%d" % i, text, 60)
+        # The banners stack above and below the middle, never over the crosshair and what it aims at.
+        banner("Coins500", "coins500", "+500", 200, font=36),
+        banner("LowAmmo", "lowammo", "LOW AMMO", -130, color=(1, 0.3, 0.2, 1), font=34),
+        banner("CompanionDeatheffect", "companiondead", "YOUR PARTNER IS DOWN", 250, color=(1, 0.4, 0.3, 1), font=34),
+        *[banner("Kill Effect %d" % i, "kill%d" % i, text, 150, font=40)
           for i, text in enumerate(["ENEMY DOWN", "NICE SHOT", "TARGET NEUTRALISED", "KILL CONFIRMED"])],
-        banner("HeadshotImage", "headshot", "HEADSHOT", 10, color=(1, 0.2, 0.2, 1)),
-        banner("DefeatEffect", "defeat", "YOU ARE DOWN", 0, color=(1, 0.2, 0.2, 1)),
-        banner("VictoryEffect", "victory", "AREA CLEARED", 0, color=(0.4, 1, 0.5, 1)),
+        banner("HeadshotImage", "headshot", "HEADSHOT", 105, color=(1, 0.2, 0.2, 1), font=32),
+        banner("DefeatEffect", "defeat", "YOU ARE DOWN", -190),
+        banner("VictoryEffect", "victory", "AREA CLEARED", -190, color=(0.4, 1, 0.5, 1)),
         success, failed, paused]
     fields = {
         "InstanceObjects": "#instances", "Coins500": "#coins500", "LowAmmo": "#lowammo",
@@ -713,7 +717,7 @@ def mission_template():
                             "fields": {"clip": "mission_click", "playOnAwake": True}},
                            {"type": "GameController", "fields": fields}],
             "children": [{"name": "InstanceObjects", "id": "instances"},
-                         {"name": "HUD", "components": [{"type": "Canvas"},
+                         {"name": "HUD", "components": [{"type": "Canvas", "fields": {"designSize": [1280, 720]}},
                                                         {"type": "DamageIndicator", "fields": {"mark": "#damagemark"}}],
                           "children": hud}]}
     return {"templates": [root]}
@@ -765,6 +769,16 @@ def weapon(slot):
                           startSize=0.03, startLifetime=1, spreadAngle=15, gravityModifier=-0.2, emissionRate=1)]
     else:
         fields["spawnShell"] = False
+    # One flash at each barrel's muzzle; the first barrel's is the weapon's muzzle flash.
+    offsets = barrels(kind_of(gun))
+    flashes = [{"name": "Muzzle Flash" + (" %d" % (k + 1) if k else ""), "id": "flash%d" % slot + ("_%d" % k if k else ""),
+                "position": [x, 0.02 + y, length / 2 + 0.05], "scale": [0.26, 0.26, 0.26],
+                "components": [{"type": "ShapeRenderer",
+                                "fields": {"shape": "sprite", "color": [1, 0.8, 0.3, 1],
+                                           "materials": [{"_EmissionColor": [2.2, 1.6, 0.8]}]}}]}
+               for k, (x, y) in enumerate(offsets)]
+    if len(offsets) > 1:
+        fields["barrelFlashes"] = ["#" + f["id"] for f in flashes[1:]]
     return {"name": gun["name"], "active": False,
             "components": [{"type": "GunSpec"},
                            {"type": "Animator", "fields": {"states": [{"name": "Idle", "length": 0.5, "loop": True}]}},
@@ -777,11 +791,7 @@ def weapon(slot):
                                        {"name": "Arms",
                                         "components": [{"type": "MeshRenderer", "fields": {
                                             "model": "models/arms/%s.glb" % slug(gun["name"]), "castShadows": False}}]},
-                                       {"name": "Muzzle Flash", "id": "flash%d" % slot, "position": [0, 0.02, length / 2 + 0.05],
-                                        "scale": [0.26, 0.26, 0.26],
-                                        "components": [{"type": "ShapeRenderer",
-                                                        "fields": {"shape": "sprite", "color": [1, 0.8, 0.3, 1],
-                                                                   "materials": [{"_EmissionColor": [2.2, 1.6, 0.8]}]}}]},
+                                       *flashes,
                                        {"name": "Muzzle Light", "id": "light%d" % slot, "position": [0, 0.02, length / 2 + 0.1],
                                         # A shot lights it at 8: a dim warm colour keeps that a flash
                                         # on the ground and walls near by, not a white glare.
@@ -805,7 +815,7 @@ def player_template():
         {"name": "Ammo Display", "id": "ammo", "components": [{"type": "AmmoDisplay"}]},
         {"name": "Ammo Display Shadow", "id": "ammoshadow", "components": [{"type": "AmmoDisplay"}]}]}
     rig = {"name": "FPS Player", "tag": "Player", "layer": 8,
-           "components": [{"type": "InputState", "fields": {"lockCursor": True}},
+           "components": [{"type": "InputState", "fields": {"lockCursor": True, "scopeAims": True}},
                           {"type": "PlayerController", "fields": {"ammoDisplayObj": "#ammo",
                                                                   "ammoDisplayShadowObj": "#ammoshadow",
                                                                   "view": "#camera"}},

@@ -19,6 +19,9 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import make_characters as characters  # noqa: E402  the humanoid every person is
 import make_maps  # noqa: E402  the widgets and the writer the maps use
+from art import city as city_art  # noqa: E402  the night city's buildings
+from art import rifles  # noqa: E402  the armoury's rifle models
+from art.guns import slug  # noqa: E402
 from make_maps import ROOT, WHITE, label, rect, write  # noqa: E402
 MISSIONS = 25
 BLOCK = 90.0
@@ -81,6 +84,18 @@ def solid(name, color, trigger=False):
         {"type": "BoxCollider", "fields": {"isTrigger": trigger}}]}
 
 
+def buildings():
+    """A template per building model of models/city: the model on a box collider of its footprint and
+    height, standing on its origin (the roofs are where the collider's top is)."""
+    out = []
+    for name, (w, d, h, *_rest) in city_art.MODELS.items():
+        out.append({"name": name, "components": [
+            {"type": "BoxCollider", "fields": {"size": [w, h, d], "center": [0, h / 2, 0]}}],
+            "children": [{"name": "Model", "components": [
+                {"type": "MeshRenderer", "fields": {"model": "models/city/%s.glb" % name}}]}]})
+    return out
+
+
 def city_templates():
     # The lamp of models/street_lamp.glb: its glowing head hangs on an arm 1.15 m out along +z, with a
     # halo round it, a spot light shining down and the pool of light it leaves on the street under it
@@ -104,16 +119,8 @@ def city_templates():
             dict(shape("Tyre", "cylinder", [0, 0, 0], [0.7, 0.12, 0.7], [0.05, 0.05, 0.05, 1]))],
             "components": [{"type": "rotateWheels"}]}
            for i, (x, z) in enumerate([(1.4, 1), (1.4, -1), (-1.4, 1), (-1.4, -1)])]}
-    window_rows = []
-    # The box is centred on its object: rows from low down to near the roof.
-    for i, y in enumerate((-0.3, -0.05, 0.2, 0.42)):
-        window_rows.append(glowing(shape("Windows %d" % i, "box", [0, y, 0], [1.01, 0.04, 1.01], [0.9, 0.75, 0.35, 1]),
-                                   [0.85, 0.65, 0.3]))
-    building = {"name": "Building", "components": [
-        {"type": "ShapeRenderer", "fields": {"shape": "box", "color": [0.16, 0.17, 0.21, 1]}},
-        {"type": "BoxCollider"}], "children": window_rows}
     return {"templates": [
-        building, lamp, car,
+        *buildings(), lamp, car,
         solid("Crate", [0.42, 0.3, 0.17, 1]),
         solid("Barrel", [0.25, 0.3, 0.2, 1]),
         solid("Wall", [0.3, 0.3, 0.32, 1]),
@@ -208,32 +215,43 @@ def rifle(slot):
               "pullSnd": "weapon_pull", "spawnShell": False, "semiAuto": True, "ammo": 0, "bulletsLeft": 1,
               "bulletsPerClip": 1, "bulletsToReload": 1, "maxAmmo": 99, "damage": 100, "range": 400,
               "shotSpread": 0, "useWeaponKick": False, "fireRate": 0.3, "reloadTime": 1.0, "zoomFOV": fov, "useTracers": False}
-    colors = [[0.12, 0.12, 0.13, 1], [0.2, 0.22, 0.15, 1], [0.3, 0.25, 0.18, 1],
-              [0.15, 0.17, 0.22, 1], [0.25, 0.25, 0.27, 1], [0.35, 0.3, 0.1, 1]]
-    c = colors[slot - 1]
-    part = lambda name, pos, scale, kind="box": {"name": name, "position": pos, "scale": scale, "components": [
-        {"type": "ShapeRenderer", "fields": {"shape": kind, "color": c}}, {"type": "Remove"}]}
+    # The rifle's model and the arms holding it, both hidden by the scope; the flash at its muzzle.
+    name = rifle_file(slot)
+    tip = rifles.muzzle(slot - 1)
+    model = lambda part, path: {"name": part, "components": [
+        {"type": "MeshRenderer", "fields": {"model": path, "castShadows": False}}, {"type": "Remove"}]}
     return {"name": "Rifle %d" % slot, "active": False,
             "components": [{"type": "Animator", "fields": {"states": [{"name": "Idle", "length": 0.5, "loop": True}]}},
                            {"type": "AudioSource", "fields": {"clip": "hit"}},
                            {"type": "WeaponBehavior", "fields": fields}],
-            "children": [{"name": "Mesh", "id": "mesh%d" % slot, "position": [0.2, -0.2, 0.45],
+            "children": [{"name": "Mesh", "id": "mesh%d" % slot, "position": [0.22, -0.2, 0.45],
                           "components": [{"type": "Animator"}],
-                          "children": [part("Stock", [0, -0.02, -0.25], [0.06, 0.12, 0.3]),
-                                       part("Barrel", [0, 0.01, 0.25], [0.035, 0.035, 0.8]),
-                                       part("Scope", [0, 0.08, 0.05], [0.05, 0.05, 0.3], "cylinder"),
-                                       {"name": "Muzzle Flash", "id": "flash%d" % slot, "position": [0, 0.02, 0.7],
-                                        "scale": [0.12, 0.12, 0.12],
+                          "children": [model("Body", "models/guns/%s.glb" % name),
+                                       model("Arms", "models/arms/%s.glb" % name),
+                                       {"name": "Muzzle Flash", "id": "flash%d" % slot, "position": [0, 0.01, r2(tip + 0.05)],
+                                        "scale": [0.3, 0.3, 0.3],
                                         "components": [{"type": "ShapeRenderer",
-                                                        "fields": {"shape": "quad", "color": [1, 0.8, 0.3, 1]}}]},
-                                       {"name": "Muzzle Light", "id": "light%d" % slot, "position": [0, 0.02, 0.75],
-                                        "components": [{"type": "Light", "fields": {"range": 6, "intensity": 0}}]}]}]}
+                                                        "fields": {"shape": "sprite", "color": [1, 0.8, 0.3, 1],
+                                                                   "materials": [{"_EmissionColor": [2.2, 1.6, 0.8]}]}}]},
+                                       {"name": "Muzzle Light", "id": "light%d" % slot, "position": [0, 0.01, r2(tip + 0.1)],
+                                        "components": [{"type": "Light", "fields": {"range": 6, "intensity": 0,
+                                                                                   "color": [0.4, 0.28, 0.14, 1]}}]}]}]}
 
 
-def impact_effects():
-    # The same blood, sparks and splashes as the commando rig's.
-    rig = make_maps.player_template()["templates"][0]
-    return next(c for c in rig["children"] if c["name"] == "Impact Effects")
+def rifle_file(slot):
+    """The file name of rifle `slot`'s model and arms: the armoury's name of it (make_sniper_hub.RIFLES)."""
+    import make_sniper_hub
+    return slug(make_sniper_hub.RIFLES[slot - 1][0])
+
+
+def commando_rig():
+    """The commando rig's templates by name: the sniper's rig shares its impact effects, its object
+    pool and the bullet mark the pool makes."""
+    return {t["name"]: t for t in make_maps.player_template()["templates"]}
+
+
+def rig_part(rig, name):
+    return next(c for c in rig["children"] if c["name"] == name)
 
 
 def sniper_rig():
@@ -241,6 +259,7 @@ def sniper_rig():
     hud = {"name": "Ammo Displays", "children": [
         {"name": "Ammo Display", "id": "ammo", "components": [{"type": "AmmoDisplay"}]},
         {"name": "Ammo Display Shadow", "id": "ammoshadow", "components": [{"type": "AmmoDisplay"}]}]}
+    shared = commando_rig()
     rig = {"name": "FPS Player", "tag": "Player", "layer": 8,
            "components": [{"type": "InputState"},
                           {"type": "PlayerController", "fields": {"ammoDisplayObj": "#ammo", "sniperMode": True,
@@ -251,6 +270,8 @@ def sniper_rig():
                           {"type": "PlayerWalker", "fields": {"cameraHolder": "#holder"}},
                           {"type": "ViewAnimOffsets"}, {"type": "AimState", "fields": {"zoomSpeed": 12}}],
            "children": [
+               # The effects and the pool come first: the rifles below link to them as they are made.
+               rig_part(shared["FPS Player"], "Impact Effects"), rig_part(shared["FPS Player"], "Object Pool"),
                {"name": "FPS Camera", "id": "holder", "position": [0, EYE, 0],
                 "components": [{"type": "MouseLook", "fields": {"minimumY": -60, "maximumY": 40}}],
                 "children": [{"name": "Main Camera", "id": "camera", "tag": "MainCamera",
@@ -267,8 +288,13 @@ def sniper_rig():
                                             "children": [{"name": "Weapon Pivot V Bob", "id": "pivot",
                                                           "components": [{"type": "WeaponMount"}],
                                                           "children": slots}]}]}]},
-               impact_effects(), hud]}
-    return {"templates": [rig]}
+               hud]}
+    # Only the bullet mark of the pool's registrations is made here: the rifles throw no grenades,
+    # eject no shells and draw no tracers, and an empty registration spawns nothing.
+    pool = rig_part(rig, "Object Pool")
+    pool["components"][0]["fields"]["registrations"] = [
+        name if name == "Bullet Mark" else None for name in make_maps.POOL]
+    return {"templates": [rig, shared["Bullet Mark"]]}
 
 
 # ---- the head-up display ------------------------------------------------------------------------
@@ -399,12 +425,15 @@ def place(use, name, position, scale=None, ident=None, overrides=None, rotation=
 def block(i):
     cx, cz = centre(i)
     h = tower_height(i)
-    parts = [place(CITY + "Building", "Tower", vec(cx + TOWER[0], h / 2, cz + TOWER[1]), [8, h, 8]),
+    parts = [place(CITY + "tower_%d" % h, "Tower", vec(cx + TOWER[0], 0, cz + TOWER[1])),
              {"name": "Square", "position": vec(cx, 0.005, cz), "scale": [46, 0.01, 46],
               "components": [{"type": "ShapeRenderer", "fields": {"shape": "box", "color": [0.17, 0.17, 0.19, 1]}}]}]
     for k, (dx, dz) in enumerate([(-30, -30), (30, -30), (-30, 30), (30, 30)]):
         bh = 8 + ((i * 7 + k * 5) % 5) * 4
-        parts.append(place(CITY + "Building", "Building %d" % k, vec(cx + dx, bh / 2, cz + dz), [14, bh, 14]))
+        wall = ("brick", "concrete")[(i + k * 3) % 2]
+        # Front doors face the square.
+        parts.append(place(CITY + "block_%d_%s" % (bh, wall), "Building %d" % k, vec(cx + dx, 0, cz + dz),
+                           rotation=[0, 180, 0] if dz > 0 else None))
     for k, (dx, dz) in enumerate([(-21, -21), (21, -21), (-21, 21), (21, 21)]):
         parts.append(place(CITY + "StreetLamp", "Lamp %d" % k, vec(cx + dx, 0, cz + dz)))
     return {"name": "Block %d" % (i + 1), "children": parts}
@@ -560,7 +589,7 @@ def m_bomb(m):
 
 
 def m_nest(m):
-    m.prop("Building", "Water Tower", 12, 4, scale=[3, 10, 3], y=5)
+    m.prop("water_tower", "Water Tower", 12, 4)
     m.person("ArmedTarget", "Marksman", 12, 4, y=10, yaw=-100)
     m.person("Target", "Spotter", 3, -7, yaw=-90)
 
@@ -794,7 +823,12 @@ def scene():
         {"type": "CoinsManager", "fields": {"cashText": "#cash:Text"}}]}
     objects = [
         {"use": "templates/environment.json#Night", "name": "Environment",
-         "overrides": {"Moon/Light.intensity": 0.6, "Environment.shadowDistance": 90}},
+         # A deep blue night over the city's glow at the horizon, fog that swallows the far blocks
+         # but leaves a mission's square clear, and a cold moon.
+         "overrides": {"Moon/Light.intensity": 0.55, "Moon/Light.color": [0.62, 0.72, 1, 1],
+                       "Environment.skyColor": [0.008, 0.012, 0.04, 1],
+                       "Environment.horizonColor": [0.1, 0.1, 0.17, 1],
+                       "Environment.fogStart": 70, "Environment.fogEnd": 360, "Environment.shadowDistance": 90}},
         city(),
         {"name": "Missions", "children": [b[0] for b in built]},
         place(RIG, "FPS Player", [0, 20, 0], ident="player", overrides=rifle_overrides),

@@ -10,6 +10,8 @@ import random
 from pathlib import Path
 
 import make_sniper
+from art import rifles
+from art.guns import slug
 
 ROOT = Path(__file__).resolve().parent.parent
 CONTENT = ROOT / "content"
@@ -36,6 +38,7 @@ RIFLES = [
     ("TITAN .50", 5000, [88, 92, 30, 70, 80, 48], [0.42, 0.43, 0.45, 1]),
     ("PHANTOM S", 8000, [95, 85, 65, 90, 95, 80], [0.3, 0.35, 0.5, 1]),
 ]
+RACK_SIZE = 2.6  # a rifle's model on the rack, whose own scale halves it
 STATS = ["RANGE", "POWER", "RELOAD", "AIM", "ZOOM", "STABILITY"]
 STAT_FIELDS = [("range", "rangeSlider"), ("power", "powerSlider"), ("reload", "reloadSlider"),
                ("aim", "aimSlider"), ("slider1Float", "slider1"), ("slider2Float", "slider2")]
@@ -149,10 +152,13 @@ def armoury():
     borders = []
     for i, (name, *_rest) in enumerate(RIFLES):
         x = -470 + (i % 2) * 150
-        y = 150 - (i // 2) * 70
-        borders.append({"name": "Rifle %d" % i, "rect": rect((x, y), (140, 60)), "children": [
-            image("Border", (0, 0), (140, 60), GOLD, id="border%d" % i, active=False),
-            button("ButtonSelect %d" % i, (0, 0), (130, 50), name, [on("ButtonSelect", g, i)], font=16)]})
+        y = 150 - (i // 2) * 76
+        # The rifle's picture over its name, both on the button, which takes the press.
+        select = button("ButtonSelect %d" % i, (0, 0), (130, 64), name, [on("ButtonSelect", g, i)], font=14)
+        select["overrides"]["Label/RectTransform.anchorMax"] = [1, 0.38]
+        select["children"] = [image("Picture", (0, 9), (112, 56), WHITE, sprite="gun_" + slug(name))]
+        borders.append({"name": "Rifle %d" % i, "rect": rect((x, y), (140, 72)), "children": [
+            image("Border", (0, 0), (140, 72), GOLD, id="border%d" % i, active=False), select]})
     stats = []
     for k, label in enumerate(STATS):
         y = 150 - k * 44
@@ -324,25 +330,14 @@ def loading_screens():
 
 
 def rack():
+    # Each rifle's model turned side on (its barrel along the rack's +x), centred on the rack.
     models = []
-    for i, (name, price, stats, color) in enumerate(RIFLES):
-        length = 2.6 + i * 0.12
-
-        def part(pname, pos, scale, col, shape="box"):
-            # centred on the rack: a rifle reaches further forward (the barrel) than back
-            return {"name": pname, "position": [pos[0] - length * 0.12, pos[1], pos[2]], "scale": scale,
-                    "components": [{"type": "ShapeRenderer", "fields": {"shape": shape, "color": col}}]}
-        dark = [c * 0.6 for c in color[:3]] + [1]
+    for i, (name, *_rest) in enumerate(RIFLES):
+        middle = (rifles.muzzle(i) + rifles.BUTT) / 2
         models.append({"name": "Rifle%d" % i, "active": i == 0, "children": [
-            part("Stock", [-length * 0.42, -0.05, 0], [0.7, 0.3, 0.16], dark),
-            part("Body", [0, 0, 0], [length * 0.45, 0.22, 0.16], color),
-            part("Barrel", [length * 0.5, 0.04, 0], [length * 0.55, 0.07, 0.07], [0.12, 0.12, 0.13, 1]),
-            part("Scope", [0.05, 0.26, 0], [0.9, 0.13, 0.13], [0.08, 0.08, 0.09, 1]),
-            part("Lens", [0.52, 0.26, 0], [0.04, 0.11, 0.11], [0.3, 0.55, 0.9, 1]),
-            part("Grip", [-0.35, -0.28, 0], [0.16, 0.36, 0.14], dark),
-            part("Magazine", [0.15, -0.25, 0], [0.26, 0.3, 0.12], [0.1, 0.1, 0.11, 1]),
-            part("Bipod", [length * 0.55, -0.2, 0], [0.05, 0.4, 0.3], [0.15, 0.15, 0.16, 1]),
-        ]})
+            {"name": "Model", "position": [round(-middle * RACK_SIZE, 3), 0, 0], "rotation": [0, 90, 0],
+             "scale": [RACK_SIZE] * 3,
+             "components": [{"type": "MeshRenderer", "fields": {"model": "models/guns/%s.glb" % slug(name)}}]}]})
     fields = {
         "GunsName": [r[0] for r in RIFLES],
         "GunName": "#gunName:Text",

@@ -289,6 +289,10 @@ class WeaponBehavior : public kit::CarriedWeapon {
   float muzzleLightDelay = 0.1f;
   float muzzleLightReduction = 100;
   Ref<engine::ShapeRenderer> FPmuzzleRenderer, TPmuzzleRenderer, muzzleRendererComponent;
+  // A gun of several barrels: the flashes of the barrels after the first (whose flash is
+  // `muzzleFlash`); `barrelsPerShot` of them fire at each shot, taking turns round the barrels.
+  std::vector<Obj> barrelFlashes;
+  int barrelsPerShot = 1;
   Ref<engine::Light> muzzleLightComponent;
   Ref<engine::ShapeRenderer> muzzleSmokeComponent;
   Obj thirdPersonSmokePos;
@@ -421,6 +425,10 @@ class WeaponBehavior : public kit::CarriedWeapon {
   float spread() const override;
   bool noisyShot() const override { return shooting && !silentShots; }
   void returnFromOffhandThrow() override { isOffhandThrow = true; }
+  void setBodyLimits(bool noFiring, bool effectsShown) override {
+    disableFiring = noFiring;
+    muzzActive = effectsShown;
+  }
   kit::AimLine aimLine() const override;
 
   void onCreate() override;
@@ -490,6 +498,10 @@ class WeaponBehavior : public kit::CarriedWeapon {
   bool waitWhileHidden() const;
   Vec3 smokeSpot(Vec3 offset, bool aimedPlacement) const;
   void streak(Vec3 from, Vec3 lineFrom, Vec3 lineDir);
+  // The first-person flashes of the barrels, the muzzle's first; those that fire light up.
+  engine::ShapeRenderer* barrelRenderer(std::size_t barrel) const;
+  void fireBarrels(Color flash, float spin);
+  std::size_t nextBarrel_ = 0;  // the first barrel of the next shot
 
   bool kitReady_ = false;  // the required kit parts were found at creation
   bool warned_ = false;

@@ -116,16 +116,39 @@ engine::Routine WeaponBehavior::MuzzFlash() {
   flash.a = r.range(0.4f, 0.5f);
   muzzleFlashColor = flash;
   if (engine::ShapeRenderer* renderer = muzzleRendererComponent.get()) {
-    renderer->material().setColor("_TintColor", flash);
-    renderer->setEnabled(true);
     float spin = r.range(0.0f, 360.0f);
     if (thirdPerson()) {
+      renderer->material().setColor("_TintColor", flash);
+      renderer->setEnabled(true);
       engine::Transform& t = renderer->transform();
       t.setLocalRotation(t.localRotation() * Quat::angleAxis(spin, Vec3::forward()));
     } else {
-      muzzleFlash->transform.setLocalRotation(Quat::angleAxis(spin, Vec3::forward()));
+      fireBarrels(flash, spin);
     }
   }
+}
+
+engine::ShapeRenderer* WeaponBehavior::barrelRenderer(std::size_t barrel) const {
+  if (barrel == 0) return FPmuzzleRenderer.get();
+  const Obj& o = barrelFlashes[barrel - 1];
+  return o ? o->get<engine::ShapeRenderer>() : nullptr;
+}
+
+// The barrels whose turn it is flash; the others go dark, so every lit flash fades as one.
+void WeaponBehavior::fireBarrels(Color flash, float spin) {
+  std::size_t count = 1 + barrelFlashes.size();
+  std::size_t firing = static_cast<std::size_t>(std::clamp(barrelsPerShot, 1, static_cast<int>(count)));
+  nextBarrel_ %= count;
+  for (std::size_t barrel = 0; barrel < count; ++barrel) {
+    engine::ShapeRenderer* renderer = barrelRenderer(barrel);
+    if (!renderer) continue;
+    bool fires = (barrel + count - nextBarrel_) % count < firing;
+    renderer->setEnabled(fires);
+    if (!fires) continue;
+    renderer->material().setColor("_TintColor", flash);
+    renderer->transform().setLocalRotation(Quat::angleAxis(spin, Vec3::forward()));
+  }
+  nextBarrel_ = (nextBarrel_ + firing) % count;
 }
 
 engine::Routine WeaponBehavior::BarrelSmoke() {

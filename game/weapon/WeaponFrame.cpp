@@ -106,7 +106,8 @@ void WeaponBehavior::onUpdate() {
 
   if (thirdPerson()) {
     muzzleRendererComponent = TPmuzzleRenderer;
-    if (FPmuzzleRenderer) FPmuzzleRenderer->setEnabled(false);
+    for (std::size_t barrel = 0; barrel <= barrelFlashes.size(); ++barrel)
+      if (engine::ShapeRenderer* r = barrelRenderer(barrel)) r->setEnabled(false);
   } else {
     muzzleRendererComponent = FPmuzzleRenderer;
   }
@@ -275,11 +276,21 @@ void WeaponBehavior::sprintAnimation() {
 
 void WeaponBehavior::fadeMuzzle() {
   float dt = clock().deltaTime;
-  engine::ShapeRenderer* flash = muzzleRendererComponent.get();
-  if (muzzleFlash && flash && flash->enabled()) {
+  // The view's muzzle flash and, in the first person, the other barrels' flashes fade as one.
+  engine::ShapeRenderer* view = muzzleFlash ? muzzleRendererComponent.get() : nullptr;
+  std::size_t barrels = 1 + (thirdPerson() ? 0 : barrelFlashes.size());
+  auto flashOf = [&](std::size_t barrel) { return barrel == 0 ? view : barrelRenderer(barrel); };
+  bool lit = false;
+  for (std::size_t barrel = 0; barrel < barrels; ++barrel)
+    if (engine::ShapeRenderer* r = flashOf(barrel)) lit = lit || r->enabled();
+  if (lit) {
     muzzleFlashColor.a = std::max(0.0f, muzzleFlashColor.a - muzzleFlashReduction * dt);
-    flash->material().setColor("_TintColor", muzzleFlashColor);
-    if (muzzleFlashColor.a <= 0) flash->setEnabled(false);
+    for (std::size_t barrel = 0; barrel < barrels; ++barrel) {
+      engine::ShapeRenderer* r = flashOf(barrel);
+      if (!r || !r->enabled()) continue;
+      r->material().setColor("_TintColor", muzzleFlashColor);
+      if (muzzleFlashColor.a <= 0) r->setEnabled(false);
+    }
   }
   engine::Light* light = muzzleLightComponent.get();
   if (!muzzleLightObj || !light) return;

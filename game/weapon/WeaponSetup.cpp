@@ -124,6 +124,8 @@ void WeaponBehavior::onCreate() {
         muzzleFlashColor = FPmuzzleRenderer->material().getColor("_TintColor");
       }
       if (TPmuzzleRenderer) TPmuzzleRenderer->setEnabled(false);
+      for (std::size_t barrel = 1; barrel <= barrelFlashes.size(); ++barrel)
+        if (engine::ShapeRenderer* r = barrelRenderer(barrel)) r->setEnabled(false);
       if (muzzleLightComponent) muzzleLightComponent->setEnabled(false);
     }
     bulletsLeft = std::clamp(bulletsLeft, 0, std::max(0, bulletsPerClip));

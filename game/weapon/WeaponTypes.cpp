@@ -271,6 +271,8 @@ void WeaponBehavior::describe(engine::Describe<WeaponBehavior>& d) {
       .field("shotSpread", &WeaponBehavior::shotSpread)
       .field("shotSpreadAmt", &WeaponBehavior::shotSpreadAmt)
       .field("muzzleFlash", &WeaponBehavior::muzzleFlash)
+      .field("barrelFlashes", &WeaponBehavior::barrelFlashes)
+      .field("barrelsPerShot", &WeaponBehavior::barrelsPerShot)
       .field("muzzleFlashReduction", &WeaponBehavior::muzzleFlashReduction)
       .field("muzzleFlashColor", &WeaponBehavior::muzzleFlashColor)
       .field("muzzleLightObj", &WeaponBehavior::muzzleLightObj)

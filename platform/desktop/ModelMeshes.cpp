@@ -1,6 +1,7 @@
 // Uploading models: vertex layouts as the scene's shaders read them, textures with their mip chains.
 #include "platform/desktop/ModelMeshes.h"
 
+#include <algorithm>
 #include <cstddef>
 
 #include "platform/desktop/GlTexture.h"
@@ -33,6 +34,16 @@ bool hasClearTexels(const engine::Texture& t) {
   return false;
 }
 
+engine::Vec3 middle(const std::vector<engine::ModelVertex>& vertices) {
+  if (vertices.empty()) return {};
+  engine::Vec3 low = vertices.front().position, high = low;
+  for (const engine::ModelVertex& v : vertices) {
+    low = {std::min(low.x, v.position.x), std::min(low.y, v.position.y), std::min(low.z, v.position.z)};
+    high = {std::max(high.x, v.position.x), std::max(high.y, v.position.y), std::max(high.z, v.position.z)};
+  }
+  return (low + high) * 0.5f;
+}
+
 }  // namespace
 
 ModelMeshes::Uploaded& ModelMeshes::add(std::shared_ptr<const engine::Model> model) {
@@ -45,6 +56,7 @@ ModelMeshes::Uploaded& ModelMeshes::add(std::shared_ptr<const engine::Model> mod
       Part part;
       part.material = p.material;
       part.indices = static_cast<GLsizei>(p.indices.size());
+      part.centre = middle(p.vertices);
       if (p.material >= 0 && static_cast<std::size_t>(p.material) < m.materials.size()) {
         const engine::ModelMaterial& material = m.materials[static_cast<std::size_t>(p.material)];
         int t = material.texture;

@@ -21,6 +21,7 @@ class ModelMeshes {
     // Its material's colour or texture lets what is behind show through: drawn with the see-through
     // shapes, after everything solid, and casting no shadow.
     bool seeThrough = false;
+    engine::Vec3 centre;  // the middle of its vertices' bounds, where it is sorted among the see-through
   };
   struct Uploaded {
     std::shared_ptr<const engine::Model> model;  // kept alive while its copies are

@@ -433,7 +433,7 @@ void SceneDrawer::gather(const engine::Engine& engine, Vec3 eye, Vec3 forward) {
   });
 }
 
-void SceneDrawer::addMesh(const engine::Engine& engine, engine::MeshRenderer& r) {
+void SceneDrawer::addMesh(const engine::Engine& engine, engine::MeshRenderer& r, Vec3 eye, Vec3 forward) {
   const engine::Model* model = r.loaded();
   if (!model) return;
   const ModelMeshes::Uploaded* u = models_.find(model);
@@ -462,24 +462,36 @@ void SceneDrawer::addMesh(const engine::Engine& engine, engine::MeshRenderer& r)
       jointBase = static_cast<float>(first);
     }
     for (int part : u->meshParts[static_cast<std::size_t>(node.mesh)]) {
-      int material = models_.parts()[static_cast<std::size_t>(part)].material;
+      const ModelMeshes::Part& p = models_.parts()[static_cast<std::size_t>(part)];
       Instance i;
       std::memcpy(i.model, place.data(), sizeof i.model);
-      copyColor(i.color, r.baseColor(material));
-      engine::Color glow = r.emissive(material);
+      engine::Color colour = r.baseColor(p.material);
+      copyColor(i.color, colour);
+      engine::Color glow = r.emissive(p.material);
       copyColor(i.emission, {glow.r, glow.g, glow.b, jointBase});
+      if (p.seeThrough || colour.a < 0.999f) {
+        // Sorted among the see-through shapes by its middle (a skinned part's: its renderer's place).
+        Vec3 at = joints ? r.object().transform.position() : place.transformPoint(p.centre);
+        Translucent& see = translucent_.emplace_back();
+        see.depth = engine::dot(at - eye, forward);
+        see.order = translucent_.size();
+        see.part = part;
+        see.skinned = joints != nullptr;
+        see.instance = i;
+        continue;
+      }
       (joints ? skinnedInstances_ : partInstances_)[static_cast<std::size_t>(part) * 2 + (r.castShadows ? 0 : 1)]
           .push_back(i);
     }
   }
 }
 
-void SceneDrawer::gatherMeshes(const engine::Engine& engine) {
+void SceneDrawer::gatherMeshes(const engine::Engine& engine, Vec3 eye, Vec3 forward) {
   for (auto& list : partInstances_) list.clear();
   for (auto& list : skinnedInstances_) list.clear();
   jointData_.clear();
   engine.forEach<engine::MeshRenderer>([&](engine::MeshRenderer& r) {
-    if (r.enabled()) addMesh(engine, r);
+    if (r.enabled()) addMesh(engine, r, eye, forward);
   });
 }
 
@@ -540,17 +552,52 @@ void SceneDrawer::uploadJoints() {
 }
 
 void SceneDrawer::drawTranslucent() {
+  glActiveTexture(GL_TEXTURE0);
   for (std::size_t i = 0; i < translucent_.size();) {
+    const Translucent& run = translucent_[i];
     std::size_t end = i + 1;
-    while (end < translucent_.size() && translucent_[end].shape == translucent_[i].shape) ++end;
-    auto shape = static_cast<engine::Shape>(translucent_[i].shape);
-    int count = static_cast<int>(end - i);
-    if (meshes_.triangles(shape) > 0) {
+    while (end < translucent_.size() && translucent_[end].drawnWith(run)) ++end;
+    std::size_t count = end - i;
+    if (run.part >= 0) {
+      const ModelMeshes::Part& p = models_.parts()[static_cast<std::size_t>(run.part)];
+      glBindVertexArray(p.vao);
+      glBindTexture(GL_TEXTURE_2D, p.texture ? p.texture : white_);
+      drawPart(p, translucentFirst_ + i, count, run.skinned, skinnedAt_, jointsAt_);
+    } else if (auto shape = static_cast<engine::Shape>(run.shape); meshes_.triangles(shape) > 0) {
+      meshes_.bind();
+      glBindTexture(GL_TEXTURE_2D, white_);
       pointInstances(translucentFirst_ + i);
-      meshes_.drawInstanced(shape, count);
-      stats_.add(static_cast<long long>(meshes_.triangles(shape)) * count);
+      meshes_.drawInstanced(shape, static_cast<int>(count));
+      stats_.add(static_cast<long long>(meshes_.triangles(shape)) * static_cast<long long>(count));
     }
     i = end;
+  }
+  glUniform1i(skinnedAt_, 0);
+}
+
+void SceneDrawer::drawPart(const ModelMeshes::Part& p, std::size_t first, std::size_t count, bool skinned,
+                           GLint skinnedAt, GLint jointsAt) {
+  // Copies from..to of the part, as one call.
+  auto drawRun = [&](std::size_t from, std::size_t copies) {
+    pointInstances(from);
+    glDrawElementsInstanced(GL_TRIANGLES, p.indices, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(copies));
+    stats_.add(static_cast<long long>(p.indices / 3) * static_cast<long long>(copies));
+  };
+  glUniform1i(skinnedAt, skinned ? 1 : 0);
+  if (!skinned) {
+    drawRun(first, count);
+    return;
+  }
+  auto jointBase = [&](std::size_t at) { return static_cast<int>(uploaded_[first + at].emission[3]); };
+  for (std::size_t at = 0; at < count;) {
+    int window = jointBase(at) / jointAlign_ * jointAlign_;
+    std::size_t end = at + 1;
+    while (end < count && jointBase(end) + kMaxJoints <= window + jointBlock_) ++end;
+    glBindBufferRange(GL_UNIFORM_BUFFER, 0, jointBuffer_, static_cast<GLintptr>(window) * 64,
+                      static_cast<GLsizeiptr>(jointBlock_) * 64);
+    glUniform1i(jointsAt, window);
+    drawRun(first + at, end - at);
+    at = end;
   }
 }
 
@@ -596,45 +643,21 @@ void SceneDrawer::drawMeshes(MeshPass pass, GLint skinnedAt, GLint jointsAt) {
   const bool shadowPass = pass == MeshPass::Shadow;
   const std::vector<ModelMeshes::Part>& parts = models_.parts();
   glActiveTexture(GL_TEXTURE0);
-  // Copies from..to of one list, as one call.
-  auto drawRun = [&](const ModelMeshes::Part& p, std::size_t first, std::size_t count) {
-    pointInstances(first);
-    glDrawElementsInstanced(GL_TRIANGLES, p.indices, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
-    stats_.add(static_cast<long long>(p.indices / 3) * static_cast<long long>(count));
-  };
-  // One instanced call per part and list, rigid copies first; a part is drawn in the pass of its
-  // kind: see-through parts last, over everything solid. Skinned copies go in runs whose joints fit
-  // one window of the joint buffer (all of them, unless the frame has more than a window holds).
+  // One instanced call per part and list (see-through parts are not in them: they are drawn with
+  // the see-through shapes), rigid copies first; skinned copies in runs whose joints fit one window
+  // of the joint buffer (all of them, unless the frame has more than a window holds).
   auto drawAll = [&](const std::vector<std::vector<Instance>>& lists, const std::vector<std::size_t>& first,
                      bool skinned) {
     for (std::size_t list = 0; list < lists.size(); ++list) {
       const std::vector<Instance>& copies = lists[list];
       if (copies.empty() || (shadowPass && list % 2 == 1)) continue;
       const ModelMeshes::Part& p = parts[list / 2];
-      if (p.seeThrough != (pass == MeshPass::SeeThrough)) continue;
       glBindVertexArray(p.vao);
       if (!shadowPass) glBindTexture(GL_TEXTURE_2D, p.texture ? p.texture : white_);
-      if (!skinned) {
-        drawRun(p, first[list], copies.size());
-        continue;
-      }
-      for (std::size_t at = 0; at < copies.size();) {
-        auto base = static_cast<int>(copies[at].emission[3]);
-        int window = base / jointAlign_ * jointAlign_;
-        std::size_t end = at + 1;
-        while (end < copies.size() && static_cast<int>(copies[end].emission[3]) + kMaxJoints <= window + jointBlock_)
-          ++end;
-        glBindBufferRange(GL_UNIFORM_BUFFER, 0, jointBuffer_, static_cast<GLintptr>(window) * 64,
-                          static_cast<GLsizeiptr>(jointBlock_) * 64);
-        glUniform1i(jointsAt, window);
-        drawRun(p, first[list] + at, end - at);
-        at = end;
-      }
+      drawPart(p, first[list], copies.size(), skinned, skinnedAt, jointsAt);
     }
   };
-  glUniform1i(skinnedAt, 0);
   drawAll(partInstances_, partFirst_, false);
-  glUniform1i(skinnedAt, 1);
   drawAll(skinnedInstances_, skinnedFirst_, true);
   glUniform1i(skinnedAt, 0);
   glBindVertexArray(0);
@@ -741,7 +764,7 @@ void SceneDrawer::draw(const engine::Engine& engine, int width, int height, Quad
   Mat4 viewProj = projection * viewMatrix(eyePos, eyeRot);
 
   gather(engine, eyePos, forward);
-  gatherMeshes(engine);
+  gatherMeshes(engine, eyePos, forward);
   gatherLights(engine, eyePos, forward);
   upload();
   glEnable(GL_DEPTH_TEST);
@@ -804,11 +827,8 @@ void SceneDrawer::draw(const engine::Engine& engine, int width, int height, Quad
   meshes_.bind();
   drawLists(opaque_, opaqueFirst_);
   drawMeshes(MeshPass::Solid, skinnedAt_, jointsAt_);
-  meshes_.bind();
-  glBindTexture(GL_TEXTURE_2D, white_);
   glDepthMask(GL_FALSE);
   drawTranslucent();
-  drawMeshes(MeshPass::SeeThrough, skinnedAt_, jointsAt_);
   glBindVertexArray(0);
 
   if (target != 0) copyDepth(target, width, height);

@@ -60,19 +60,22 @@ class SceneDrawer {
     engine::Color color;
     float depth;  // along the view, for drawing back to front
   };
-  // A see-through copy of a shape, drawn back to front among all the others.
+  // A see-through copy of a shape or of a model part, drawn back to front among all the others.
   struct Translucent {
     float depth;
     std::size_t order;  // as gathered: keeps equal depths in one order from frame to frame
-    std::size_t shape;
+    std::size_t shape = 0;  // the shape, for a shape's copy
+    int part = -1;          // the model part (an index into ModelMeshes::parts()), for a part's copy
+    bool skinned = false;
     Instance instance;
+    bool drawnWith(const Translucent& o) const { return shape == o.shape && part == o.part && skinned == o.skinned; }
   };
   static constexpr std::size_t kShapes = engine::kShapeNames.size();
   using ShapeLists = std::array<std::vector<Instance>, kShapes>;
 
   void gather(const engine::Engine& engine, engine::Vec3 eye, engine::Vec3 forward);
-  void gatherMeshes(const engine::Engine& engine);
-  void addMesh(const engine::Engine& engine, engine::MeshRenderer& renderer);
+  void gatherMeshes(const engine::Engine& engine, engine::Vec3 eye, engine::Vec3 forward);
+  void addMesh(const engine::Engine& engine, engine::MeshRenderer& renderer, engine::Vec3 eye, engine::Vec3 forward);
   // Sets the per-instance attributes up on the bound vertex array.
   void enableInstanceAttributes() const;
   void gatherLights(const engine::Engine& engine, engine::Vec3 eye, engine::Vec3 forward);
@@ -82,12 +85,16 @@ class SceneDrawer {
   void uploadJoints();
   void pointInstances(std::size_t first) const;
   void drawLists(const ShapeLists& lists, const std::array<std::size_t, kShapes>& first);
-  // The see-through shapes in their sorted order, a call per run of one shape.
+  // The see-through shapes and model parts in their sorted order, a call per run of one kind.
   void drawTranslucent();
+  // `count` uploaded copies of a model part from `first` on; skinned ones in runs whose joints fit
+  // one window of the joint buffer.
+  void drawPart(const ModelMeshes::Part& part, std::size_t first, std::size_t count, bool skinned,
+                GLint skinnedAt, GLint jointsAt);
   // Copies the depth of the framebuffer `target` (width × height) for the soft sprites to read.
   void copyDepth(GLint target, int width, int height);
-  enum class MeshPass { Shadow, Solid, SeeThrough };
-  // The model parts of one pass: the shadow pass draws the solid parts that cast shadows.
+  enum class MeshPass { Shadow, Solid };
+  // The solid model parts of one pass: the shadow pass draws those that cast shadows.
   void drawMeshes(MeshPass pass, GLint skinnedAt, GLint jointsAt);
   void shadowPass(const engine::Environment* env, const engine::Light& sun, engine::Vec3 eye,
                   engine::Vec3 forward);

@@ -18,8 +18,8 @@ void InputState::onUpdate() {
   firePress = pressed(Control::Fire) || (fireHold && !wasFireHeld);
   reloadPress = pressed(Control::Reload);
   fireModePress = pressed(Control::FireMode);
-  zoomHold = held(Control::Aim) || (controller && controller->scopeRaised);
-  zoomPress = pressed(Control::Aim);
+  zoomHold = held(Control::Aim) || (scopeAims && held(Control::Scope)) || (controller && controller->scopeRaised);
+  zoomPress = pressed(Control::Aim) || (scopeAims && pressed(Control::Scope));
   flashlightPress = pressed(Control::Light);
   meleePress = pressed(Control::Melee);
   grenadeHold = held(Control::Grenade);
@@ -50,6 +50,7 @@ void InputState::keepCursor() {
 void InputState::describe(engine::Describe<InputState>& d) {
   d.field("controller", &InputState::controller)
       .field("lockCursor", &InputState::lockCursor)
+      .field("scopeAims", &InputState::scopeAims)
       .field("fireHold", &InputState::fireHold)
       .field("firePress", &InputState::firePress)
       .field("reloadPress", &InputState::reloadPress)

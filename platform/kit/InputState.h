@@ -31,6 +31,9 @@ class InputState : public engine::Component {
   // Fire is also held while the player controller's auto-fire rests on a hit box.
   engine::Ref<PlayerController> controller;
   bool lockCursor = false;  // the mouse is captured while the player plays
+  // The scope control (the right mouse button, a pad's left trigger) aims while held. Off on a rig
+  // whose scope is a toggle of its own (the sniper missions).
+  bool scopeAims = false;
 
   void onUpdate() override;
 

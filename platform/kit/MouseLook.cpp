@@ -10,7 +10,6 @@
 #include "platform/kit/PlayerController.h"
 #include "platform/kit/Smoothing.h"
 #include "platform/kit/WeaponMount.h"
-#include "platform/touch/TouchControls.h"
 
 namespace kit {
 
@@ -74,7 +73,7 @@ void MouseLook::onUpdate() {
   float dt = time().deltaTime;
   // The player's look or scope speed, and the weapon's slower look while aiming; in dead-zone aiming
   // the weapon turns first.
-  bool scoped = touch::TouchControls::scopeOn() || (controller && controller->zoomed);
+  bool scoped = controller && (controller->zoomed || controller->scopeRaised);
   float speed = scoped ? scopeScale_ : lookScale_;
   float scale = controller && controller->aimState ? controller->aimState->lookScale : 1.0f;
   float turnX = (input ? input->lookX * speed : 0.0f) * sensitivityX * scale;

@@ -13,26 +13,37 @@ void engine::FieldCodec<touch::Control>::read(touch::Control& v, const nlohmann:
 
 namespace touch {
 
+void TouchButton::setHeld(bool held) { addTouchControls(engine()).setHeld(control, held); }
+
 void TouchButton::touchDown() {
   if (down_) return;
   down_ = true;
-  addTouchControls(engine()).setHeld(control, true);
+  if (latch) latched_ = !latched_;
+  setHeld(!latch || latched_);
 }
 
 void TouchButton::touchUp() {
   if (!down_) return;
   down_ = false;
-  addTouchControls(engine()).setHeld(control, false);
+  if (!latch) setHeld(false);
+}
+
+void TouchButton::onDisable() {
+  touchUp();
+  if (!latched_) return;
+  latched_ = false;
+  setHeld(false);
 }
 
 void TouchButton::markAsScopeToggle() {
-  touchUp();
+  onDisable();
+  latch = false;
   control = Control::Scope;
   TouchControls::setScopeOn(false);
 }
 
 void TouchButton::describe(engine::Describe<TouchButton>& d) {
-  d.field("control", &TouchButton::control);
+  d.field("control", &TouchButton::control).field("latch", &TouchButton::latch);
 }
 
 }  // namespace touch

@@ -1,5 +1,6 @@
-// An on-screen button that drives one control while a finger is on it; the presenter finds it
-// under a touch through the object's rect and calls touchDown / touchUp.
+// An on-screen button that drives one control while a finger is on it (or, latched, from one tap
+// to the next); the presenter finds it under a touch through the object's rect and calls
+// touchDown / touchUp.
 #pragma once
 
 #include "platform/engine/Component.h"
@@ -19,6 +20,7 @@ namespace touch {
 class TouchButton : public engine::Component {
  public:
   Control control = Control::Fire;
+  bool latch = false;  // a tap holds the control until the next tap lets it go
 
   void touchDown();
   void touchUp();
@@ -26,13 +28,16 @@ class TouchButton : public engine::Component {
   // Makes this the scope toggle of the mission: a tap flips the scope, which starts lowered.
   void markAsScopeToggle();
 
-  // A button hidden under a finger lets go, so its control is never left held.
-  void onDisable() override { touchUp(); }
+  // A button hidden under a finger (or latched) lets go, so its control is never left held.
+  void onDisable() override;
 
   static void describe(engine::Describe<TouchButton>& d);
 
  private:
+  void setHeld(bool held);
+
   bool down_ = false;
+  bool latched_ = false;
 };
 
 }  // namespace touch

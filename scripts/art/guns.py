@@ -40,10 +40,21 @@ def _materials(doc, tex, variant):
     return metal, furniture
 
 
-def _rifle_parts(length, barrel, stock, mag, scope=False, drum=False, pump=False, bipod=False):
+# Guns of more than one barrel: each barrel's offset (x, y) from the gun's one-barrel line. The
+# shotgun's two barrels lie side by side and fire in turn.
+BARRELS = {"shotgun": [(-0.017, 0.0), (0.017, 0.0)]}
+
+
+def barrels(kind):
+    """The offsets of the gun's barrels, the first the one that fires first."""
+    return BARRELS.get(kind, [(0.0, 0.0)])
+
+
+def _rifle_parts(length, barrel, stock, mag, scope=False, drum=False, pump=False, bipod=False, offsets=((0, 0),)):
     metal, furniture, optics = MeshData(), MeshData(), MeshData()
     metal.extend(box([0, 0, 0.05], [0.06, 0.1, length]))
-    metal.extend(cylinder([0, 0.02, length / 2 + barrel / 2 + 0.05], 0.014, barrel, sides=6, axis="z"))
+    for x, y in offsets:
+        metal.extend(cylinder([x, 0.02 + y, length / 2 + barrel / 2 + 0.05], 0.014, barrel, sides=6, axis="z"))
     metal.extend(box([0, 0.06, 0.05], [0.03, 0.02, length * 0.8]))  # the top rail
     furniture.extend(box([0, -0.1, -0.06], [0.045, 0.14, 0.06], taper=0.9))  # the grip
     if stock:
@@ -72,7 +83,7 @@ def _long_gun(kind, variant):
     """The _rifle_parts arguments of the kinds built on a receiver and a barrel; None for the rest."""
     scale = _scale(variant)
     return {"smg": ((0.3 * scale, 0.1, 0.16, 0.16), {}),
-            "shotgun": ((0.35, 0.42 * scale, 0.28, 0), {"pump": True}),
+            "shotgun": ((0.35, 0.42 * scale, 0.28, 0), {"pump": True, "offsets": barrels("shotgun")}),
             "lmg": ((0.5, 0.45, 0.3, 0), {"drum": True, "bipod": True}),
             "sniper": ((0.5, 0.55 * scale, 0.34, 0.08), {"scope": True, "bipod": variant % 2 == 0}),
             "rifle": ((0.42 * scale, 0.3, 0.28, 0.18), {})}.get(kind)

@@ -8,18 +8,14 @@
 #include <string>
 
 #include "support/RunGame.h"
+#include "support/SceneJson.h"
 #include "support/TempDir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using harness::wallObject;
 using nlohmann::json;
-
-std::string gameCheck(const fs::path& content, int& exitCode) {
-  auto [code, out] = harness::runGameCheck("--content " + content.string());
-  exitCode = code;
-  return out;
-}
 
 json& childNamed(json& o, const std::string& name) {
   for (json& c : o["children"])
@@ -34,17 +30,12 @@ const json& groundPost(json& group, bool walking) {
   throw std::runtime_error("no such enemy on the ground");
 }
 
-json wall(const std::string& name, const json& at, const json& size) {
-  return {{"name", name},
-          {"position", at},
-          {"components", {{{"type", "BoxCollider"}, {"fields", {{"size", size}}}}}}};
-}
-
 json pen(const json& at) {
   double x = at[0], z = at[2];
-  return json::array(
-      {wall("Pen N", {x, 1.5, z + 3}, {6.4, 3, 0.4}), wall("Pen S", {x, 1.5, z - 3}, {6.4, 3, 0.4}),
-       wall("Pen E", {x + 3, 1.5, z}, {0.4, 3, 6.4}), wall("Pen W", {x - 3, 1.5, z}, {0.4, 3, 6.4})});
+  return json::array({wallObject("Pen N", {x, 1.5, z + 3}, {6.4, 3, 0.4}),
+                      wallObject("Pen S", {x, 1.5, z - 3}, {6.4, 3, 0.4}),
+                      wallObject("Pen E", {x + 3, 1.5, z}, {0.4, 3, 6.4}),
+                      wallObject("Pen W", {x - 3, 1.5, z}, {0.4, 3, 6.4})});
 }
 
 }  // namespace
@@ -59,7 +50,7 @@ TEST(LevelCheck, ReportsEnemiesInsideWallsOrOutOfReachAndBeatsThatCantBeWalked) 
   const Case cases[] = {
       {"inside a wall", false,
        [](const json& at) {
-         return json::array({wall("Test Wall", at, {3, 3, 3})});
+         return json::array({wallObject("Test Wall", at, {3, 3, 3})});
        },
        "': sinks "},
       {"walled in", false, pen, "': can't be reached on foot from 'Gameplay/Spawnpoints/Spawnpoint3'"},
@@ -82,8 +73,7 @@ TEST(LevelCheck, ReportsEnemiesInsideWallsOrOutOfReachAndBeatsThatCantBeWalked) 
     for (const json& w : c.walls(at)) scene["objects"].push_back(w);
     std::ofstream(map) << scene.dump(1);
 
-    int exitCode = 0;
-    std::string out = gameCheck(dir.path(), exitCode);
+    auto [exitCode, out] = harness::runGameCheck("--content " + dir.path().string());
     EXPECT_EQ(exitCode, 1) << out;
     const std::string line =
         map.string() + ": object 'Gameplay/Levels/Level3/" + enemy["name"].get<std::string>() + c.error;

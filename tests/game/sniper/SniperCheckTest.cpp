@@ -9,29 +9,19 @@
 #include <string>
 
 #include "support/RunGame.h"
+#include "support/SceneJson.h"
 #include "support/TempDir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using harness::wallObject;
 using nlohmann::json;
-
-std::string gameCheck(const fs::path& content, int& exitCode) {
-  auto [code, out] = harness::runGameCheck("--content " + content.string());
-  exitCode = code;
-  return out;
-}
 
 json* named(json& list, const std::string& name) {
   for (json& o : list)
     if (o.value("name", "") == name) return &o;
   return nullptr;
-}
-
-json wall(const std::string& name, const json& at, const json& size) {
-  return {{"name", name},
-          {"position", at},
-          {"components", {{{"type", "BoxCollider"}, {"fields", {{"size", size}}}}}}};
 }
 
 }  // namespace
@@ -47,7 +37,7 @@ TEST(SniperCheck, ReportsAHiddenTargetOneOutsideTheLimitsAndAWalledInWalker) {
        [](json&, json& missions) {
          // Mission 1's square: the agent stands at (6, 0, 2); the wall stands between him and the tower.
          (*named(missions["children"], "Mission 1"))["children"].push_back(
-             wall("Screen", {-10, 8, 0}, {1, 16, 30}));
+             wallObject("Screen", {-10, 8, 0}, {1, 16, 30}));
        },
        "Missions/Mission 1/Agent': can't be seen from the start position of mission 1"},
       {"outside the limits",
@@ -67,7 +57,7 @@ TEST(SniperCheck, ReportsAHiddenTargetOneOutsideTheLimitsAndAWalledInWalker) {
                                              {"Pen S", 0.0, -2.0, 4.4, 0.4},
                                              {"Pen E", 2.0, 0.0, 0.4, 4.4},
                                              {"Pen W", -2.0, 0.0, 0.4, 4.4}})
-           m.push_back(wall(name, {x + dx, 1.5, z + dz}, {sx, 3, sz}));
+           m.push_back(wallObject(name, {x + dx, 1.5, z + dz}, {sx, 3, sz}));
        },
        "Missions/Mission 3/Courier': can't walk to 'Missions/Mission 3/Goal Courier'"},
   };
@@ -83,8 +73,7 @@ TEST(SniperCheck, ReportsAHiddenTargetOneOutsideTheLimitsAndAWalledInWalker) {
     c.change(scene, *missions);
     std::ofstream(file) << scene.dump(1);
 
-    int exitCode = 0;
-    std::string out = gameCheck(dir.path(), exitCode);
+    auto [exitCode, out] = harness::runGameCheck("--content " + dir.path().string());
     EXPECT_EQ(exitCode, 1) << out;
     EXPECT_NE(out.find(file.string() + ": object '" + c.error), std::string::npos) << out;
   }

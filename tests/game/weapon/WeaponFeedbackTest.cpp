@@ -1,5 +1,5 @@
 // A shot's feedback: the kick by stance, recoil growing over a string, the muzzle flash and light
-// (and under water), barrel smoke in the pauses of a string, and the third-person view.
+// (and under water), the flashes of a gun of several barrels, barrel smoke in the pauses of a string, and the third-person view.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -93,6 +93,43 @@ TEST(WeaponFeedback, TheFlashFadesAndTakesTheWaterColourWithNoLightUnderWater) {
     rig.advance(0.5);
     EXPECT_FALSE(w.FPmuzzleRenderer->enabled());
     EXPECT_FALSE(w.muzzleLightComponent->enabled());
+  }
+}
+
+TEST(WeaponFeedback, AGunOfSeveralBarrelsFlashesAtEachBarrelThatFiresInTurn) {
+  struct Case {
+    int perShot;
+    std::vector<std::vector<bool>> lit;  // by shot, by barrel
+  };
+  const Case cases[] = {
+      {1, {{true, false, false}, {false, true, false}, {false, false, true}, {true, false, false}}},
+      {2, {{true, true, false}, {true, false, true}, {false, true, true}}},
+      {5, {{true, true, true}, {true, true, true}}},  // more than it has: all of them
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.perShot);
+    WeaponRig rig;
+    WeaponBehavior& w = rig.rifle([&](WeaponBehavior& g) {
+      for (int k = 0; k < 2; ++k) {
+        SceneObject& barrel = rig.e.createObject("Barrel Flash " + std::to_string(k), g.weaponMesh.get());
+        barrel.add<engine::ShapeRenderer>();
+        g.barrelFlashes.emplace_back(&barrel);
+      }
+      g.barrelsPerShot = c.perShot;
+    });
+    rig.frames(1);
+    std::vector<engine::ShapeRenderer*> flashes = {w.FPmuzzleRenderer.get(), w.barrelFlashes[0]->get<engine::ShapeRenderer>(),
+               w.barrelFlashes[1]->get<engine::ShapeRenderer>()};
+    for (const auto* f : flashes) EXPECT_FALSE(f->enabled());
+    for (std::size_t shot = 0; shot < c.lit.size(); ++shot) {
+      rig.hold(Control::Fire, true);
+      rig.frames(1);
+      rig.hold(Control::Fire, false);
+      for (std::size_t b = 0; b < flashes.size(); ++b) EXPECT_EQ(flashes[b]->enabled(), c.lit[shot][b]) << shot << " " << b;
+      rig.advance(w.fireRate + 0.05f);
+    }
+    rig.advance(0.5);
+    for (const auto* f : flashes) EXPECT_FALSE(f->enabled());
   }
 }
 

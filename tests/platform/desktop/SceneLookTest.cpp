@@ -1,20 +1,62 @@
 // How the 3D pass composes what overlaps, read from the pixels of a small hand-made scene under the
-// private X display: see-through shapes blend back to front whatever order they were made in, and a
-// soft sprite fades out where it meets the wall behind it.
+// private X display: see-through shapes and model parts blend back to front whatever order they were
+// made in, and a soft sprite fades out where it meets the wall behind it.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
+#include <fstream>
 #include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
 
 #include "platform/desktop/Presenter.h"
 #include "platform/desktop/TestDisplay.h"
+#include "platform/engine/render/ArtLibrary.h"
 #include "platform/engine/render/Camera.h"
+#include "platform/engine/render/MeshRenderer.h"
 #include "platform/engine/render/ShapeRenderer.h"
 #include "support/Harness.h"
+#include "support/TempDir.h"
 
 namespace {
 
 using engine::Color;
 using engine::Vec3;
+
+// models/pane.glb under `content`: a 1 × 1 square facing -z round its middle, its one material half
+// see-through, as a window's glass is.
+void writePane(const std::filesystem::path& content) {
+  const float positions[] = {-0.5f, -0.5f, 0, 0.5f, -0.5f, 0, 0.5f, 0.5f, 0, -0.5f, 0.5f, 0};
+  const float normals[] = {0, 0, -1, 0, 0, -1, 0, 0, -1, 0, 0, -1};
+  const std::uint16_t indices[] = {0, 1, 2, 0, 2, 3};
+  std::string bin(sizeof positions + sizeof normals + sizeof indices + 4, '\0');
+  std::memcpy(bin.data(), positions, sizeof positions);
+  std::memcpy(bin.data() + 48, normals, sizeof normals);
+  std::memcpy(bin.data() + 96, indices, sizeof indices);
+  using nlohmann::json;
+  auto view = [](int at, int bytes) { return json{{"buffer", 0}, {"byteOffset", at}, {"byteLength", bytes}}; };
+  auto accessor = [](int view, int type, int count, const char* shape) {
+    return json{{"bufferView", view}, {"componentType", type}, {"count", count}, {"type", shape}};
+  };
+  json doc = {{"asset", {{"version", "2.0"}}},
+              {"buffers", {{{"byteLength", bin.size()}}}},
+              {"bufferViews", {view(0, 48), view(48, 48), view(96, 12)}},
+              {"accessors", {accessor(0, 5126, 4, "VEC3"), accessor(1, 5126, 4, "VEC3"), accessor(2, 5123, 6, "SCALAR")}},
+              {"materials", {{{"name", "Glass"}, {"pbrMetallicRoughness", {{"baseColorFactor", {1, 1, 1, 0.5}}}}}}},
+              {"meshes", {{{"name", "Pane"},
+                           {"primitives", {{{"attributes", {{"POSITION", 0}, {"NORMAL", 1}}},
+                                            {"indices", 2}, {"material", 0}}}}}}},
+              {"nodes", {{{"name", "Pane"}, {"mesh", 0}}}}};
+  std::string text = doc.dump();
+  while (text.size() % 4) text += ' ';
+  auto word = [](std::uint32_t v) { return std::string(reinterpret_cast<const char*>(&v), 4); };
+  std::filesystem::create_directories(content / "models");
+  std::ofstream(content / "models/pane.glb", std::ios::binary)
+      << word(0x46546C67u) << word(2) << word(static_cast<std::uint32_t>(28 + text.size() + bin.size()))
+      << word(static_cast<std::uint32_t>(text.size())) << word(0x4E4F534Au) << text
+      << word(static_cast<std::uint32_t>(bin.size())) << word(0x004E4942u) << bin;
+}
 
 class SceneLook : public ::testing::Test {
  protected:
@@ -38,6 +80,19 @@ class SceneLook : public ::testing::Test {
     engine::ShapeRenderer& r = o.add<engine::ShapeRenderer>();
     r.shape = kind;
     r.color = color;
+    return r;
+  }
+
+  // The pane model (see writePane), tinted keeping its alpha.
+  engine::MeshRenderer& pane(Vec3 at, float across, Color tint) {
+    engine::SceneObject& o = h.engine().createObject("Pane");
+    o.transform.setPosition(at);
+    o.transform.setLocalScale({across, across, 1});
+    engine::MeshRenderer& r = o.add<engine::MeshRenderer>();
+    r.model = "models/pane.glb";
+    r.castShadows = false;
+    r.materials.resize(1);
+    r.materials[0].setColor("_Color", tint);
     return r;
   }
 
@@ -65,6 +120,21 @@ TEST_F(SceneLook, SeeThroughShapesBlendFarthestFirstWhateverTheirOrder) {
   shape(engine::Shape::Box, {0, 0, 6}, {4, 4, 0.1f}, {0, 1, 0, 0.5f});
   Color seen = middle();
   // Near red over green over blue: each layer halves what lies under it.
+  EXPECT_GT(seen.r, seen.g);
+  EXPECT_GT(seen.g, seen.b);
+  EXPECT_GT(seen.b, 0.0f);
+}
+
+TEST_F(SceneLook, SeeThroughModelPartsSortAmongTheShapes) {
+  harness::TempDir content;
+  writePane(content.path());
+  engine::addArt(h.engine(), content.path());
+  // Made near first, with a see-through shape between them: a window seen through a window with a
+  // pane of smoke between, in the order a level might list them.
+  pane({0, 0, 4}, 3, {1, 0, 0, 0.5f});
+  shape(engine::Shape::Box, {0, 0, 6}, {5, 5, 0.1f}, {0, 1, 0, 0.5f});
+  pane({0, 0, 8}, 6, {0, 0, 1, 0.5f});
+  Color seen = middle();
   EXPECT_GT(seen.r, seen.g);
   EXPECT_GT(seen.g, seen.b);
   EXPECT_GT(seen.b, 0.0f);

@@ -52,6 +52,7 @@ struct NoteWeapon : kit::CarriedWeapon {
   kit::WeaponHandling handling() const override { return feel; }
   bool noisyShot() const override { return noisy; }
   void returnFromOffhandThrow() override {}
+  void setBodyLimits(bool, bool) override {}
   // Held at the eye.
   kit::AimLine aimLine() const override {
     const engine::Transform& at =
@@ -225,7 +226,7 @@ TEST_F(Kit, TheStoredLookAndScopeSpeedsScaleTheTurn) {
   touch.addLook({100, 0});  // ten units of "Mouse X"
   h.frames(1);
   EXPECT_NEAR(look.yaw, 10 * look.sensitivityX * 0.5f, 1e-3f);
-  touch::TouchControls::setScopeOn(true);
+  controller->scopeRaised = true;  // a sniper scope up
   float before = look.yaw;
   touch.addLook({10, 0});
   h.frames(1);

@@ -132,6 +132,28 @@ TEST_F(Touch, OnScreenComponentsFeedTheControlsAndLetGoWhenHidden) {
   EXPECT_EQ(controls.stick(), (Vec2{0, 0}));
 }
 
+TEST_F(Touch, ALatchedButtonHoldsItsControlFromOneTapToTheNext) {
+  SceneObject& panel = h.engine().createObject("Touch-Panel");
+  auto& aim = panel.add<touch::TouchButton>();
+  aim.control = Control::Aim;
+  aim.latch = true;
+  const bool heldAfterTap[] = {true, false, true};
+  for (bool held : heldAfterTap) {
+    aim.touchDown();
+    h.frames(1);
+    aim.touchUp();
+    h.frames(1);
+    EXPECT_EQ(controls.held(Control::Aim), held);
+  }
+  panel.setActive(false);  // a latched button that disappears lets go too
+  h.frames(1);
+  EXPECT_FALSE(controls.held(Control::Aim));
+  panel.setActive(true);
+  aim.touchDown();
+  h.frames(1);
+  EXPECT_TRUE(controls.held(Control::Aim));
+}
+
 TEST_F(Touch, ControlsByName) {
   for (std::size_t i = 0; i < touch::kControlCount; ++i) {
     auto c = static_cast<Control>(i);

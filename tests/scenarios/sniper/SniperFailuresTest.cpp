@@ -10,6 +10,7 @@
 #include "platform/engine/audio/AudioSystem.h"
 #include "platform/engine/nav/NavAgent.h"
 #include "platform/engine/render/Camera.h"
+#include "platform/kit/ImpactEffects.h"
 #include "platform/kit/NpcBrain.h"
 #include "scenarios/ScenarioHarness.h"
 #include "scenarios/sniper/SniperScript.h"
@@ -99,23 +100,41 @@ TEST(SniperOutcome, TheLastBulletThatKillsTheLastTargetCompletes) {
       << game.errors();
 }
 
+TEST(SniperMissionRules, AShotAtABuildingShowsSparksAndLeavesABulletMarkOnIt) {
+  scenario::ScenarioHarness game;
+  ASSERT_EQ(game.run(enterMission(0) + startAndScope() + shootAt("Block 1/Building 3")), 0) << game.errors();
+  auto* effects = game.engine().findFirst<kit::ImpactEffects>();
+  ASSERT_NE(effects, nullptr);
+  EXPECT_EQ(effects->surfaceCount, 1);
+  EXPECT_EQ(effects->markCount, 1);
+  engine::SceneObject* mark = nullptr;
+  for (engine::SceneObject* o : game.engine().allObjects())
+    if (o->name == "Bullet Mark" && o->activeInHierarchy()) mark = o;
+  ASSERT_NE(mark, nullptr);
+  // It rides on the building it struck.
+  engine::SceneObject* building = game.engine().find("Block 1")->findChild("Building 3");
+  bool onBuilding = false;
+  for (engine::SceneObject* o = mark->parent(); o; o = o->parent()) onBuilding |= o == building;
+  EXPECT_TRUE(onBuilding);
+}
+
 TEST(SniperMissionRules, TheScopeShowsTheOverlayAndZoomsTheViewAndDroppingItRestoresBoth) {
   scenario::ScenarioHarness game;
-  auto stockShown = [&] { return game.engine().find("Rifle 1")->findChild("Stock")->activeInHierarchy(); };
+  auto rifleShown = [&] { return game.engine().find("Rifle 1")->findChild("Body")->activeInHierarchy(); };
   ASSERT_EQ(game.run(enterMission(0) + "tap startMission\nwait 2.2\npress scope\nwait 0.1\ntapAt 0.42 0.07\nwait 1\n"
                      "expect shown SniperController SniperController.sniperImage[0]\n"
                      "expect shown SniperController SniperController.slider\n"
                      "expect field \"Rifle 1\" WeaponBehavior.zoomFOV 11.4048\n"),
             0)
       << game.errors();
-  EXPECT_FALSE(stockShown());
+  EXPECT_FALSE(rifleShown());
   EXPECT_NEAR(engine::Camera::main(game.engine())->fieldOfView, 11.4f, 0.2f);
   ASSERT_EQ(game.run("press scope\nwait 1\nexpect hidden SniperController SniperController.sniperImage[0]\n"
                      "expect hidden SniperController SniperController.slider\n"
                      "expect field \"Rifle 1\" WeaponBehavior.zoomFOV 20\n"),
             0)
       << game.errors();
-  EXPECT_TRUE(stockShown());
+  EXPECT_TRUE(rifleShown());
   EXPECT_NEAR(engine::Camera::main(game.engine())->fieldOfView, 65, 0.5f);
 }
 

@@ -1,0 +1,92 @@
+// Aiming down the sights on a commando map: a tap of the on-screen AIM button brings the gun to the
+// eye and narrows the view to the gun's zoom, the next tap lowers it; the mouse's right button (the
+// scope control) aims while it is held.
+#include <gtest/gtest.h>
+
+#include "game/weapon/WeaponBehavior.h"
+#include "platform/engine/render/Camera.h"
+#include "platform/kit/AimState.h"
+#include "platform/kit/PlayerController.h"
+#include "platform/kit/WeaponInventory.h"
+#include "platform/touch/TouchButton.h"
+#include "scenarios/ScenarioHarness.h"
+
+namespace {
+
+using engine::Vec3;
+
+struct Aiming {
+  float fieldOfView;
+  Vec3 weaponAt;  // the weapon's place under the pivot
+  float lookScale;
+};
+
+class AimDownSights : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(game.run("set ShowcutScene 1\nset Level 0\nset Mode 1\nset SelectedGunIndex 15\nload Smokefactory\n"
+                       "wait 2.5\n"),
+              0)
+        << game.errors();
+    engine::Engine& e = game.engine();
+    for (engine::SceneObject* o : e.allObjects())
+      if (o->name == "Touch Aim") aimButton = o->get<touch::TouchButton>();
+    controller = e.findFirst<kit::PlayerController>();
+    ASSERT_NE(aimButton, nullptr);
+    ASSERT_NE(controller, nullptr);
+    weapon = dynamic_cast<game::WeaponBehavior*>(controller->inventory->currentCarried());
+    ASSERT_NE(weapon, nullptr);
+  }
+
+  // Half a second on: the view and the gun settle where the aim puts them.
+  Aiming settle() {
+    game.frames(30);
+    return {engine::Camera::main(game.engine())->fieldOfView,
+            controller->inventory->currentWeapon()->transform.localPosition(), controller->aimState->lookScale};
+  }
+
+  void tapAim() {
+    aimButton->touchDown();
+    game.frames(1);
+    aimButton->touchUp();
+  }
+
+  void expectRaised(const Aiming& a) {
+    EXPECT_TRUE(controller->zoomed);
+    EXPECT_NEAR(a.fieldOfView, weapon->zoomFOV, 0.5f);
+    EXPECT_LT((a.weaponAt - weapon->handling().aimPosition).length(), 0.01f);
+    EXPECT_FLOAT_EQ(a.lookScale, weapon->zoomSensitivity);
+  }
+
+  void expectLowered(const Aiming& a, float baseFieldOfView) {
+    EXPECT_FALSE(controller->zoomed);
+    EXPECT_NEAR(a.fieldOfView, baseFieldOfView, 0.5f);
+    EXPECT_LT((a.weaponAt - weapon->handling().hipPosition).length(), 0.01f);
+    EXPECT_FLOAT_EQ(a.lookScale, 1.0f);
+  }
+
+  scenario::ScenarioHarness game;
+  touch::TouchButton* aimButton = nullptr;
+  kit::PlayerController* controller = nullptr;
+  game::WeaponBehavior* weapon = nullptr;
+};
+
+TEST_F(AimDownSights, ATapRaisesTheGunToTheEyeAndTheNextLowersIt) {
+  const Aiming atHip = settle();
+  ASSERT_GT(atHip.fieldOfView, weapon->zoomFOV + 5);
+  tapAim();
+  expectRaised(settle());
+  tapAim();
+  expectLowered(settle(), atHip.fieldOfView);
+}
+
+TEST_F(AimDownSights, TheScopeControlAimsWhileHeld) {
+  const Aiming atHip = settle();
+  auto& controls = touch::addTouchControls(game.engine());
+  controls.setHeld(touch::Control::Scope, true);
+  expectRaised(settle());
+  controls.setHeld(touch::Control::Scope, false);
+  expectLowered(settle(), atHip.fieldOfView);
+}
+
+}  // namespace
