@@ -23,6 +23,8 @@
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/UiScreen.h"
+#include "platform/kit/Crosshair.h"
+#include "platform/kit/HitBox.h"
 #include "platform/kit/NpcHealth.h"
 #include "platform/kit/PlayerController.h"
 #include "platform/touch/TouchControls.h"
@@ -44,7 +46,7 @@ constexpr float kBackOffDistance = 17;  // nearer than this it steps back while 
 constexpr float kFireDistance = 45;     // farther than this it only closes in
 constexpr float kHurtHealth = 55;       // below this a health pickup seen is worth the walk
 constexpr float kHeadShotDistance = 30;  // nearer than this the bot aims for the head
-constexpr float kHeadHeight = 1.74f;     // a man's head above his feet
+constexpr double kHeadPatience = 3;      // seconds it waits for the head before it takes the body
 
 float wrapDegrees(float a) {
   while (a > 180) a -= 360;
@@ -66,6 +68,17 @@ engine::SceneObject* activeNamed(const engine::Engine& e, const std::string& nam
 }
 
 bool shown(const engine::Engine& e, const std::string& name) { return activeNamed(e, name) != nullptr; }
+
+bool livingEnemy(const kit::NpcHealth* npc) {
+  return npc && !npc->dead && !npc->isCompanion && npc->hitPoints > 0;
+}
+
+// The way through a point of the view: `at` from -1 to 1 across and up the screen.
+Vec3 viewRay(const engine::Camera& cam, Vec2 screen, Vec2 at) {
+  const engine::Transform& t = cam.transform();
+  float tanY = std::tan(cam.fieldOfView * 0.5f / kDegrees), tanX = tanY * screen.x / screen.y;
+  return (t.forward() + t.right() * (at.x * tanX) + t.up() * (at.y * tanY)).normalized();
+}
 
 }  // namespace
 
@@ -113,6 +126,8 @@ struct Autopilot::Mind {
     Vec3 point;       // where the ray met the body
     float angle = 0;  // from the view's centre, degrees
     float distance = 0;
+    // Found by a closer look at the target: the middle of the head and of the trunk, where seen.
+    std::optional<Vec3> head, trunk;
   };
 
   Mind(engine::Engine& e, Level l, Skill s) : engine(e), level(std::move(l)), skill(s), random(s.seed) {}
@@ -202,6 +217,7 @@ struct Autopilot::Mind {
   engine::Ref<engine::SceneObject> successScreen, failScreen;
   std::vector<engine::Ref<kit::NpcHealth>> npcs;
   engine::Ref<engine::SceneObject> miniMap;
+  engine::Ref<kit::Crosshair> crosshairMark;
 
   // The mini map, north up: its enemy dots (red) against the player's own, in pixels, and the
   // metres a pixel is worth, learnt from how far the player's dot moves as the player walks.
@@ -263,6 +279,7 @@ struct Autopilot::Mind {
     npcs.clear();
     engine.forEach<kit::NpcHealth>([&](kit::NpcHealth& n) { npcs.emplace_back(&n); });
     if (auto* map = engine.findFirst<MiniMap>()) miniMap = &map->object();
+    if (auto* mark = engine.findFirst<kit::Crosshair>()) crosshairMark = mark;
   }
 
   // Gestures that take several frames (a swipe): one step a frame, before anything else is done.
@@ -451,42 +468,91 @@ struct Autopilot::Mind {
     auto* physics = engine.service<engine::PhysicsWorld>();
     if (!physics) return;
     const engine::Transform& t = cam.transform();
-    Vec3 eye = t.position(), fwd = t.forward(), right = t.right(), up = t.up();
+    Vec3 eye = t.position(), fwd = t.forward();
     Vec2 size = engine::UiScreen::sizeOf(engine);
-    float tanY = std::tan(cam.fieldOfView * 0.5f / kDegrees), tanX = tanY * size.x / size.y;
     constexpr int kCols = 20, kRows = 10;
     for (int r = 0; r < kRows; ++r)
       for (int c = 0; c < kCols; ++c) {
         float sx = (c + 0.5f) / kCols * 2 - 1, sy = (r + 0.5f) / kRows * 2 - 1;
         // Denser near the middle, where targets are looked for most closely.
-        sx *= std::abs(sx);
-        sy *= std::abs(sy);
-        Vec3 dir = (fwd + right * (sx * tanX) + up * (sy * tanY)).normalized();
-        castFor(*physics, eye, dir, fwd);
+        castFor(*physics, eye, viewRay(cam, size, {sx * std::abs(sx), sy * std::abs(sy)}), fwd);
       }
     castFor(*physics, eye, fwd, fwd);
   }
 
   void castFor(engine::PhysicsWorld& physics, Vec3 eye, Vec3 dir, Vec3 fwd) {
+    if (auto hit = meet(physics, eye, dir)) {
+      auto* npc = hit->collider->object().getInParent<kit::NpcHealth>();
+      if (livingEnemy(npc)) note(*npc, hit->point, eye, fwd);
+    }
+  }
+
+  // What a ray from the eye meets first that hides what lies behind it. Volumes one sees through (a
+  // pickup's, the one about a person that tells the player what he looks at) and the fallen are
+  // looked past; what lies about to be picked up is
+  // remembered on the way for when it is needed.
+  std::optional<engine::RaycastHit> meet(engine::PhysicsWorld& physics, Vec3 eye, Vec3 dir) {
     Vec3 from = eye;
     float left = kSightRange;
-    for (int pass = 0; pass < 4 && left > 0; ++pass) {
+    for (int pass = 0; pass < 6 && left > 0; ++pass) {
       auto hit = physics.raycast(from, dir, left, engine::LayerMask{0xffffffffu});
-      if (!hit || !hit->collider) return;
-      auto* npc = hit->collider->object().getInParent<kit::NpcHealth>();
-      if (npc && !npc->dead && !npc->isCompanion && npc->hitPoints > 0) {
-        note(*npc, hit->point, eye, fwd);
-        return;
-      }
-      // What lies about to be picked up is remembered for when it is needed.
+      if (!hit || !hit->collider) return std::nullopt;
       engine::SceneObject& thing = hit->collider->object();
+      auto* npc = thing.getInParent<kit::NpcHealth>();
+      if (!hit->isTrigger && livingEnemy(npc)) return hit;
       if (thing.getInParent<IncreseHealth>()) remember(healthPickups, thing);
       if (thing.getInParent<pickupgun>()) remember(gunPickups, thing);
-      // A volume one sees through (a pickup's, a trigger's) hides nothing behind it.
-      if (!hit->isTrigger && !npc) return;
+      if (!hit->isTrigger && !npc) return hit;
       from = hit->point + dir * 0.05f;
       left -= hit->distance + 0.05f;
     }
+    return std::nullopt;
+  }
+
+  // The part of `who` a ray from the eye meets, if nothing hides it.
+  const kit::HitBox* partMet(engine::PhysicsWorld& physics, Vec3 eye, Vec3 dir, const kit::NpcHealth& who) {
+    auto hit = meet(physics, eye, dir);
+    if (!hit) return nullptr;
+    engine::SceneObject& thing = hit->collider->object();
+    return thing.getInParent<kit::NpcHealth>() == &who ? thing.getInParent<kit::HitBox>() : nullptr;
+  }
+
+  // A closer look at the target: three columns of rays through the place seen, from below the hips
+  // to above the head, find the middle of his head and of his trunk as he stands now.
+  void study(Seen& s, Vec3 eye, Vec3 right) {
+    auto* physics = engine.service<engine::PhysicsWorld>();
+    kit::NpcHealth* who = s.npc.get();
+    if (!physics || !who) return;
+    Vec3 headSum, trunkSum;
+    int heads = 0, trunks = 0;
+    for (float side : {-0.15f, 0.0f, 0.15f})
+      for (float up = -1.0f; up < 1.9f; up += 0.09f) {
+        Vec3 p = s.point + right * side + Vec3{0, up, 0};
+        Vec3 dir = (p - eye).normalized();
+        auto hit = meet(*physics, eye, dir);
+        if (!hit || hit->collider->object().getInParent<kit::NpcHealth>() != who) continue;
+        auto* part = hit->collider->object().getInParent<kit::HitBox>();
+        if (!part) continue;
+        if (part->isHead()) {
+          headSum = headSum + hit->point;
+          ++heads;
+        } else if (part->damageMultiplier >= 1) {
+          trunkSum = trunkSum + hit->point;
+          ++trunks;
+        }
+      }
+    s.head = heads ? std::optional<Vec3>(headSum * (1.0f / heads)) : std::nullopt;
+    s.trunk = trunks ? std::optional<Vec3>(trunkSum * (1.0f / trunks)) : std::nullopt;
+  }
+
+  // Where the HUD's crosshair shows the shot going, as a way from the eye.
+  Vec3 crosshairRay(const engine::Camera& cam) {
+    kit::Crosshair* mark = crosshairMark.get();
+    auto* rect = mark && mark->enabled() && showing(&mark->object()) ? mark->get<engine::RectTransform>() : nullptr;
+    if (!rect) return cam.transform().forward();
+    Vec2 size = engine::UiScreen::sizeOf(engine);
+    Vec2 at = rect->anchoredPosition;
+    return viewRay(cam, size, {at.x / (size.x * 0.5f), at.y / (size.y * 0.5f)});
   }
 
   void note(kit::NpcHealth& npc, Vec3 point, Vec3 eye, Vec3 fwd) {
@@ -496,10 +562,10 @@ struct Autopilot::Mind {
         std::acos(std::clamp(engine::dot(to * (1 / std::max(d, 1e-4f)), fwd), -1.0f, 1.0f)) * kDegrees;
     for (Seen& s : seen)
       if (s.npc.get() == &npc) {
-        if (angle < s.angle) s = {s.npc, point, angle, d};
+        if (angle < s.angle) s = {s.npc, point, angle, d, {}, {}};
         return;
       }
-    seen.push_back({engine::Ref<kit::NpcHealth>(&npc), point, angle, d});
+    seen.push_back({engine::Ref<kit::NpcHealth>(&npc), point, angle, d, {}, {}});
   }
 
   // Turns the view by look drags toward yaw and pitch (degrees), no faster than a finger.
@@ -547,8 +613,8 @@ struct Autopilot::Mind {
       auto it = leftAlone.find(s.npc.get());
       return it != leftAlone.end() && now() < it->second;
     });
-    const Seen* chosen = nullptr;
-    for (const Seen& s : seen)
+    Seen* chosen = nullptr;
+    for (Seen& s : seen)
       if (s.npc.get() == target.get()) chosen = &s;
     if (!chosen && !seen.empty()) {
       chosen = &*std::min_element(seen.begin(), seen.end(), [](const Seen& a, const Seen& b) {
@@ -585,44 +651,43 @@ struct Autopilot::Mind {
     reloadWhenEmpty();
   }
 
-  void engage(const Seen& s, Vec3 eye, Vec3 fwd) {
+  void engage(Seen& s, Vec3 eye, Vec3 fwd) {
+    auto* cam = camera.get();
+    auto* physics = engine.service<engine::PhysicsWorld>();
+    if (!cam || !physics) return;
+    if (engine.time().frameCount % 4 == 0) study(s, eye, cam->transform().right());
     double since = now() - targetSince;
     if (since < skill.reactionSeconds) {
       controls().setStick({});
       return;
     }
-    // Near enough, the head of what was seen (a grown man's, above his feet); farther, his chest.
-    bool forHead = s.distance < kHeadShotDistance;
-    Vec3 aimAt = s.point;
-    if (auto* body = s.npc.get()) {
-      Vec3 feet = body->transform().position();
-      aimAt.y = forHead ? feet.y + kHeadHeight : std::clamp(s.point.y, feet.y + 1.0f, feet.y + 1.45f);
-    }
+    // Near enough, his head; farther, or while the head stays out of reach, his trunk. A head
+    // hidden behind cover leaves what shows of him.
+    bool forHead = s.distance < kHeadShotDistance && s.head && now() - harmedAt < kHeadPatience;
+    Vec3 aimAt = forHead ? *s.head : s.trunk ? *s.trunk : s.point;
+    // The crosshair, not the middle of the screen, is laid on him: it shows where the gun points.
     float settle = static_cast<float>(std::exp(-(since - skill.reactionSeconds) * 2.5));
-    Vec3 to = aimAt - eye;
-    float yaw = yawOf(to) + aimOffset.x * settle, pitch = pitchOf(to) + aimOffset.y * settle;
-    turnToward(yaw, pitch);
-    float off = std::hypot(wrapDegrees(yaw - yawOf(fwd)), pitch - pitchOf(fwd));
-    // Fire when the crosshair sits on the head or the body: within the angle its width takes there.
-    float tolerance = forHead ? std::max(0.5f, std::atan2(0.11f, std::max(s.distance, 0.1f)) * kDegrees)
-                              : std::max(0.8f, std::atan2(0.3f, std::max(s.distance, 0.1f)) * kDegrees);
-    bool onTarget = off < tolerance;
+    Vec3 to = aimAt - eye, cross = crosshairRay(*cam);
+    float yawOff = wrapDegrees(yawOf(to) + aimOffset.x * settle - yawOf(cross));
+    float pitchOff = pitchOf(to) + aimOffset.y * settle - pitchOf(cross);
+    turnToward(yawOf(fwd) + yawOff, pitchOf(fwd) + pitchOff);
+    // Fire only while the crosshair sits on him (on his head, when that is what is aimed at): the
+    // kick that throws it off is waited out.
+    const kit::HitBox* under = s.npc ? partMet(*physics, eye, cross, *s.npc) : nullptr;
+    bool onTarget = under && (!forHead || under->isHead());
     // Close in on a far target, on the mesh, with the view kept on it; stand still to shoot, but
     // for backing off from one too near.
     bool firing = onTarget && s.distance < kFireDistance;
     bool far = s.distance > kEngageDistance, near = s.distance < kBackOffDistance;
     controls().setStick(near ? Vec2{0, -1} : firing ? Vec2{} : far ? closeIn(s, eye) : Vec2{});
-    if (firing) {
-      // A single-shot gun is tapped once and given time for its kick to settle; others fire short
-      // bursts that keep the spread and the climb down.
-      auto* w = weaponRef.get();
-      bool single = w && w->semiAuto;
-      ++fireFrames;
-      controls().setHeld(touch::Control::Fire, single ? fireFrames % 24 < 2 : fireFrames % 15 < 4);
-    } else {
-      controls().setHeld(touch::Control::Fire, false);
-      fireFrames = 0;
-    }
+    // A single-shot gun is tapped once a shot; others fire short bursts that keep the spread and
+    // the climb down.
+    auto* w = weaponRef.get();
+    bool single = w && w->semiAuto;
+    if (firing || (single && fireFrames > 0)) ++fireFrames;
+    else fireFrames = 0;
+    if (single && fireFrames > 2) fireFrames = 0;
+    controls().setHeld(touch::Control::Fire, fireFrames > 0 && (single ? fireFrames <= 2 : fireFrames % 15 < 4));
   }
 
   // The stick that walks the way to a far target while the view stays on it: the way's direction

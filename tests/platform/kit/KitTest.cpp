@@ -52,6 +52,7 @@ struct NoteWeapon : kit::CarriedWeapon {
   kit::WeaponHandling handling() const override { return feel; }
   bool noisyShot() const override { return noisy; }
   void returnFromOffhandThrow() override {}
+  void setBodyLimits(bool, bool) override {}
   // Held at the eye.
   kit::AimLine aimLine() const override {
     const engine::Transform& at =
