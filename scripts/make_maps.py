@@ -582,8 +582,9 @@ def panel(name, ident, color, children, active=False, anchor=(0.5, 0.5), size=(1
             "components": [{"type": "Image", "fields": {"color": color}}], "children": children}
 
 
-def banner(name, ident, text, y, color=(0.95, 0.75, 0.1, 1)):
-    return label(name, text, [0.5, 0.5], [0, y], [700, 70], font=44, color=list(color), ident=ident, active=False)
+def banner(name, ident, text, y, color=(0.95, 0.75, 0.1, 1), font=44):
+    return label(name, text, [0.5, 0.5], [0, y], [700, font + 26], font=font, color=list(color), ident=ident,
+                 active=False)
 
 
 def totals(names):
@@ -662,6 +663,7 @@ def mission_template():
          "children": [{"name": "HEALTHbAR", "id": "health", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1],
                                                                     "size": [0, 0]},
                        "components": [{"type": "Image", "fields": {"color": [0.85, 0.1, 0.1, 1]}}]}]},
+        label("Ammo Title", "AMMO", [1, 0], [-200, 28], [80, 30], font=18),
         label("AmmoTexting", "0", [1, 0], [-90, 30], [140, 44], font=34, ident="ammo"),
         {"name": "Crosshair", "id": "crosshair", "rect": rect([0.5, 0.5], [0, 0], [16, 16]),
          "components": [{"type": "Crosshair"}, {"type": "CrosshairPlacer"},
@@ -688,14 +690,15 @@ def mission_template():
         # The auto-fire switch is the player's: the map binds these to the player it places.
         player_button("AutoFireOn", "AUTO OFF", [0, 0.5], [80, 115], (0.4, 0.4, 0.4, 1)),
         player_button("AutoFireOff", "AUTO ON", [0, 0.5], [80, 115], (0.15, 0.42, 0.78, 1), active=False),
-        banner("Coins500", "coins500", "+500", 120),
-        banner("LowAmmo", "lowammo", "LOW AMMO", -120, color=(1, 0.3, 0.2, 1)),
-        banner("CompanionDeatheffect", "companiondead", "YOUR PARTNER IS DOWN", 200, color=(1, 0.4, 0.3, 1)),
-        *[banner("Kill Effect %d" % i, "kill%d" % i, text, 60)
+        # The banners stack above and below the middle, never over the crosshair and what it aims at.
+        banner("Coins500", "coins500", "+500", 200, font=36),
+        banner("LowAmmo", "lowammo", "LOW AMMO", -130, color=(1, 0.3, 0.2, 1), font=34),
+        banner("CompanionDeatheffect", "companiondead", "YOUR PARTNER IS DOWN", 250, color=(1, 0.4, 0.3, 1), font=34),
+        *[banner("Kill Effect %d" % i, "kill%d" % i, text, 150, font=40)
           for i, text in enumerate(["ENEMY DOWN", "NICE SHOT", "TARGET NEUTRALISED", "KILL CONFIRMED"])],
-        banner("HeadshotImage", "headshot", "HEADSHOT", 10, color=(1, 0.2, 0.2, 1)),
-        banner("DefeatEffect", "defeat", "YOU ARE DOWN", 0, color=(1, 0.2, 0.2, 1)),
-        banner("VictoryEffect", "victory", "AREA CLEARED", 0, color=(0.4, 1, 0.5, 1)),
+        banner("HeadshotImage", "headshot", "HEADSHOT", 105, color=(1, 0.2, 0.2, 1), font=32),
+        banner("DefeatEffect", "defeat", "YOU ARE DOWN", -190),
+        banner("VictoryEffect", "victory", "AREA CLEARED", -190, color=(0.4, 1, 0.5, 1)),
         success, failed, paused]
     fields = {
         "InstanceObjects": "#instances", "Coins500": "#coins500", "LowAmmo": "#lowammo",
@@ -715,7 +718,7 @@ def mission_template():
                             "fields": {"clip": "mission_click", "playOnAwake": True}},
                            {"type": "GameController", "fields": fields}],
             "children": [{"name": "InstanceObjects", "id": "instances"},
-                         {"name": "HUD", "components": [{"type": "Canvas"},
+                         {"name": "HUD", "components": [{"type": "Canvas", "fields": {"designSize": [1280, 720]}},
                                                         {"type": "DamageIndicator", "fields": {"mark": "#damagemark"}}],
                           "children": hud}]}
     return {"templates": [root]}
