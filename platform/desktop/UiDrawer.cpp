@@ -289,8 +289,9 @@ void UiDrawer::adOverlay(const engine::Engine& engine, int width, int height, Qu
   label(kCloseIcon, frame, {36, engine::TextAlign::Center, {1, 1, 1, 1}}, batch);
 }
 
-void UiDrawer::draw(engine::Engine& engine, int width, int height, QuadBatch& batch, const Options& options) {
-  glViewport(0, 0, width, height);
+void UiDrawer::draw(engine::Engine& engine, Sizes sizes, QuadBatch& batch, const Options& options) {
+  glViewport(0, 0, sizes.width, sizes.height);
+  const int width = sizes.layoutWidth, height = sizes.layoutHeight;
   glDisable(GL_DEPTH_TEST);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);

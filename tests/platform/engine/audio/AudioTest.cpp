@@ -179,6 +179,16 @@ TEST_F(Audio, MasterVolumeZeroSilencesEverySourceWhileTheyPlayOn) {
   auto out = mix(80);
   EXPECT_NEAR(out[0], 0.5f, 1e-6);  // the click, on the left only
   EXPECT_EQ(out[1], 0.0f);
+
+  // The player's level scales everything under the master volume and outlasts a mute.
+  music.volume = 1;
+  audio->setPlayerVolume(0.5f);
+  EXPECT_NEAR(loudest(mix(80)), 0.5f, 1e-6);
+  audio->setMasterVolume(0);
+  audio->setMasterVolume(1);
+  EXPECT_NEAR(loudest(mix(80)), 0.5f, 1e-6);
+  audio->setPlayerVolume(std::nanf(""));  // nonsense reads as full
+  EXPECT_EQ(audio->playerVolume(), 1.0f);
 }
 
 TEST_F(Audio, OneShotsOverlapOnOneSource) {
