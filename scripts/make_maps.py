@@ -22,6 +22,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from art.guns import barrels, kind_of, slug  # noqa: E402
+from make_characters import body as joint_tree, look  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
 LEVELS = 15
@@ -746,7 +747,9 @@ def weapon(slot):
               # the eye, centred.
               "unzoomXPosition": 0, "unzoomYPosition": 0, "zoomXPosition": -0.22, "zoomYPosition": 0.11,
               "zoomZPosition": 0.1, "backstabXPosition": -0.05, "backstabYPosition": -0.06,
-              "backstabZPosition": 0.08, "sprintXPosition": 0.06, "sprintYPosition": -0.04}
+              "backstabZPosition": 0.08, "sprintXPosition": 0.06, "sprintYPosition": -0.04,
+              # The third-person body fires with its own animator and its gun's flash.
+              "PlayerModelAnim": "#tpmodel:Animator", "TPmuzzleRenderer": "#tpflash:ShapeRenderer"}
     melee = gun["fields"].get("meleeSwingDelay", 0) > 0
     thrown = gun["fields"].get("projectilePoolIndex", 0) != 0
     length = 0.25 if melee or thrown else 0.7
@@ -810,6 +813,34 @@ POOL = [None, "Thrown Grenade", "Bullet Mark", "Shell", "Tracer"]
 GRENADE_POOL, MARK_POOL, SHELL_POOL, TRACER_POOL = 1, 2, 3, 4
 
 
+def hand_gun():
+    """The rifle in the third-person body's right hand, its barrel along the hand (the arm's -y), and
+    its muzzle flash."""
+    return {"name": "Gun", "id": "tpgun", "position": [0, -0.1, 0.03], "rotation": [90, 0, 0],
+            "components": [{"type": "MeshRenderer", "fields": {"model": "models/guns/storm_rifle.glb"}}],
+            "children": [{"name": "Muzzle Flash", "id": "tpflash", "position": [0, 0.02, 0.5], "scale": [0.35, 0.35, 0.35],
+                          "components": [{"type": "ShapeRenderer",
+                                          "fields": {"shape": "sprite", "color": [1, 0.8, 0.3, 1],
+                                                     "materials": [{"_EmissionColor": [2.2, 1.6, 0.8]}]}}]}]}
+
+
+def third_person_body():
+    """The player as the third-person view shows it: the soldiers' rigged body (no hit boxes: the
+    player is hit through its controller), posed by its animator, with a rifle in its hands."""
+    joints = joint_tree(None)
+
+    def attach(nodes):
+        for n in nodes:
+            if n["name"] == "Hand_R":
+                n["children"].append(hand_gun())
+            attach(n.get("children", []))
+    attach(joints)
+    return {"name": "Third Person Body", "components": [{"type": "ThirdPersonCharacter", "fields": {
+                "model": "#tpmodel", "gun": "#tpgun", "animator": "#tpmodel:Animator", "camera": "#camera:PlayerCamera"}}],
+            "children": [{"name": "Model", "id": "tpmodel", "active": False, "components": look("soldier"),
+                          "children": joints}]}
+
+
 def player_template():
     hud = {"name": "Ammo Displays", "children": [
         {"name": "Ammo Display", "id": "ammo", "components": [{"type": "AmmoDisplay"}]},
@@ -837,11 +868,7 @@ def player_template():
                              effect("Splash", "splash", [0.7, 0.8, 1, 1], startSpeed=3, startSize=0.08,
                                     startLifetime=0.6, gravityModifier=1.5, spreadAngle=20)]},
                {"name": "Object Pool", "components": [{"type": "ObjectPool", "fields": {"registrations": POOL}}]},
-               {"name": "Third Person Body", "components": [{"type": "ThirdPersonCharacter", "fields": {"model": "#tpmodel", "camera": "#camera:PlayerCamera"}}],
-                "children": [{"name": "Model", "id": "tpmodel", "active": False, "position": [0, 0.9, 0],
-                              "scale": [0.6, 1.8, 0.4],
-                              "components": [{"type": "ShapeRenderer", "fields": {"shape": "capsule",
-                                                                                 "color": [0.3, 0.35, 0.25, 1]}}]}]},
+               third_person_body(),
                {"name": "Camera Holder", "id": "holder", "position": [0, 1.6, 0], "components": [{"type": "MouseLook"}],
                 "children": [{"name": "Main Camera", "id": "camera", "tag": "MainCamera",
                               "components": [{"type": "Camera", "fields": {"fieldOfView": 65, "nearClipPlane": 0.05}},
@@ -871,10 +898,12 @@ def player_template():
                                                                  "materials": [{"_EmissionColor": [3, 2.3, 1.1]}]}}]}
     tracer = {"name": "Tracer", "components": [{"type": "TracerStreak"}],
               "children": [{"name": "Piece %d" % i, **piece} for i in range(5)]}
+    # A brass case, one unit each way: the weapon scales it to its calibre (`shellScale`).
     shell = {"name": "Shell", "layer": 2,
              "components": [{"type": "BoxCollider", "fields": {"size": [1, 1, 1]}},
                             {"type": "Rigidbody", "fields": {"mass": 0.01}}, {"type": "ShellEjector"},
-                            {"type": "ShapeRenderer", "fields": {"shape": "box", "color": [0.8, 0.62, 0.25, 1]}}]}
+                            {"type": "MeshRenderer", "fields": {"model": "models/shell_casing.glb",
+                                                               "castShadows": False}}]}
     return {"templates": [rig, grenade, mark, shell, tracer]}
 
 

@@ -44,9 +44,11 @@ Vec3 ThirdPersonCharacter::actionPose(float now) {
   const CarriedWeapon* weapon =
       controller && controller->inventory ? controller->inventory->currentCarried() : nullptr;
   const WeaponHandling feel = weapon ? weapon->handling() : WeaponHandling{};
+  bool sprinting = walker && walker->sprintActive && walker->moving;
   if (animator && walker) {
     float speed = std::sqrt(walker->inputX * walker->inputX + walker->inputY * walker->inputY);
     animator->setFloat("Speed", walker->sprintActive ? speed * 2 : speed);
+    animator->setBool("run", sprinting);
     animator->setBool("Crouch", walker->crouched);
     animator->setBool("Prone", walker->prone);
   }
@@ -55,6 +57,11 @@ Vec3 ThirdPersonCharacter::actionPose(float now) {
     animator->setBool("Shooting", feel.shooting);
     animator->setBool("Pulling", feel.pulling);
     animator->setBool("Blocking", controller && controller->aimState && controller->aimState->blocking);
+    // The gun is held at the ready, lowered only for a sprint (which a shot or the aim ends).
+    animator->setBool("aim", !sprinting || (controller && controller->zoomed));
+    bool reloading = controller && controller->aimState && controller->aimState->reloading;
+    if (reloading && !reloading_) animator->setTrigger("Reload");
+    reloading_ = reloading;
   }
   // What began this frame (a swing or a strike counts as a shot to the weapon, not to the body).
   if (feel.shooting && !shooting_ && !feel.melee && !feel.striking) {

@@ -24,7 +24,8 @@ class ThirdPersonCharacter : public engine::Component {
  public:
   engine::Ref<engine::SceneObject> model;  // shown in the third-person view only
   engine::Ref<engine::SceneObject> gun;    // the gun in the body's hands; without one, effects wait
-  // Gets "Speed", "Crouch", "Prone", the weapon's "WeaponType" and "Shooting", "Pulling", "Blocking".
+  // Gets "Speed", "run" (sprinting), "Crouch", "Prone", "aim" (the gun at the ready), the trigger
+  // "Reload" as a reload starts, and the weapon's "WeaponType", "Shooting", "Pulling", "Blocking".
   engine::Ref<engine::Animator> animator;
   engine::Ref<PlayerCamera> camera;          // empty: found in the scene
   engine::Ref<PlayerWalker> walker;          // empty: found in the parents
@@ -45,6 +46,7 @@ class ThirdPersonCharacter : public engine::Component {
   bool shooting_ = false, striking_ = false, swingRight_ = false, pump_ = false, bash_ = false;
   float shotAt_ = -1, swingAt_ = -1, swingLength_ = 0, strikeAt_ = -1;
   bool swungLeft_ = false;
+  bool reloading_ = false;
 };
 
 }  // namespace kit
