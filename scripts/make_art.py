@@ -193,8 +193,8 @@ def missions(body):
         "dustindia": ([(ground((1, 1, 1), "sand"), (0, 0, 0)), (props.building_small, (-5, 0, -12)),
                        (props.sandbags, (1.5, 0, -1.5)), (props.concrete_wall, (-3, 0, -4)), (soldier, (1, 0, -5))],
                       (6, 3.2, 9), (0, 1.5, -4), (214, 160, 110, 255)),
-        "nightsniper": ([(ground((0.5, 0.5, 0.55), "asphalt"), (0, 0, 0)), (props.building_tall, (-6, 0, -16)),
-                         (props.building_wide, (9, 0, -18)), (props.street_lamp, (2, 0, -5)), (props.car, (-1, 0, -4)),
+        "nightsniper": ([(ground((0.5, 0.5, 0.55), "asphalt"), (0, 0, 0)), (city.builder("tower_21"), (-6, 0, -16)),
+                         (city.builder("block_12_brick"), (11, 0, -22)), (props.street_lamp, (2, 0, -5)), (props.car, (-1, 0, -4)),
                          (civilian, (3, 0, -3))],
                         (6, 4, 10), (0, 3, -6), (18, 22, 46, 255)),
     }
@@ -210,9 +210,11 @@ def sniper_missions(body):
     out = {}
     for i, m in enumerate(table):
         words = (m["title"] + " " + m["briefing"]).lower()
+        # The night city's own buildings: a tower, a tall block and a low one, in turns.
+        houses = [city.builder(n) for n in ("tower_18", "block_16_concrete", "block_8_brick")]
         pieces = [(ground((0.5, 0.5, 0.55), "asphalt"), (0, 0, 0)),
-                  ((props.building_tall, props.building_wide, props.building_small)[i % 3], (-8 + (i % 4), 0, -18)),
-                  ((props.building_wide, props.building_small, props.building_tall)[(i // 3) % 3], (10, 0, -20 + i % 5)),
+                  (houses[i % 3], (-9 + (i % 4), 0, -20)),
+                  (houses[(i // 3 + 1) % 3], (12, 0, -24 + i % 5)),
                   (props.street_lamp, (3 - (i % 3) * 2, 0, -6))]
         vehicle = props.truck if "convoy" in words or "truck" in words else props.car
         pieces.append((vehicle, (-2 - (i % 2) * 2, 0, -5 - (i % 3))))

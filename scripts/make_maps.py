@@ -22,6 +22,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from art.guns import barrels, kind_of, slug  # noqa: E402
+from make_characters import body as joint_tree, look  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
 LEVELS = 15
@@ -581,8 +582,9 @@ def panel(name, ident, color, children, active=False, anchor=(0.5, 0.5), size=(1
             "components": [{"type": "Image", "fields": {"color": color}}], "children": children}
 
 
-def banner(name, ident, text, y, color=(0.95, 0.75, 0.1, 1)):
-    return label(name, text, [0.5, 0.5], [0, y], [700, 70], font=44, color=list(color), ident=ident, active=False)
+def banner(name, ident, text, y, color=(0.95, 0.75, 0.1, 1), font=44):
+    return label(name, text, [0.5, 0.5], [0, y], [700, font + 26], font=font, color=list(color), ident=ident,
+                 active=False)
 
 
 def totals(names):
@@ -661,6 +663,7 @@ def mission_template():
          "children": [{"name": "HEALTHbAR", "id": "health", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1],
                                                                     "size": [0, 0]},
                        "components": [{"type": "Image", "fields": {"color": [0.85, 0.1, 0.1, 1]}}]}]},
+        label("Ammo Title", "AMMO", [1, 0], [-200, 28], [80, 30], font=18),
         label("AmmoTexting", "0", [1, 0], [-90, 30], [140, 44], font=34, ident="ammo"),
         {"name": "Crosshair", "id": "crosshair", "rect": rect([0.5, 0.5], [0, 0], [16, 16]),
          "components": [{"type": "Crosshair"}, {"type": "CrosshairPlacer"},
@@ -687,14 +690,15 @@ def mission_template():
         # The auto-fire switch is the player's: the map binds these to the player it places.
         player_button("AutoFireOn", "AUTO OFF", [0, 0.5], [80, 115], (0.4, 0.4, 0.4, 1)),
         player_button("AutoFireOff", "AUTO ON", [0, 0.5], [80, 115], (0.15, 0.42, 0.78, 1), active=False),
-        banner("Coins500", "coins500", "+500", 120),
-        banner("LowAmmo", "lowammo", "LOW AMMO", -120, color=(1, 0.3, 0.2, 1)),
-        banner("CompanionDeatheffect", "companiondead", "YOUR PARTNER IS DOWN", 200, color=(1, 0.4, 0.3, 1)),
-        *[banner("Kill Effect %d" % i, "kill%d" % i, text, 60)
+        # The banners stack above and below the middle, never over the crosshair and what it aims at.
+        banner("Coins500", "coins500", "+500", 200, font=36),
+        banner("LowAmmo", "lowammo", "LOW AMMO", -130, color=(1, 0.3, 0.2, 1), font=34),
+        banner("CompanionDeatheffect", "companiondead", "YOUR PARTNER IS DOWN", 250, color=(1, 0.4, 0.3, 1), font=34),
+        *[banner("Kill Effect %d" % i, "kill%d" % i, text, 150, font=40)
           for i, text in enumerate(["ENEMY DOWN", "NICE SHOT", "TARGET NEUTRALISED", "KILL CONFIRMED"])],
-        banner("HeadshotImage", "headshot", "HEADSHOT", 10, color=(1, 0.2, 0.2, 1)),
-        banner("DefeatEffect", "defeat", "YOU ARE DOWN", 0, color=(1, 0.2, 0.2, 1)),
-        banner("VictoryEffect", "victory", "AREA CLEARED", 0, color=(0.4, 1, 0.5, 1)),
+        banner("HeadshotImage", "headshot", "HEADSHOT", 105, color=(1, 0.2, 0.2, 1), font=32),
+        banner("DefeatEffect", "defeat", "YOU ARE DOWN", -190),
+        banner("VictoryEffect", "victory", "AREA CLEARED", -190, color=(0.4, 1, 0.5, 1)),
         success, failed, paused]
     fields = {
         "InstanceObjects": "#instances", "Coins500": "#coins500", "LowAmmo": "#lowammo",
@@ -714,7 +718,7 @@ def mission_template():
                             "fields": {"clip": "mission_click", "playOnAwake": True}},
                            {"type": "GameController", "fields": fields}],
             "children": [{"name": "InstanceObjects", "id": "instances"},
-                         {"name": "HUD", "components": [{"type": "Canvas"},
+                         {"name": "HUD", "components": [{"type": "Canvas", "fields": {"designSize": [1280, 720]}},
                                                         {"type": "DamageIndicator", "fields": {"mark": "#damagemark"}}],
                           "children": hud}]}
     return {"templates": [root]}
@@ -743,7 +747,9 @@ def weapon(slot):
               # the eye, centred.
               "unzoomXPosition": 0, "unzoomYPosition": 0, "zoomXPosition": -0.22, "zoomYPosition": 0.11,
               "zoomZPosition": 0.1, "backstabXPosition": -0.05, "backstabYPosition": -0.06,
-              "backstabZPosition": 0.08, "sprintXPosition": 0.06, "sprintYPosition": -0.04}
+              "backstabZPosition": 0.08, "sprintXPosition": 0.06, "sprintYPosition": -0.04,
+              # The third-person body fires with its own animator and its gun's flash.
+              "PlayerModelAnim": "#tpmodel:Animator", "TPmuzzleRenderer": "#tpflash:ShapeRenderer"}
     melee = gun["fields"].get("meleeSwingDelay", 0) > 0
     thrown = gun["fields"].get("projectilePoolIndex", 0) != 0
     length = 0.25 if melee or thrown else 0.7
@@ -807,6 +813,34 @@ POOL = [None, "Thrown Grenade", "Bullet Mark", "Shell", "Tracer"]
 GRENADE_POOL, MARK_POOL, SHELL_POOL, TRACER_POOL = 1, 2, 3, 4
 
 
+def hand_gun():
+    """The rifle in the third-person body's right hand, its barrel along the hand (the arm's -y), and
+    its muzzle flash."""
+    return {"name": "Gun", "id": "tpgun", "position": [0, -0.1, 0.03], "rotation": [90, 0, 0],
+            "components": [{"type": "MeshRenderer", "fields": {"model": "models/guns/storm_rifle.glb"}}],
+            "children": [{"name": "Muzzle Flash", "id": "tpflash", "position": [0, 0.02, 0.5], "scale": [0.35, 0.35, 0.35],
+                          "components": [{"type": "ShapeRenderer",
+                                          "fields": {"shape": "sprite", "color": [1, 0.8, 0.3, 1],
+                                                     "materials": [{"_EmissionColor": [2.2, 1.6, 0.8]}]}}]}]}
+
+
+def third_person_body():
+    """The player as the third-person view shows it: the soldiers' rigged body (no hit boxes: the
+    player is hit through its controller), posed by its animator, with a rifle in its hands."""
+    joints = joint_tree(None)
+
+    def attach(nodes):
+        for n in nodes:
+            if n["name"] == "Hand_R":
+                n["children"].append(hand_gun())
+            attach(n.get("children", []))
+    attach(joints)
+    return {"name": "Third Person Body", "components": [{"type": "ThirdPersonCharacter", "fields": {
+                "model": "#tpmodel", "gun": "#tpgun", "animator": "#tpmodel:Animator", "camera": "#camera:PlayerCamera"}}],
+            "children": [{"name": "Model", "id": "tpmodel", "active": False, "components": look("soldier"),
+                          "children": joints}]}
+
+
 def player_template():
     hud = {"name": "Ammo Displays", "children": [
         {"name": "Ammo Display", "id": "ammo", "components": [{"type": "AmmoDisplay"}]},
@@ -834,11 +868,7 @@ def player_template():
                              effect("Splash", "splash", [0.7, 0.8, 1, 1], startSpeed=3, startSize=0.08,
                                     startLifetime=0.6, gravityModifier=1.5, spreadAngle=20)]},
                {"name": "Object Pool", "components": [{"type": "ObjectPool", "fields": {"registrations": POOL}}]},
-               {"name": "Third Person Body", "components": [{"type": "ThirdPersonCharacter", "fields": {"model": "#tpmodel", "camera": "#camera:PlayerCamera"}}],
-                "children": [{"name": "Model", "id": "tpmodel", "active": False, "position": [0, 0.9, 0],
-                              "scale": [0.6, 1.8, 0.4],
-                              "components": [{"type": "ShapeRenderer", "fields": {"shape": "capsule",
-                                                                                 "color": [0.3, 0.35, 0.25, 1]}}]}]},
+               third_person_body(),
                {"name": "Camera Holder", "id": "holder", "position": [0, 1.6, 0], "components": [{"type": "MouseLook"}],
                 "children": [{"name": "Main Camera", "id": "camera", "tag": "MainCamera",
                               "components": [{"type": "Camera", "fields": {"fieldOfView": 65, "nearClipPlane": 0.05}},
@@ -868,10 +898,12 @@ def player_template():
                                                                  "materials": [{"_EmissionColor": [3, 2.3, 1.1]}]}}]}
     tracer = {"name": "Tracer", "components": [{"type": "TracerStreak"}],
               "children": [{"name": "Piece %d" % i, **piece} for i in range(5)]}
+    # A brass case, one unit each way: the weapon scales it to its calibre (`shellScale`).
     shell = {"name": "Shell", "layer": 2,
              "components": [{"type": "BoxCollider", "fields": {"size": [1, 1, 1]}},
                             {"type": "Rigidbody", "fields": {"mass": 0.01}}, {"type": "ShellEjector"},
-                            {"type": "ShapeRenderer", "fields": {"shape": "box", "color": [0.8, 0.62, 0.25, 1]}}]}
+                            {"type": "MeshRenderer", "fields": {"model": "models/shell_casing.glb",
+                                                               "castShadows": False}}]}
     return {"templates": [rig, grenade, mark, shell, tracer]}
 
 

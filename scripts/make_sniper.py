@@ -224,7 +224,8 @@ def rifle(slot):
             "components": [{"type": "Animator", "fields": {"states": [{"name": "Idle", "length": 0.5, "loop": True}]}},
                            {"type": "AudioSource", "fields": {"clip": "hit"}},
                            {"type": "WeaponBehavior", "fields": fields}],
-            "children": [{"name": "Mesh", "id": "mesh%d" % slot, "position": [0.22, -0.2, 0.45],
+            # A little lower and further right than the commando's guns: the scope stays out of the view.
+            "children": [{"name": "Mesh", "id": "mesh%d" % slot, "position": [0.25, -0.23, 0.45],
                           "components": [{"type": "Animator"}],
                           "children": [model("Body", "models/guns/%s.glb" % name),
                                        model("Arms", "models/arms/%s.glb" % name),
@@ -825,7 +826,8 @@ def scene():
         {"use": "templates/environment.json#Night", "name": "Environment",
          # A deep blue night over the city's glow at the horizon, fog that swallows the far blocks
          # but leaves a mission's square clear, and a cold moon.
-         "overrides": {"Moon/Light.intensity": 0.55, "Moon/Light.color": [0.62, 0.72, 1, 1],
+         "overrides": {"Moon/Light.intensity": 0.8, "Moon/Light.color": [0.62, 0.72, 1, 1],
+                       "Environment.ambientIntensity": 0.85,
                        "Environment.skyColor": [0.008, 0.012, 0.04, 1],
                        "Environment.horizonColor": [0.1, 0.1, 0.17, 1],
                        "Environment.fogStart": 70, "Environment.fogEnd": 360, "Environment.shadowDistance": 90}},

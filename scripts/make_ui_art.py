@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes the pictures the menus and the HUD show through Image.sprite, in content/textures/ui:
-the coin, the cash note, the lock, the stars, the mini map's arrow and the hurt cue. The pictures of guns and missions are rendered from
+the coin, the cash note, the lock, the stars, the "new" badge, the mini map's arrow and the hurt cue. The pictures of guns and missions are rendered from
 the models by scripts/make_art.py.
 
 Run with Debian's Python (/usr/bin/python3, which has PIL). Every file comes out byte for byte the
@@ -82,6 +82,17 @@ def star(name, fill, edge):
     done(img, name)
 
 
+def badge():
+    """The dot on a menu button that has something new behind it: red, ringed in white so it stands
+    out on any button colour."""
+    img = canvas()
+    d = ImageDraw.Draw(img)
+    d.ellipse([s(4), s(4), s(124), s(124)], fill=(255, 255, 255, 255))
+    d.ellipse([s(18), s(18), s(110), s(110)], fill=(226, 48, 36, 255))
+    d.ellipse([s(38), s(30), s(70), s(54)], fill=(255, 150, 140, 200))
+    done(img, "badge")
+
+
 def map_arrows(steps=16, size=32):
     """The mini map's player arrow, white with a dark rim (the map tints it), one picture a step of
     360 / steps degrees clockwise from pointing up."""
@@ -123,6 +134,7 @@ def main():
     lock()
     star("star", (255, 204, 40, 255), (190, 130, 10, 255))
     star("star_empty", (70, 74, 84, 255), (120, 126, 138, 255))
+    badge()
     map_arrows()
     damage_mark()
 

@@ -23,6 +23,10 @@ inline constexpr const char* CurrencyMaker = "CurrencyMaker";
 inline constexpr const char* Episode = "Episode";
 inline constexpr const char* namePanel = "namePanel";
 inline constexpr const char* playerName = "playerName";
+// The settings pop-up's sliders, in percent from 0 to 100 (nothing stored: 100): every sound, and
+// the background music on top of that.
+inline constexpr const char* SoundVolume = "SoundVolume";
+inline constexpr const char* MusicVolume = "MusicVolume";
 
 // Sniper missions.
 inline constexpr const char* levelIndex = "levelIndex";

@@ -1,6 +1,9 @@
 // The sound service that outlives scene loads.
 #include "game/core/SoundManager.h"
 
+#include "game/core/Keys.h"
+#include "game/core/Volume.h"
+
 namespace game {
 
 engine::Ref<SoundManager> SoundManager::instance;
@@ -12,14 +15,16 @@ void SoundManager::onCreate() {
   }
   instance = this;
   object().dontDestroyOnLoad();
+  applySoundVolume(engine());
 }
 
 void SoundManager::play(const engine::AudioClipRef& clip) {
   if (auto* source = get<engine::AudioSource>()) source->playOneShot(clip, 1.0f);
 }
 
+// The music plays at the level of the settings' music slider.
 void SoundManager::PlayBgSound() {
-  if (BgSound) BgSound->volume = 1;
+  if (BgSound) BgSound->volume = storedVolume(engine(), keys::MusicVolume);
 }
 
 void SoundManager::StopBgMusic() {

@@ -2,6 +2,7 @@
 #include "game/frontend/MainMenuScript.h"
 
 #include "game/core/Keys.h"
+#include "game/core/Volume.h"
 #include "platform/touch/TouchControls.h"
 
 namespace game {
@@ -80,6 +81,12 @@ void MainMenuScript::ShowPrivacypolicy() {
   frontend::openNamedLink(engine(), "privacy1");
 }
 
+// The volume sliders call this after storing their value: the new levels are heard at once.
+void MainMenuScript::ApplyVolume() {
+  applySoundVolume(engine());
+  playSound(&SoundManager::PlayBgSound);
+}
+
 void MainMenuScript::ShowSettings() {
   playSound(&SoundManager::PlayBackNextClick);
   setShown(SettingsPopUp, true);
@@ -147,6 +154,7 @@ void MainMenuScript::describe(engine::Describe<MainMenuScript>& d) {
       .op("Prvacypolicy", &M::Prvacypolicy)
       .op("ShowPrivacypolicy", &M::ShowPrivacypolicy)
       .op("ShowSettings", &M::ShowSettings)
+      .op("ApplyVolume", &M::ApplyVolume)
       .op("Close", &M::Close)
       .op("OnExit", &M::OnExit)
       .op("exitYes", &M::exitYes)

@@ -28,6 +28,7 @@ class MainMenuScript : public SoundSwitchScreen {
   void Prvacypolicy();
   void ShowPrivacypolicy();
   void ShowSettings();
+  void ApplyVolume();
   void Close();
   void OnExit();
   void exitYes();

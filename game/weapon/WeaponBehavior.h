@@ -425,6 +425,10 @@ class WeaponBehavior : public kit::CarriedWeapon {
   float spread() const override;
   bool noisyShot() const override { return shooting && !silentShots; }
   void returnFromOffhandThrow() override { isOffhandThrow = true; }
+  void setBodyLimits(bool noFiring, bool effectsShown) override {
+    disableFiring = noFiring;
+    muzzActive = effectsShown;
+  }
   kit::AimLine aimLine() const override;
 
   void onCreate() override;

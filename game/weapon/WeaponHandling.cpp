@@ -3,6 +3,8 @@
 // own fields, with the few of its running states those parts show.
 #include "game/weapon/WeaponBehavior.h"
 
+#include <algorithm>
+
 namespace game {
 
 kit::WeaponHandling WeaponBehavior::handling() const {
@@ -67,6 +69,9 @@ kit::WeaponHandling WeaponBehavior::handling() const {
   h.striking = meleeActive;
   h.pullBack = fireOnReleaseState ? pullBackAmt * fireHoldMult : 0;
   h.closingReload = now() < reloadLastStartTime + reloadLastTime;
+  h.readyTime = readyTimeAmt;
+  h.readyLeft = std::max(0.0f, startTime + readyTimeAmt - now());
+  h.sinceRelease = now() - releaseTimer;
   return h;
 }
 

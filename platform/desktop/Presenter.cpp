@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 
 #include "platform/desktop/AudioDevice.h"
 #include "platform/desktop/FrameTarget.h"
@@ -97,8 +98,14 @@ void Presenter::resized() {
   width_ = std::max(1, pw);
   height_ = std::max(1, ph);
   frame_->resize(width_, height_);
-  engine::UiScreen::of(engine_).setSize(width_, height_);
-  input_->setSizes(width_, height_, w, h);
+  // A window larger than the screens' layout lays them out in its own pixels.
+  using Screen = engine::UiScreen;
+  uiScale_ = std::min({1.0f, static_cast<float>(width_) / Screen::kDefaultWidth,
+                       static_cast<float>(height_) / Screen::kDefaultHeight});
+  uiWidth_ = std::max(1, static_cast<int>(std::lround(static_cast<float>(width_) / uiScale_)));
+  uiHeight_ = std::max(1, static_cast<int>(std::lround(static_cast<float>(height_) / uiScale_)));
+  Screen::of(engine_).setSize(uiWidth_, uiHeight_);
+  input_->setSizes(uiWidth_, uiHeight_, w, h);
 }
 
 void Presenter::flushSettings() { engine_.settings().flush(); }
@@ -174,7 +181,7 @@ void Presenter::draw() {
   }
   if (now < hintUntil_) ui.hint = kKeysHint;
   ui.focus = input_->focus();
-  ui_->draw(engine_, width_, height_, *batch_, ui);
+  ui_->draw(engine_, {width_, height_, uiWidth_, uiHeight_}, *batch_, ui);
   stats_ = scene_->stats();
   stats_ += batch_->stats();
   frame_->showOnWindow();

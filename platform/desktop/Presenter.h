@@ -60,6 +60,9 @@ class Presenter {
   // The player is on keyboard and mouse, so the on-screen controls are not drawn.
   bool touchControlsHidden() const;
   int height() const { return height_; }
+  // Window pixels per unit of the UI's layout: below 1 where the window is smaller than the
+  // 1280 × 720 the screens are laid out for, so they shrink to fit instead of being cut off.
+  float uiScale() const { return uiScale_; }
 
  private:
   class FrameHook;
@@ -86,6 +89,8 @@ class Presenter {
   std::unique_ptr<InputRouter> input_;
   FrameHook* hook_ = nullptr;  // owned by the engine
   int width_ = 1, height_ = 1;
+  int uiWidth_ = 1, uiHeight_ = 1;  // the UI's layout size
+  float uiScale_ = 1;
   bool closed_ = false, drawn_ = false, hasSound_ = false;
   bool relativeMouse_ = false, typing_ = false;
   bool hintShown_ = false, hasControllers_ = false;

@@ -7,6 +7,7 @@
 #include "platform/adsdk/AdNetworks.h"
 #include "platform/adsdk/BannerClient.h"
 #include "platform/desktop/GlTexture.h"
+#include "platform/engine/Saturate.h"
 #include "platform/engine/render/ArtLibrary.h"
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/Image.h"
@@ -215,7 +216,7 @@ void UiDrawer::element(engine::Engine& engine, const UiElement& e, QuadBatch& ba
     if (field->focused && std::fmod(engine.time().unscaledTime, 1.0) < 0.5) scratch_.push_back('|');
     engine::UiFrame padded = e.frame;
     padded.rect = inset(e.frame.rect, 0.06f);
-    TextStyle style{static_cast<int>(e.frame.rect.height * 0.5f), engine::TextAlign::Left,
+    TextStyle style{engine::toInt(e.frame.rect.height * 0.5f), engine::TextAlign::Left,
                     dark ? Color{1, 1, 1, 1} : Color{0.1f, 0.1f, 0.1f, 1}};
     label(scratch_, padded, style, batch);
   }
@@ -227,7 +228,7 @@ void UiDrawer::element(engine::Engine& engine, const UiElement& e, QuadBatch& ba
     box(r, control->isDown() ? kControlHeld : kControlFace, batch);
     label(
         touch::controlName(control->control), e.frame,
-        {static_cast<int>(std::min(r.width, r.height) * 0.25f), engine::TextAlign::Center, {1, 1, 1, 0.9f}},
+        {engine::toInt(std::min(r.width, r.height) * 0.25f), engine::TextAlign::Center, {1, 1, 1, 0.9f}},
         batch);
   }
   if (const auto* stick = enabledOn<touch::MoveStick>(o)) {
@@ -288,8 +289,9 @@ void UiDrawer::adOverlay(const engine::Engine& engine, int width, int height, Qu
   label(kCloseIcon, frame, {36, engine::TextAlign::Center, {1, 1, 1, 1}}, batch);
 }
 
-void UiDrawer::draw(engine::Engine& engine, int width, int height, QuadBatch& batch, const Options& options) {
-  glViewport(0, 0, width, height);
+void UiDrawer::draw(engine::Engine& engine, Sizes sizes, QuadBatch& batch, const Options& options) {
+  glViewport(0, 0, sizes.width, sizes.height);
+  const int width = sizes.layoutWidth, height = sizes.layoutHeight;
   glDisable(GL_DEPTH_TEST);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);

@@ -38,7 +38,11 @@ class UiDrawer {
     std::string_view hint;           // a line over the bottom of the screen; empty: none
     const engine::SceneObject* focus = nullptr;  // the button a controller has picked: outlined
   };
-  void draw(engine::Engine& engine, int width, int height, QuadBatch& batch, const Options& options);
+  // The window's pixels, and the layout the UI is placed in, stretched over them.
+  struct Sizes {
+    int width, height, layoutWidth, layoutHeight;
+  };
+  void draw(engine::Engine& engine, Sizes sizes, QuadBatch& batch, const Options& options);
 
 
   // The close box of the ad on show: a press there closes it.
@@ -65,7 +69,7 @@ class UiDrawer {
   Mat4 screen_;
   GLuint texture_ = 0;  // what the batch samples now; 0: the atlas
   GLuint lens_ = 0;     // the scope's round window
-  int width_ = 1, height_ = 1;
+  int width_ = 1, height_ = 1;  // of the layout
   bool hideTouch_ = false;
   std::unordered_map<std::string, GLuint> sprites_;
   std::string scratch_;  // a caret added to a field's text, the ad's caption: reused, not rebuilt

@@ -33,6 +33,7 @@ void AimState::onUpdate() {
   const WeaponHandling feel = weapon ? weapon->handling() : WeaponHandling{};
   bool airborne = walker && !walker->grounded;
   bool aimHeld = in && in->zoomHold && weapon && weapon->aimable() && !reloading && !feel.closingReload &&
+                 feel.readyLeft <= 0 &&
                  controller->alive() && (!airborne || feel.canJumpZoom);
   if (!aimHeld) blockBroken = false;
   // A block drops while fire is held, unless the weapon shoots from behind it.

@@ -57,6 +57,10 @@ struct WeaponHandling {
   float pullStart = 0;
   float pullBack = 0;            // metres a draw under way brings the weapon back (its share of a full one)
   bool closingReload = false;    // the closing step of a bullet-by-bullet reload plays: no aiming
+  // Coming up after a selection: the ready wait in force and what is left of it (no aiming, and the
+  // view rises with the weapon); seconds since a draw or a wind-up was last let go.
+  float readyTime = 0, readyLeft = 0;
+  float sinceRelease = 0;
 };
 
 // Where a shot without spread would go: from `origin` along the unit `direction`.
@@ -88,6 +92,8 @@ class CarriedWeapon : public engine::Component {
   virtual AimLine aimLine() const = 0;
   // The next selection follows an offhand throw: the weapon comes up faster and quietly.
   virtual void returnFromOffhandThrow() = 0;
+  // What the third-person body allows: firing at all, and the muzzle effects (held back while off).
+  virtual void setBodyLimits(bool disableFiring, bool effectsShown) = 0;
 };
 
 }  // namespace kit

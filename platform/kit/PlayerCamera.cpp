@@ -8,6 +8,7 @@
 #include "platform/kit/InputState.h"
 #include "platform/kit/MouseLook.h"
 #include "platform/kit/PlayerController.h"
+#include "platform/kit/Smoothing.h"
 #include "platform/kit/ThirdPersonCharacter.h"
 #include "platform/kit/ViewAnimOffsets.h"
 #include "platform/kit/WeaponInventory.h"
@@ -34,8 +35,8 @@ void PlayerCamera::onUpdate() {
   auto* controller = playerObj ? playerObj->get<PlayerController>() : nullptr;
   if (controller && controller->input && controller->input->viewTogglePress && controller->alive())
     thirdPersonChosen = !thirdPersonChosen;
+  CarriedWeapon* weapon = controller && controller->inventory ? controller->inventory->currentCarried() : nullptr;
   if (controller) {
-    CarriedWeapon* weapon = controller->inventory ? controller->inventory->currentCarried() : nullptr;
     bool eyesToAim = controller->zoomed && weapon && weapon->handling().fpZoomForTp;
     thirdPersonActive = thirdPersonChosen && !eyesToAim;
     if (controller->mouseLook) controller->mouseLook->dzAiming = thirdPersonActive;
@@ -44,6 +45,7 @@ void PlayerCamera::onUpdate() {
   float ease = std::min(1.0f, kickRecovery * dt);
   Vec3 rest = animOffsets ? animOffsets->cameraAngleAnim : Vec3{};
   if (controller && controller->slomoActive()) rest.z += backstabLean;  // the view leans into a backstab
+  rest.x += weaponPitch(weapon);
   if (rotating)
     orbit_ += orbitSpeed * dt;
   else
@@ -58,6 +60,27 @@ void PlayerCamera::onUpdate() {
   t.setLocalPosition(engine::lerp(t.localPosition(), wantPos, std::min(1.0f, 10 * dt)));
 }
 
+// The view follows the weapon: lowered as it starts coming up and rising with it, and nodding
+// forwards for a moment after each release of a draw or a wind-up (seen as the time since the
+// weapon's last release starting again; a weapon just taken up shows its earlier releases no nod).
+float PlayerCamera::weaponPitch(const CarriedWeapon* weapon) {
+  if (!weapon) {
+    lastWeapon_ = nullptr;
+    return 0;
+  }
+  const WeaponHandling feel = weapon->handling();
+  if (weapon != lastWeapon_) {
+    lastWeapon_ = weapon;
+    released_ = false;
+  } else if (feel.sinceRelease < lastSinceRelease_) {
+    released_ = true;
+  }
+  lastSinceRelease_ = feel.sinceRelease;
+  float pitch = feel.readyTime > 0 ? readyDip * std::clamp(feel.readyLeft / feel.readyTime, 0.0f, 1.0f) : 0.0f;
+  if (released_) pitch += releaseNod * arc(feel.sinceRelease, releaseNodTime);
+  return pitch;
+}
+
 void PlayerCamera::describe(engine::Describe<PlayerCamera>& d) {
   d.field("playerObj", &PlayerCamera::playerObj)
       .field("weaponObj", &PlayerCamera::weaponObj)
@@ -69,7 +92,10 @@ void PlayerCamera::describe(engine::Describe<PlayerCamera>& d) {
       .field("zoomDistance", &PlayerCamera::zoomDistance)
       .field("orbitSpeed", &PlayerCamera::orbitSpeed)
       .field("kickRecovery", &PlayerCamera::kickRecovery)
-      .field("backstabLean", &PlayerCamera::backstabLean);
+      .field("backstabLean", &PlayerCamera::backstabLean)
+      .field("readyDip", &PlayerCamera::readyDip)
+      .field("releaseNod", &PlayerCamera::releaseNod)
+      .field("releaseNodTime", &PlayerCamera::releaseNodTime);
 }
 
 }  // namespace kit

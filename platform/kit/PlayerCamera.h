@@ -1,12 +1,14 @@
 // The player's camera: first person at the eyes or third person behind the character, the easing
-// back of the view after a weapon kick, a lean through a backstab's slow motion, and a slow orbit of
-// the player while it is rotating.
+// back of the view after a weapon kick, a dip that rises with a weapon coming up, a nod as a draw or
+// a throw is let go, a lean through a backstab's slow motion, and a slow orbit of the player while
+// it is rotating.
 #pragma once
 
 #include "platform/engine/Engine.h"
 
 namespace kit {
 
+class CarriedWeapon;
 class ThirdPersonCharacter;
 class ViewAnimOffsets;
 
@@ -23,6 +25,8 @@ class PlayerCamera : public engine::Component {
   float orbitSpeed = 30;                          // degrees a second while rotating
   float kickRecovery = 6;                         // share of a kick the view eases back per second
   float backstabLean = 6;                         // degrees the view rolls in a backstab's slow motion
+  float readyDip = 3;                             // degrees the view is lowered as a weapon starts coming up
+  float releaseNod = 2, releaseNodTime = 0.3f;    // the nod forwards as a draw or a throw is let go
 
   void onCreate() override;
   void onUpdate() override;
@@ -30,7 +34,12 @@ class PlayerCamera : public engine::Component {
   static void describe(engine::Describe<PlayerCamera>& d);
 
  private:
+  float weaponPitch(const CarriedWeapon* weapon);
+
   float orbit_ = 0;
+  const CarriedWeapon* lastWeapon_ = nullptr;
+  float lastSinceRelease_ = 0;
+  bool released_ = false;  // a release of the current weapon was seen, so its nod may play
 };
 
 }  // namespace kit

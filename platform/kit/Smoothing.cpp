@@ -42,6 +42,10 @@ float smoothDampAngle(float current, float target, float& velocity, float smooth
   return smoothDamp(current, current + deltaAngle(current, target), velocity, smoothTime, maxSpeed, dt);
 }
 
+float arc(float since, float length) {
+  return since >= 0 && length > 0 && since < length ? std::sin(engine::kPi * since / length) : 0.0f;
+}
+
 engine::Color lerpColor(engine::Color a, engine::Color b, float t) {
   t = engine::clamp01(t);
   return {engine::lerp(a.r, b.r, t), engine::lerp(a.g, b.g, t), engine::lerp(a.b, b.b, t),

@@ -19,6 +19,9 @@ float smoothDamp(float current, float target, float& velocity, float smoothTime,
 float smoothDampAngle(float current, float target, float& velocity, float smoothTime, float maxSpeed,
                       float dt);
 
+// A swell over `length` seconds: 0 at `since` 0 and at `length`, 1 half way; 0 outside it.
+float arc(float since, float length);
+
 // Linear blends clamped to 0..1.
 engine::Color lerpColor(engine::Color a, engine::Color b, float t);
 

@@ -10,18 +10,12 @@
 #include "platform/kit/PlayerCamera.h"
 #include "platform/kit/PlayerController.h"
 #include "platform/kit/PlayerWalker.h"
+#include "platform/kit/Smoothing.h"
 #include "platform/kit/WeaponInventory.h"
 
 namespace kit {
 
 using engine::Vec3;
-
-namespace {
-// 0 at the start and the end of `length` seconds, 1 half way; 0 outside it.
-float arc(float since, float length) {
-  return since >= 0 && length > 0 && since < length ? std::sin(engine::kPi * since / length) : 0.0f;
-}
-}  // namespace
 
 void ThirdPersonCharacter::onCreate() {
   if (!camera) camera = engine().findFirst<PlayerCamera>();
@@ -32,9 +26,17 @@ void ThirdPersonCharacter::onCreate() {
 void ThirdPersonCharacter::onUpdate() {
   bool shown = camera && camera->thirdPersonActive;
   if (model && model->activeSelf() != shown) model->setActive(shown);
+  auto* controller = getInParent<PlayerController>();
+  limitWeapon(controller && controller->inventory ? controller->inventory->currentCarried() : nullptr, shown);
   float now = static_cast<float>(time().time);
   pose = actionPose(now);
   if (model) model->transform.setLocalRotation(rest_ * engine::Quat::euler(pose));
+}
+
+void ThirdPersonCharacter::limitWeapon(CarriedWeapon* weapon, bool shown) const {
+  if (!weapon) return;
+  bool crawling = walker && walker->prone && walker->moving;
+  weapon->setBodyLimits(shown && crawling, !shown || (gun && gun->activeInHierarchy()));
 }
 
 Vec3 ThirdPersonCharacter::actionPose(float now) {
@@ -42,9 +44,11 @@ Vec3 ThirdPersonCharacter::actionPose(float now) {
   const CarriedWeapon* weapon =
       controller && controller->inventory ? controller->inventory->currentCarried() : nullptr;
   const WeaponHandling feel = weapon ? weapon->handling() : WeaponHandling{};
+  bool sprinting = walker && walker->sprintActive && walker->moving;
   if (animator && walker) {
     float speed = std::sqrt(walker->inputX * walker->inputX + walker->inputY * walker->inputY);
     animator->setFloat("Speed", walker->sprintActive ? speed * 2 : speed);
+    animator->setBool("run", sprinting);
     animator->setBool("Crouch", walker->crouched);
     animator->setBool("Prone", walker->prone);
   }
@@ -53,6 +57,11 @@ Vec3 ThirdPersonCharacter::actionPose(float now) {
     animator->setBool("Shooting", feel.shooting);
     animator->setBool("Pulling", feel.pulling);
     animator->setBool("Blocking", controller && controller->aimState && controller->aimState->blocking);
+    // The gun is held at the ready, lowered only for a sprint (which a shot or the aim ends).
+    animator->setBool("aim", !sprinting || (controller && controller->zoomed));
+    bool reloading = controller && controller->aimState && controller->aimState->reloading;
+    if (reloading && !reloading_) animator->setTrigger("Reload");
+    reloading_ = reloading;
   }
   // What began this frame (a swing or a strike counts as a shot to the weapon, not to the body).
   if (feel.shooting && !shooting_ && !feel.melee && !feel.striking) {
@@ -96,6 +105,7 @@ Vec3 ThirdPersonCharacter::actionPose(float now) {
 
 void ThirdPersonCharacter::describe(engine::Describe<ThirdPersonCharacter>& d) {
   d.field("model", &ThirdPersonCharacter::model)
+      .field("gun", &ThirdPersonCharacter::gun)
       .field("animator", &ThirdPersonCharacter::animator)
       .field("camera", &ThirdPersonCharacter::camera)
       .field("walker", &ThirdPersonCharacter::walker)

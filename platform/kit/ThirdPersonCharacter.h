@@ -2,7 +2,9 @@
 // animator follows the walker's movement and the weapon's third-person animation set, and the
 // model takes the weapon's actions as poses: the kick of a shot (and a pump after it for a weapon
 // that pumps), the lean of a draw or a wind-up, each swing to its side over the weapon's swing time,
-// and an offhand strike as a bash forwards or a quick turn.
+// and an offhand strike as a bash forwards or a quick turn. In that view it tells the weapon what the
+// body allows: no firing while it crawls (prone and moving, its hands on the ground), and muzzle
+// effects only while it holds a gun to show them at.
 #pragma once
 
 #include "platform/engine/Engine.h"
@@ -13,6 +15,7 @@ class Animator;
 
 namespace kit {
 
+class CarriedWeapon;
 class PlayerCamera;
 class PlayerController;
 class PlayerWalker;
@@ -20,7 +23,9 @@ class PlayerWalker;
 class ThirdPersonCharacter : public engine::Component {
  public:
   engine::Ref<engine::SceneObject> model;  // shown in the third-person view only
-  // Gets "Speed", "Crouch", "Prone", the weapon's "WeaponType" and "Shooting", "Pulling", "Blocking".
+  engine::Ref<engine::SceneObject> gun;    // the gun in the body's hands; without one, effects wait
+  // Gets "Speed", "run" (sprinting), "Crouch", "Prone", "aim" (the gun at the ready), the trigger
+  // "Reload" as a reload starts, and the weapon's "WeaponType", "Shooting", "Pulling", "Blocking".
   engine::Ref<engine::Animator> animator;
   engine::Ref<PlayerCamera> camera;          // empty: found in the scene
   engine::Ref<PlayerWalker> walker;          // empty: found in the parents
@@ -36,10 +41,12 @@ class ThirdPersonCharacter : public engine::Component {
 
  private:
   engine::Vec3 actionPose(float now);
+  void limitWeapon(CarriedWeapon* weapon, bool shown) const;
   engine::Quat rest_;
   bool shooting_ = false, striking_ = false, swingRight_ = false, pump_ = false, bash_ = false;
   float shotAt_ = -1, swingAt_ = -1, swingLength_ = 0, strikeAt_ = -1;
   bool swungLeft_ = false;
+  bool reloading_ = false;
 };
 
 }  // namespace kit

@@ -296,11 +296,24 @@ def coin(doc, tex):
     return [(cylinder([0, 0.25, 0], 0.25, 0.05, sides=16, axis="z"), gold)]
 
 
+def shell_casing(doc, tex):
+    """A spent rifle case one unit long along z and one across (the weapon scales each shell to its
+    calibre): the rim at the back, the body, the shoulder and the neck, with the dark mouth ahead."""
+    brass = doc.material("Brass", (0.86, 0.64, 0.26))
+    dark = doc.material("Mouth", (0.12, 0.09, 0.05))
+    return [(cylinder([0, 0, -0.46], 0.5, 0.08, sides=12, axis="z"), brass),
+            (cylinder([0, 0, -0.38], 0.44, 0.08, sides=12, axis="z", caps=False), brass),
+            (cylinder([0, 0, -0.04], 0.48, 0.6, sides=12, axis="z", top_radius=0.46), brass),
+            (cylinder([0, 0, 0.32], 0.46, 0.12, sides=12, axis="z", top_radius=0.3, caps=False), brass),
+            (cylinder([0, 0, 0.44], 0.3, 0.12, sides=12, axis="z", caps=False), brass),
+            (cylinder([0, 0, 0.495], 0.26, 0.01, sides=12, axis="z"), dark)]
+
+
 MODELS = {
     "crate": crate, "barrel": barrel, "concrete_wall": concrete_wall, "brick_wall": brick_wall,
     "sandbags": sandbags, "car": car, "truck": truck, "helicopter": helicopter, "helicopter_rotor": helicopter_rotor,
     "transport_helicopter": transport_helicopter, "helicopter_ramp": helicopter_ramp, "rocket": rocket,
     "street_lamp": street_lamp, "light_pool": light_pool, "airfield": airfield,
     "building_small": building_small, "building_tall": building_tall, "building_wide": building_wide,
-    "health_kit": health_kit, "ammo_box": ammo_box, "coin": coin,
+    "health_kit": health_kit, "ammo_box": ammo_box, "coin": coin, "shell_casing": shell_casing,
 }

@@ -42,9 +42,15 @@ def draw(parts, size, eye, target, fov=30.0, light=(0.4, 0.8, -0.45), background
             shade = 0.45 + 0.55 * max(0.0, float(n @ light))
             rgb = np.array(base[:3], dtype=np.float64)
             if texture is not None:
-                uv = (uvs[a] + uvs[b] + uvs[c]) / 3
-                th, tw = texture.shape[:2]
-                rgb = rgb * texture[int(uv[1] * th) % th, int(uv[0] * tw) % tw, :3] / 255.0
+                # One texel at the middle of a small face; a face spanning a whole tile or more
+                # (a wall) takes the texture's mean, so one sample does not paint it mortar or brick.
+                corners = uvs[[a, b, c]]
+                if np.ptp(corners, axis=0).max() >= 1:
+                    rgb = rgb * texture[:, :, :3].reshape(-1, 3).mean(axis=0) / 255.0
+                else:
+                    uv = corners.mean(axis=0)
+                    th, tw = texture.shape[:2]
+                    rgb = rgb * texture[int(uv[1] * th) % th, int(uv[0] * tw) % tw, :3] / 255.0
             xs, ys, zs = sx[[a, b, c]], sy[[a, b, c]], z[[a, b, c]]
             x0, x1 = int(max(np.floor(xs.min()), 0)), int(min(np.ceil(xs.max()), w - 1))
             y0, y1 = int(max(np.floor(ys.min()), 0)), int(min(np.ceil(ys.max()), h - 1))

@@ -79,8 +79,10 @@ def rifle(doc, tex, index, color):
     else:
         furniture_m = doc.material("Furniture", tuple(color[:3]), tex("metal"))
     optics_m = doc.material("Scope", (0.09, 0.09, 0.1))
+    # The objective catches the night's light; the eyepiece, toward the eye, stays dark.
     lens_m = doc.material("Lens", (0.2, 0.35, 0.55), emissive=(0.08, 0.16, 0.28))
-    metal, furniture, optics, lens = MeshData(), MeshData(), MeshData(), MeshData()
+    eyepiece_m = doc.material("Eyepiece", (0.03, 0.04, 0.06))
+    metal, furniture, optics, lens, eyepiece = MeshData(), MeshData(), MeshData(), MeshData(), MeshData()
 
     # The receiver, its bolt handle on the right and the magazine below.
     metal.extend(box([0, 0.0, 0.0], [0.055, 0.075, RECEIVER]))
@@ -135,8 +137,8 @@ def rifle(doc, tex, index, color):
         metal.extend(cylinder([0, SCOPE_Y, z], 0.024, 0.022, sides=10, axis="z"))
     front_glass = z0 + length / 2 + bell + 0.002
     lens.extend(cylinder([0, SCOPE_Y, front_glass], objective * 0.85, 0.004, sides=10, axis="z"))
-    lens.extend(cylinder([0, SCOPE_Y, z0 - length / 2 - 0.062], 0.018, 0.004, sides=10, axis="z"))
-    return [(metal, metal_m), (furniture, furniture_m), (optics, optics_m), (lens, lens_m)]
+    eyepiece.extend(cylinder([0, SCOPE_Y, z0 - length / 2 - 0.062], 0.018, 0.004, sides=10, axis="z"))
+    return [(metal, metal_m), (furniture, furniture_m), (optics, optics_m), (lens, lens_m), (eyepiece, eyepiece_m)]
 
 
 def _device(index):

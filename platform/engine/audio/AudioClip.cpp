@@ -10,8 +10,9 @@ float AudioClip::sampleAt(double seconds, int channel) const {
   const int n = frames();
   if (n == 0 || channel < 0 || channel >= channels || !(seconds >= 0)) return 0.0f;
   const double at = seconds * sampleRate;
+  // Past the end (an endless time too) before it becomes a whole number.
+  if (!(at < n)) return 0.0f;
   const auto i = static_cast<long long>(at);
-  if (i >= n) return 0.0f;
   const float a = samples[static_cast<std::size_t>(i * channels + channel)];
   if (i + 1 >= n) return a;
   const float b = samples[static_cast<std::size_t>((i + 1) * channels + channel)];

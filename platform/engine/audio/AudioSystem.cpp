@@ -2,6 +2,7 @@
 #include "platform/engine/audio/AudioSystem.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace engine {
@@ -20,6 +21,9 @@ std::shared_ptr<const AudioClip> AudioSystem::resolve(const AudioClipRef& ref, L
 }
 
 void AudioSystem::setMasterVolume(float volume) { master_ = std::clamp(volume, 0.0f, 1.0f); }
+void AudioSystem::setPlayerVolume(float volume) {
+  player_ = std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 1.0f;
+}
 
 void AudioSystem::note(const AudioSource& source, const AudioClipRef& clip, PlayKind kind, double at,
                        float volume) {
@@ -35,7 +39,7 @@ void AudioSystem::note(const AudioSource& source, const AudioClipRef& clip, Play
 void AudioSystem::run(const MixBlock& block) {
   // A source may be destroyed between blocks; its voices go with it.
   for (const auto& ref : sources_)
-    if (AudioSource* s = ref.get()) s->run(block, master_);
+    if (AudioSource* s = ref.get()) s->run(block, master_ * player_);
   clock_ = block.to;
   prune();
 }

@@ -49,6 +49,10 @@ class AudioSystem : public EngineService {
   // The listener's volume over every source, music included: 0 to 1.
   void setMasterVolume(float volume);
   float masterVolume() const { return master_; }
+  // The player's chosen level under the master volume (a settings slider): 0 to 1. Every source is
+  // heard at its own volume times the master volume times this.
+  void setPlayerVolume(float volume);
+  float playerVolume() const { return player_; }
 
   // The desktop hands its sound device over here; the silent mixer runs until then.
   void setMixer(std::unique_ptr<Mixer> mixer) { mixer_ = std::move(mixer); }
@@ -83,6 +87,7 @@ class AudioSystem : public EngineService {
   RecentList<PlayRecord, kRecordLimit> plays_;
   double clock_ = 0;
   float master_ = 1;
+  float player_ = 1;
   bool held_ = false;
 };
 

@@ -5,6 +5,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <unordered_map>
 #include <unordered_set>
@@ -115,6 +116,41 @@ struct MaskedClosest : Base {
 };
 using RayHits = MaskedClosest<btCollisionWorld::ClosestRayResultCallback>;
 using SweepHits = MaskedClosest<btCollisionWorld::ClosestConvexResultCallback>;
+
+// Whether a ray from `from` starts inside the box: Bullet's exact ray test finds no way into a solid
+// from within and reports no hit, so a ray out of a crowd of hit boxes need not try the ones it is in.
+bool startsInBox(const btCollisionObject& o, const btVector3& from) {
+  const btCollisionShape* shape = o.getCollisionShape();
+  if (shape->getShapeType() != BOX_SHAPE_PROXYTYPE) return false;
+  const btVector3 half = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
+  const btVector3 p = o.getWorldTransform().invXform(from);
+  return std::abs(p.x()) < half.x() && std::abs(p.y()) < half.y() && std::abs(p.z()) < half.z();
+}
+
+// Bullet's own closest-hit walk of a ray (the broadphase's candidates in its order, the same exact
+// test of each), passing over the boxes the ray starts in.
+struct RayWalk : btBroadphaseRayCallback {
+  RayWalk(const btVector3& from, const btVector3& to, RayHits& hits)
+      : from_(btQuaternion::getIdentity(), from), to_(btQuaternion::getIdentity(), to), hits_(hits) {
+    btVector3 dir = (to - from).normalized();
+    for (int i = 0; i < 3; ++i) {
+      m_rayDirectionInverse[i] = dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
+      m_signs[i] = m_rayDirectionInverse[i] < 0;
+    }
+    m_lambda_max = dir.dot(to - from);
+  }
+  bool process(const btBroadphaseProxy* proxy) override {
+    if (hits_.m_closestHitFraction == btScalar(0)) return false;
+    auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    if (!hits_.needsCollision(o->getBroadphaseHandle()) || startsInBox(*o, from_.getOrigin())) return true;
+    btCollisionWorld::rayTestSingle(from_, to_, o, o->getCollisionShape(), o->getWorldTransform(), hits_);
+    return true;
+  }
+
+ private:
+  btTransform from_, to_;
+  RayHits& hits_;
+};
 
 }  // namespace
 
@@ -738,7 +774,8 @@ std::optional<RaycastHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, flo
   if (!line) return std::nullopt;
   RayHits hits(line->from, line->to);
   hits.mask = mask;
-  impl_->world->rayTest(line->from, line->to, hits);
+  RayWalk walk(line->from, line->to, hits);
+  impl_->broadphase->rayTest(line->from, line->to, walk);
   if (!hits.hasHit()) return std::nullopt;
   return impl_->hitOf(hits.m_collisionObject, hits.m_hitPointWorld, hits.m_hitNormalWorld,
                       hits.m_closestHitFraction * line->distance);

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/Saturate.h"
 
 namespace engine {
 
@@ -74,9 +75,10 @@ void ParticleSystem::onUpdate() {
     p.position += p.velocity * dt;
   }
   if (!run_.playing) return;
-  run_.owed += std::max(0.0f, emissionRate) * dt;
+  // A still frame owes nothing: an endless rate times no time would be not a number, owed forever.
+  if (dt > 0) run_.owed += std::max(0.0f, emissionRate) * dt;
   // What the cap turns away is not owed later.
-  const int due = static_cast<int>(std::min(run_.owed, static_cast<float>(std::max(0, maxParticles))));
+  const int due = toInt(std::min(run_.owed, static_cast<float>(std::max(0, maxParticles))));
   run_.owed = std::min(run_.owed - static_cast<float>(due), 1.0f);
   emit(due);
   run_.playedFor += dt;

@@ -61,8 +61,24 @@ UiFrame screenFrame(const Engine& engine) {
   return f;
 }
 
+namespace {
+
+// The screen, scaled so that the canvas's design size fits it.
+UiFrame canvasFrame(const Canvas& canvas) {
+  UiFrame f = screenFrame(canvas.engine());
+  Vec2 design = canvas.designSize;
+  if (!(design.x > 0 && design.y > 0 && std::isfinite(design.x) && std::isfinite(design.y))) return f;
+  float s = std::min(f.rect.width / design.x, f.rect.height / design.y);
+  f.rect.width /= s;
+  f.rect.height /= s;
+  f.scale = {s, s};
+  return f;
+}
+
+}  // namespace
+
 UiFrame frameIn(const SceneObject& object, const UiFrame& parent) {
-  if (object.get<Canvas>()) return screenFrame(object.engine());
+  if (auto* canvas = object.get<Canvas>()) return canvasFrame(*canvas);
   if (auto* rt = object.get<RectTransform>()) return rt->place(parent);
   UiFrame passed = parent;
   passed.placed = false;

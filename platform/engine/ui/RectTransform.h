@@ -46,8 +46,8 @@ class RectTransform : public Component {
 
 // The whole screen as the root of every canvas.
 UiFrame screenFrame(const Engine& engine);
-// The frame of a child laid out in its parent's frame: a canvas restarts at the screen, an object
-// without a rect passes its parent's on.
+// The frame of a child laid out in its parent's frame: a canvas restarts at the screen (scaled to
+// its design size when it has one), an object without a rect passes its parent's on.
 UiFrame frameIn(const SceneObject& object, const UiFrame& parent);
 // The object's frame, climbing to its canvas (or to the screen when there is none).
 UiFrame frameOf(const SceneObject& object);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/engine/Saturate.h"
 #include "platform/engine/ui/RectTransform.h"
 
 namespace engine {
@@ -15,7 +16,7 @@ void Slider::setValue(float v) {
   if (wholeNumbers) v = std::round(v);
   if (v == value) return;
   value = v;
-  runBindings(onValueChanged, *this, wholeNumbers ? OpArg(static_cast<int>(v)) : OpArg(v));
+  runBindings(onValueChanged, *this, wholeNumbers ? OpArg(toInt(v)) : OpArg(v));
 }
 
 void Slider::dragTo(const PointerEvent& e) {

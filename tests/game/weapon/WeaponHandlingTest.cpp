@@ -460,3 +460,94 @@ TEST(WeaponHandling, ADrawBringsTheWeaponBackAndAReloadsClosingStepHoldsOffAimin
   rig.advance(0.2);
   EXPECT_TRUE(rig.controller->zoomed);
 }
+
+// The weapon's running values that the kit follows: a weapon coming up (`readyTimeAmt`) is not
+// aimed yet and the view rises with it; a draw let go (`releaseTimer`) nods the view; the
+// third-person body stops the firing while it crawls (`disableFiring`) and holds the muzzle effects
+// back while it has no gun to show them at (`muzzActive`).
+TEST(WeaponHandling, TheKitFollowsTheReadyWaitTheReleaseAndTheBodysLimits) {
+  auto pitch = [](WeaponRig& rig) { return kit::deltaAngle(0, rig.cam->transform.localEulerAngles().x); };
+  struct Case {
+    const char* name;
+    std::function<void(WeaponRig&)> check;
+  };
+  const Case cases[] = {
+      {"ready wait",
+       [&](WeaponRig& rig) {
+         rig.addWeapon(14);
+         rig.addWeapon(15, [](WeaponBehavior& w) {
+           w.bulletsLeft = 30;
+           w.readyTime = 0.8f;
+         });
+         rig.equipSettled(14);
+         rig.hold(Control::Aim, true);
+         WeaponBehavior& w = rig.equip(15);
+         EXPECT_EQ(w.readyTimeAmt, 0.8f);
+         EXPECT_GT(pitch(rig), 1);  // lowered as the weapon starts coming up
+         EXPECT_FALSE(rig.controller->zoomed);
+         rig.advance(0.6);
+         EXPECT_FALSE(rig.controller->zoomed);
+         rig.advance(0.4);
+         EXPECT_TRUE(rig.controller->zoomed);
+         rig.advance(0.5);
+         EXPECT_NEAR(pitch(rig), 0, 0.05f);
+       }},
+      {"release",
+       [&](WeaponRig& rig) {
+         rig.addWeapon(13, [](WeaponBehavior& w) {
+           w.fireOnRelease = true;
+           w.doReload = false;
+           w.ammo = 5;
+           w.kickUp = w.kickSide = 0;
+         });
+         WeaponBehavior& bow = rig.equipSettled(13);
+         EXPECT_NEAR(pitch(rig), 0, 0.05f);  // the level's first release stamp shows no nod
+         rig.hold(Control::Fire, true);
+         rig.advance(1);
+         rig.hold(Control::Fire, false);
+         rig.advance(0.15);
+         EXPECT_LT(static_cast<float>(rig.e.time().time) - bow.releaseTimer, 0.3f);
+         EXPECT_GT(pitch(rig), 0.5f);  // nodding forwards
+         rig.advance(1);
+         EXPECT_NEAR(pitch(rig), 0, 0.05f);
+       }},
+      {"body limits",
+       [&](WeaponRig& rig) {
+         SceneObject& body = rig.e.createObject("Third Person Body", rig.player);
+         auto& tp = body.add<kit::ThirdPersonCharacter>();
+         tp.model = &rig.e.createObject("Model", &body);
+         WeaponBehavior& w = rig.rifle();
+         rig.camera->thirdPersonChosen = true;
+         rig.frames(2);
+         EXPECT_FALSE(w.muzzActive);  // no gun in the body's hands
+         auto shoot = [&] {
+           rig.hold(Control::Fire, true);
+           rig.frames(1);
+           rig.hold(Control::Fire, false);
+           rig.advance(0.2);
+         };
+         shoot();
+         EXPECT_EQ(w.bulletsLeft, 29);
+         EXPECT_EQ(rig.effects->tracerCount, 0);  // the shot's effects wait
+         tp.gun = &rig.e.createObject("Gun", tp.model.get());
+         rig.frames(2);
+         EXPECT_TRUE(w.muzzActive);
+         EXPECT_EQ(rig.effects->tracerCount, 1);  // and play once the body holds a gun
+         rig.walker->prone = true;
+         rig.touch->setStick({0, 1});
+         rig.advance(0.5);
+         EXPECT_TRUE(w.disableFiring);
+         shoot();
+         EXPECT_EQ(w.bulletsLeft, 29);  // no shot while the body crawls
+         rig.camera->thirdPersonChosen = false;
+         rig.frames(2);
+         EXPECT_FALSE(w.disableFiring);
+         EXPECT_TRUE(w.muzzActive);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WeaponRig rig;
+    c.check(rig);
+  }
+}

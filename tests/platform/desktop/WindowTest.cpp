@@ -1,8 +1,8 @@
 // The game window under a private X display with software GL: the main menu's pixels show what the
 // scene holds (its pictures too), a click at a button's centre presses it (and the ad on show keeps
 // clicks until it is closed), a held key walks the player; in a level an enemy under the crosshair
-// covers it, the scope darkens the corners, and the on-screen controls give way to the keys until
-// a finger comes back.
+// covers it, the scope darkens the corners, the banners leave the crosshair clear, the on-screen
+// controls give way to the keys until a finger comes back, and the keys are hinted once.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -188,15 +188,19 @@ TEST_F(GameWindow, AResizedWindowLaysTheUiOutAgain) {
   }
   ASSERT_EQ(window->width(), 960);
   ASSERT_EQ(window->height(), 640);
-  EXPECT_EQ(engine::UiScreen::sizeOf(h.engine()), (engine::Vec2{960, 640}));
+  // Narrower than the 1280 the screens are made for: laid out 1280 wide and shrunk to fit, so
+  // nothing is cut off at the sides (a clipped 960 layout would lose the menu's left edge).
+  EXPECT_FLOAT_EQ(window->uiScale(), 0.75f);
+  EXPECT_EQ(engine::UiScreen::sizeOf(h.engine()), (engine::Vec2{1280, 853}));
   h.frames(1);
   Pixels frame = drawn();
   EXPECT_EQ(frame.width, 960);
   ScreenRect play = rectOf("Play");
   EXPECT_NE(play, before);
-  // The menu is anchored at the centre: a narrower window cuts its left edge off.
-  EXPECT_TRUE(looksLike(frame.at(std::max(0, static_cast<int>(play.x)) + 3, static_cast<int>(play.y) + 3),
-                        h.engine().find("Play")->get<engine::Image>()->color));
+  Color face = h.engine().find("Play")->get<engine::Image>()->color;
+  for (engine::Vec2 corner : {engine::Vec2{play.x + 4, play.y + 4}, {play.x + play.width - 4, play.y + play.height - 4}}) {
+    EXPECT_TRUE(looksLike(frame.at(static_cast<int>(corner.x * 0.75f), static_cast<int>(corner.y * 0.75f)), face));
+  }
 }
 
 TEST_F(GameWindow, AClickPressesTheButtonUnderItOnceTheAdOnShowIsClosed) {
@@ -320,6 +324,80 @@ TEST_F(GameWindow, TheScopeDarkensTheCornersAndLeavesTheMiddleClear) {
   }
   // Just off the reticle's lines in the middle the view shows as it was.
   EXPECT_TRUE(near(after.at(660, 380), before.at(660, 380), 0.08f));
+}
+
+TEST_F(GameWindow, TheBannersLeaveTheCrosshairAndWhatItAimsAtClear) {
+  ASSERT_NO_FATAL_FAILURE(enterMap());
+  // Held still, so only the banners change what is drawn.
+  h.engine().time().timeScale = 0;
+  h.frames(2);
+  Pixels before = drawn();
+  // Every banner at once: a kill with a head shot and its coins, low ammo, a fallen partner, the end.
+  engine::SceneObject* hud = h.engine().find("HUD");
+  ASSERT_NE(hud, nullptr);
+  for (const char* name : {"Coins500", "LowAmmo", "CompanionDeatheffect", "Kill Effect 2", "HeadshotImage",
+                           "VictoryEffect"}) {
+    engine::SceneObject* banner = hud->findChild(name);
+    ASSERT_NE(banner, nullptr) << name;
+    banner->setActive(true);
+  }
+  h.frames(1);
+  Pixels after = drawn();
+  engine::Vec2 middle = rectOf("Crosshair").center();
+  auto changed = [&](int fromY, int toY) {
+    int n = 0;
+    for (int y = fromY; y <= toY; y += 2)
+      for (int x = static_cast<int>(middle.x) - 70; x <= static_cast<int>(middle.x) + 70; x += 2)
+        if (!near(after.at(x, y), before.at(x, y), 0.02f)) ++n;
+    return n;
+  };
+  int cy = static_cast<int>(middle.y);
+  // The crosshair at its widest and a body's width round it stay as they were...
+  EXPECT_EQ(changed(cy - 60, cy + 60), 0);
+  // ...while the banners show above and below.
+  EXPECT_GT(changed(cy + 70, cy + 280), 0);
+  EXPECT_GT(changed(cy - 230, cy - 70), 0);
+}
+
+TEST_F(GameWindow, TheKeysAreHintedOnceTheFirstTimeThePlayerTakesToThem) {
+  ASSERT_NO_FATAL_FAILURE(enterMap());
+  h.engine().time().timeScale = 0;  // the view holds still; the hint's clock runs unscaled
+  h.frames(2);
+  // On the hint's strip, left of the middle: clear of the controls, under the line's letters.
+  auto strip = [&] {
+    Pixels p = drawn();
+    return p.at(p.width / 2 - 250, 99);
+  };
+  auto key = [&](Uint32 type) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.keysym.scancode = SDL_SCANCODE_W;
+    SDL_PushEvent(&e);
+    window->pollEvents();
+  };
+  Color plain = strip();
+  key(SDL_KEYDOWN);
+  h.frames(1);
+  EXPECT_FALSE(near(strip(), plain, 0.05f)) << "the hint shows on the first key";
+  key(SDL_KEYUP);
+  h.advance(9);
+  EXPECT_TRUE(near(strip(), plain, 0.02f)) << "and goes after a while";
+  // A finger brings the controls back; the keys again hide them without a second hint.
+  SDL_Event finger{};
+  finger.type = SDL_FINGERDOWN;
+  finger.tfinger.touchId = 1;
+  finger.tfinger.x = 0.5f;
+  finger.tfinger.y = 0.05f;
+  SDL_PushEvent(&finger);
+  finger.type = SDL_FINGERUP;
+  SDL_PushEvent(&finger);
+  window->pollEvents();
+  ASSERT_FALSE(window->touchControlsHidden());
+  key(SDL_KEYDOWN);
+  h.frames(1);
+  EXPECT_TRUE(window->touchControlsHidden());
+  EXPECT_TRUE(near(strip(), plain, 0.02f));
+  key(SDL_KEYUP);
 }
 
 TEST_F(GameWindow, OnScreenControlsGiveWayToTheKeysAndComeBackForAFinger) {

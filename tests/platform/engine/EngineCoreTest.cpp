@@ -1,6 +1,9 @@
 // The frame loop, lifecycle hooks, weak references, activation and copies of templates.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "platform/engine/Saturate.h"
 #include "support/Harness.h"
 
@@ -237,4 +240,21 @@ TEST(Saturate, CountersStopAtTheirLimits) {
   harness::Harness h;
   h.settings().setInt("GameCurrency", 2147483500);
   EXPECT_EQ(h.settings().addInt("GameCurrency", 500), 2147483647);
+}
+
+TEST(Saturate, FloatsBecomeWholeNumbersStoppedAtTheIntRange) {
+  constexpr int kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::min();
+  struct Case {
+    double value;
+    int want;
+  } cases[] = {{2.9, 2},
+               {-2.9, -2},
+               {kMax, kMax},
+               {static_cast<float>(kMax), kMax},  // rounds up to 2^31, one past the range
+               {3e9, kMax},
+               {-3e9, kMin},
+               {std::numeric_limits<double>::infinity(), kMax},
+               {-std::numeric_limits<double>::infinity(), kMin},
+               {std::nan(""), 0}};
+  for (auto c : cases) EXPECT_EQ(toInt(c.value), c.want) << c.value;
 }

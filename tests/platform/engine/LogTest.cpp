@@ -1,6 +1,5 @@
 // The log: what a line may hold, how many are kept, and the log file beside the stored settings.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -11,6 +10,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/LogFile.h"
 #include "support/FullDisk.h"
+#include "support/OddFiles.h"
 #include "support/TempDir.h"
 
 using namespace engine;
@@ -68,20 +68,23 @@ TEST(LogFile, EveryLineGoesToTheFileWhichRotatesPastItsLimit) {
   EXPECT_EQ(fileLines(dir / "data" / "game.log"), std::vector<std::string>(lines.begin() + 10, lines.end()));
 }
 
+// A full disk, or one of the odd files standing where a file is written.
+struct Obstacle {
+  std::string what;
+  std::function<void(const fs::path&)> make;
+  rlim_t room;
+};
+
+std::vector<Obstacle> obstacles() {
+  std::vector<Obstacle> out{{"a full disk", [](const fs::path&) {}, 20}};
+  for (harness::OddFile& odd : harness::oddFiles("/dev/null")) out.push_back({odd.what, odd.make, RLIM_INFINITY});
+  return out;
+}
+
 // The log file and the analytics file, whatever is in their place: the game goes on, and says so once.
 TEST(LogFile, AFullDiskOrAnOddFileInPlaceStopsNothingAndIsReportedOnce) {
-  struct Case {
-    const char* what;
-    std::function<void(const fs::path&)> make;
-    rlim_t room;
-  };
-  const Case cases[] = {
-      {"a full disk", [](const fs::path&) {}, 20},
-      {"a directory", [](const fs::path& p) { fs::create_directories(p); }, RLIM_INFINITY},
-      {"a pipe", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, RLIM_INFINITY},
-      {"a link to a device", [](const fs::path& p) { fs::create_symlink("/dev/null", p); }, RLIM_INFINITY},
-  };
-  for (const Case& c : cases) {
+  const std::vector<Obstacle> cases = obstacles();
+  for (const Obstacle& c : cases) {
     SCOPED_TRACE(c.what);
     harness::TempDir dir;
     c.make(dir / "game.log");
@@ -109,6 +112,48 @@ TEST(LogFile, AFullDiskOrAnOddFileInPlaceStopsNothingAndIsReportedOnce) {
               1);
     EXPECT_EQ(engine.log().lines().size(), 6u);
     EXPECT_EQ(engine.analytics().events().size(), 5u);
+  }
+}
+
+// The rotation moves the log onto `game.log.1`, whatever stood there: a pipe or a link is replaced
+// (never written through); a directory can't be, and turns the file off. A full disk after the move
+// leaves the older lines kept. Either way the lines go on in memory and a failure is said once.
+TEST(LogFile, WhateverStandsWhereTheRotationMovesTheLogTheGameGoesOn) {
+  struct Case {
+    Obstacle obstacle;
+    bool rotated;
+    const char* failure;  // the reason in the one failure line, or nullptr for none
+  };
+  std::vector<Case> cases;
+  for (Obstacle& o : obstacles()) {
+    bool directory = o.what == "a directory", full = o.what == "a full disk";
+    if (full) o.room = 0;
+    cases.push_back({o, !directory, directory ? "(rotate: " : full ? "(write: " : nullptr});
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.obstacle.what);
+    harness::TempDir dir;
+    std::vector<std::string> failures;
+    Log log({logFileSink(dir.path(), [&](const std::string& why) { failures.push_back(why); }, 100)});
+    std::vector<std::string> lines;
+    for (int i = 0; i < 10; ++i) lines.push_back("line " + std::to_string(i) + " of the log");  // 18 bytes
+    for (int i = 0; i < 5; ++i) log.info(lines[static_cast<std::size_t>(i)]);
+    c.obstacle.make(dir / "game.log.1");
+    {
+      harness::FullDisk full(c.obstacle.room);
+      for (int i = 5; i < 10; ++i) log.info(lines[static_cast<std::size_t>(i)]);
+    }
+    EXPECT_EQ(log.lines().size(), 10u);
+    std::vector<std::string> older(lines.begin(), lines.begin() + 5), newer(lines.begin() + 5, lines.end());
+    if (c.failure) {
+      ASSERT_EQ(failures.size(), 1u);
+      EXPECT_NE(failures[0].find(c.failure), std::string::npos) << failures[0];
+    } else {
+      EXPECT_EQ(failures, std::vector<std::string>{});
+      EXPECT_EQ(fileLines(dir / "game.log"), newer);
+    }
+    EXPECT_EQ(fs::is_regular_file(fs::symlink_status(dir / "game.log.1")), c.rotated);
+    EXPECT_EQ(fileLines(dir / (c.rotated ? "game.log.1" : "game.log")), older);
   }
 }
 

@@ -131,6 +131,7 @@ TEST(FrontendFlow, EveryButtonLeadsToItsScene) {
       {"LevelSelection", "Store", "GunSelection"},
       {"LevelSelection", "BacktoMenu", "ModeSelection"},
       {"GunStore", "BackTOGunSlection", "LevelSelection"},
+      {"GunStore", "Store", "CharacterSelection"},
       {"GunSelection", "GobackToMenu", "MainMenu"},
       {"GunSelection", "GoToNext", "CharacterSelection"},
       {"CharacterSelection", "GoTOGameplay", "LevelSelection"},

@@ -49,7 +49,10 @@ std::vector<std::string> FrontendGame::layoutFaults(const engine::SceneObject* w
     if (!button || !button->interactable || !frame.placed || (within && !below(&o, within))) return;
     engine::ScreenRect r = frame.onScreen();
     engine::Vec2 c = r.center();
-    if (!(c.x > 0 && c.x < ui.width() && c.y > 0 && c.y < ui.height())) faults.push_back(o.name + " is off the screen");
+    if (!(c.x > 0 && c.x < ui.width() && c.y > 0 && c.y < ui.height()))
+      faults.push_back(o.name + " is off the screen");
+    else if (r.x < 0 || r.y < 0 || r.x + r.width > ui.width() || r.y + r.height > ui.height())
+      faults.push_back(o.name + " is cut by the screen's edge");
     engine::SceneObject* hit = ui.hitTest(c);
     while (hit && !hit->get<engine::Button>()) hit = hit->parent();
     if (hit && hit->parent() == &o && hit->name == "Lock") return;  // a locked level keeps its presses

@@ -45,8 +45,8 @@ class FrontendGame : public scenario::ScenarioHarness {
     return *t;
   }
   // What a finger would meet wrongly among the pressable buttons shown (only those below `within`, when
-  // given): a button off the screen, covered at its centre, or overlapping another. `buttons` gets
-  // how many were looked at.
+  // given): a button off the screen or cut by its edge, covered at its centre, or overlapping another.
+  // `buttons` gets how many were looked at.
   std::vector<std::string> layoutFaults(const engine::SceneObject* within = nullptr, std::size_t* buttons = nullptr);
   // The one-shot clips the sound service has played, oldest first.
   std::vector<std::string> sounds();

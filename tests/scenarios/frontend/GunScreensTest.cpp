@@ -138,6 +138,14 @@ TEST(GunCarousel, EachGunInViewStoresItsSlotAndTheEndsDoNothing) {
   EXPECT_EQ(game.run("expect label GunCarousel GunSelecltionScript.PriceText $ 300"), 0) << game.errors();
 }
 
+TEST(GunCarousel, TheLockedGunsBuyButtonLeadsToTheGunShop) {
+  FrontendGame game;
+  EXPECT_EQ(game.run("load GunSelection\ntap NextGun\nwait 0.6\ntap Buy\nframes 1\nexpect scene CharacterSelection\n"
+                     "expect int BuyGun1 0"),
+            0)
+      << game.errors();
+}
+
 TEST(GunCarousel, NextGunSlidesTheGunOutAndTheNextInOverHalfASecond) {
   FrontendGame game;
   game.open("GunSelection");
@@ -164,12 +172,14 @@ TEST(CurrencyStore, BuysGunOneOnlyWhenTheBalanceCoversItsPrice) {
     game.settings().setInt("GameCurrency", c.balance);
     ASSERT_EQ(
         game.run(
-            "load CharacterSelection\ntap NextChar 1\nexpect shown GunShop CharacterSelection.buybutton\n"
+            "load CharacterSelection\nexpect hidden GunShop CharacterSelection.ShirtPriceText\ntap NextChar 1\n"
+            "expect shown GunShop CharacterSelection.buybutton\n"
             "expect label GunShop CharacterSelection.ShirtPriceText 300\ntap Buy\nexpect log Current Gun : "
             "0"),
         0)
         << game.errors();
     auto& shop = game.screen<game::CharacterSelection>();
+    EXPECT_EQ(shop.ShirtPriceText->object().activeInHierarchy(), !c.bought) << "a price only on what is for sale";
     EXPECT_EQ(shop.PopUpNotEnough->activeSelf(), !c.bought);
     EXPECT_EQ(game.settings().getInt("BuyGun1"), c.bought ? 1 : 0);
     EXPECT_EQ(game.settings().hasKey("BuyGun1"), c.bought) << "a refused purchase writes nothing";

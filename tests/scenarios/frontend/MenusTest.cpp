@@ -4,8 +4,11 @@
 #include <algorithm>
 
 #include "game/core/GameManager.h"
+#include "game/core/SoundManager.h"
 #include "game/frontend/RateUsScript.h"
+#include "platform/engine/audio/AudioSource.h"
 #include "platform/engine/audio/AudioSystem.h"
+#include "platform/engine/ui/Slider.h"
 #include "platform/touch/TouchControls.h"
 #include "scenarios/frontend/FrontendGame.h"
 
@@ -68,6 +71,34 @@ TEST(SoundSwitches, MuteAndUnmuteEverythingOnEveryScreen) {
     EXPECT_EQ(audio->masterVolume(), 1) << scene;
     EXPECT_TRUE(game::GameManager::Instance().IsSoundPlaying);
   }
+}
+
+TEST(SoundSwitches, TheSettingsVolumeSlidersAreHeardAtOnceUnderTheSwitches) {
+  FrontendGame game;  // from the splash, so the sound service and its music play
+  ASSERT_EQ(game.run("wait 4.1\nexpect scene MainMenu\ntap ShowSettings"), 0) << game.errors();
+  auto* audio = engine::AudioSystem::of(game.engine());
+  auto* music = game.engine().find("Music")->get<engine::AudioSource>();
+  EXPECT_EQ(music->volume, 1) << "nothing stored: full";
+
+  game.engine().find("SoundVolume")->get<engine::Slider>()->setValue(40);
+  game.engine().find("MusicVolume")->get<engine::Slider>()->setValue(25);
+  EXPECT_EQ(game.settings().getInt("SoundVolume"), 40);
+  EXPECT_EQ(game.settings().getInt("MusicVolume"), 25);
+  EXPECT_FLOAT_EQ(audio->playerVolume(), 0.4f);
+  EXPECT_FLOAT_EQ(music->volume, 0.25f);
+  EXPECT_EQ(game.run("expect label SoundVolume SettingSlider.label 40%"), 0) << game.errors();
+
+  // The switch mutes and unmutes over the chosen level, which stays.
+  ASSERT_EQ(game.run("tap Close\ntap SoundOFFF"), 0) << game.errors();
+  EXPECT_EQ(audio->masterVolume(), 0);
+  ASSERT_EQ(game.run("tap SoundOnn"), 0) << game.errors();
+  EXPECT_EQ(audio->masterVolume(), 1);
+  EXPECT_FLOAT_EQ(audio->playerVolume(), 0.4f);
+  // Music stopped (as a map's loading does) comes back at the stored level.
+  game::SoundManager::instance->StopBgMusic();
+  EXPECT_EQ(music->volume, 0);
+  ASSERT_EQ(game.run("load LevelSelection"), 0) << game.errors();
+  EXPECT_FLOAT_EQ(music->volume, 0.25f);
 }
 
 TEST(MainMenu, PopUpsShowAndHideWithTheCharacterWhereTheyCoverIt) {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "platform/engine/EngineTypes.h"
@@ -133,6 +134,13 @@ TEST_F(Audio, MixStartsAScheduledSoundOnItsSample) {
   EXPECT_NEAR(s.time(), 120.0 / 8000, 1e-9);
 }
 
+TEST(AudioClips, ReadPastTheirEndOrAtNoTimeTheyAreSilent) {
+  const AudioClip clip = steady("beep", 1.0);
+  const double inf = std::numeric_limits<double>::infinity();
+  for (double at : {1.0, 1e300, inf, -1.0, std::nan("")}) EXPECT_EQ(clip.sampleAt(at, 0), 0.0f) << at;
+  EXPECT_EQ(clip.sampleAt(0.5, 0), 0.5f);
+}
+
 TEST_F(Audio, VoicesEndWithTheirClipUnlessTheyLoop) {
   AudioSource& once = source("tick", "Once");
   AudioSource& looped = source("tick", "Looped");
@@ -171,6 +179,16 @@ TEST_F(Audio, MasterVolumeZeroSilencesEverySourceWhileTheyPlayOn) {
   auto out = mix(80);
   EXPECT_NEAR(out[0], 0.5f, 1e-6);  // the click, on the left only
   EXPECT_EQ(out[1], 0.0f);
+
+  // The player's level scales everything under the master volume and outlasts a mute.
+  music.volume = 1;
+  audio->setPlayerVolume(0.5f);
+  EXPECT_NEAR(loudest(mix(80)), 0.5f, 1e-6);
+  audio->setMasterVolume(0);
+  audio->setMasterVolume(1);
+  EXPECT_NEAR(loudest(mix(80)), 0.5f, 1e-6);
+  audio->setPlayerVolume(std::nanf(""));  // nonsense reads as full
+  EXPECT_EQ(audio->playerVolume(), 1.0f);
 }
 
 TEST_F(Audio, OneShotsOverlapOnOneSource) {

@@ -103,6 +103,22 @@ TEST_F(Casts, FindTheNearestColliderOnTheMasksLayers) {
   }
 }
 
+// A ray passes over only the boxes it starts in: a turned box's corner region of its world box is
+// outside it, and a ray from there still strikes it.
+TEST_F(Casts, PassOverOnlyTheBoxesTheyStartIn) {
+  BoxCollider& turned = box("Turned", {30, 0, 0}, {2, 2, 2});
+  turned.transform().setEulerAngles({0, 45, 0});
+  box("Beyond", {30, 0, 5}, {2, 2, 1});
+  // Inside the turned box's world box (|x - 30| and |z| up to 1.41) but off its corner.
+  auto fromCorner = physics.raycast({31.2f, 0, -1.2f}, {-1, 0, 1}, 100, kAll);
+  ASSERT_TRUE(fromCorner);
+  EXPECT_EQ(fromCorner->collider->object().name, "Turned");
+  auto fromWithin = physics.raycast({30, 0, 0}, {0, 0, 1}, 100, kAll);
+  ASSERT_TRUE(fromWithin);
+  EXPECT_EQ(fromWithin->collider->object().name, "Beyond");
+  EXPECT_NEAR(fromWithin->distance, 4.5f, 1e-3f);
+}
+
 TEST_F(Casts, ReportTheSurfaceNormal) {
   auto front = physics.raycast({0, 0, 8}, {0, 0, 1}, 100, kAll);
   ASSERT_TRUE(front);

@@ -1,6 +1,8 @@
 // Drawable data: the main camera look-up, particle emission and the colours shapes are drawn with.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "platform/engine/render/Camera.h"
 #include "platform/engine/render/ParticleSystem.h"
 #include "platform/engine/render/ShapeRenderer.h"
@@ -99,6 +101,20 @@ TEST(Particles, EmitCountsEmissionRateCapAndLifetime) {
   h.frames(10);
   EXPECT_FALSE(p.isPlaying());
   EXPECT_EQ(p.emittedCount(), 33);
+}
+
+// An endless rate fills the cap each frame, and a paused frame in between leaves it able to go on.
+TEST(Particles, AnEndlessRateThroughAPauseStillEmitsUpToTheCap) {
+  harness::Harness h{0.1f};
+  auto& p = h.engine().createObject("Smoke").add<ParticleSystem>();
+  p.maxParticles = 6;
+  p.startLifetime = 0.05f;
+  p.emissionRate = std::numeric_limits<float>::infinity();
+  h.engine().time().timeScale = 0;
+  h.frames(2);
+  h.engine().time().timeScale = 1;
+  h.frames(2);
+  EXPECT_EQ(p.emittedCount(), 12);
 }
 
 TEST(Particles, PlayOnAwakeStartsThemWithTheirObject) {

@@ -75,3 +75,33 @@ TEST(RectTransform, CanvasIsTheWholeScreenAndScalesShrinkAboutThePivot) {
   panel.transform.setLocalScale({0, 0, 1});
   EXPECT_EQ(b.screenRect().width, 0);
 }
+
+TEST(RectTransform, CanvasWithADesignSizeFitsItToTheScreen) {
+  struct Case {
+    const char* what;
+    int width, height;
+    Vec2 design;
+    ScreenRect middle, corner;  // a 200 x 100 box 300 px right of the middle; a 40 x 40 box in the top right
+  };
+  const Case cases[] = {
+      {"at its design size", 1280, 720, {1280, 720}, {840, 310, 200, 100}, {1240, 680, 40, 40}},
+      {"a small phone: shrunk by the narrower side", 800, 480, {1280, 720}, {525, 208.75f, 125, 62.5f},
+       {775, 455, 25, 25}},
+      {"a wide screen: grown by the height, wider than drawn", 2400, 1080, {1280, 720}, {1500, 465, 300, 150},
+       {2340, 1020, 60, 60}},
+      {"no design size: screen pixels", 800, 480, {0, 0}, {600, 190, 200, 100}, {760, 440, 40, 40}},
+      {"a broken design size counts as none", 800, 480, {-5, 720}, {600, 190, 200, 100}, {760, 440, 40, 40}},
+  };
+  for (const Case& c : cases) {
+    harness::Harness h;
+    UiScreen::of(h.engine()).setSize(c.width, c.height);
+    SceneObject& canvas = h.engine().createObject("Canvas");
+    canvas.add<Canvas>().designSize = c.design;
+    SceneObject& middle = h.engine().createObject("Middle", &canvas);
+    RectTransform& m = rectOn(middle, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {300, 0}, {200, 100});
+    SceneObject& corner = h.engine().createObject("Corner", &canvas);
+    RectTransform& k = rectOn(corner, {1, 1}, {1, 1}, {1, 1}, {0, 0}, {40, 40});
+    EXPECT_EQ(m.screenRect(), c.middle) << c.what;
+    EXPECT_EQ(k.screenRect(), c.corner) << c.what;
+  }
+}

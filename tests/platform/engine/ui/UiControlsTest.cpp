@@ -135,6 +135,10 @@ TEST_F(UiControls, SliderKeepsItsRangeAndHandsOnItsValue) {
   ui.pointerDrag(0, {500, 10});
   ui.pointerUp(0, {500, 10});
   EXPECT_EQ(calls(0), (std::vector<std::string>{"Take 2", "Take 10"}));
+  // A whole number past what an int holds is handed on at the int's limit.
+  s.maxValue = 1e10f;
+  s.setValue(5e9f);
+  EXPECT_EQ(calls(0).back(), "Take 2147483647");
 }
 
 TEST_F(UiControls, ASettingSliderStartsAtTheStoredValueAndStoresWhereItIsMoved) {

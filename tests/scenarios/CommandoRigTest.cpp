@@ -1,12 +1,16 @@
-// Aiming down the sights on a commando map: a tap of the on-screen AIM button brings the gun to the
-// eye and narrows the view to the gun's zoom, the next tap lowers it; the mouse's right button (the
-// scope control) aims while it is held.
+// The player's rig on a commando map. Aiming down the sights: a tap of the on-screen AIM button
+// brings the gun to the eye and narrows the view to the gun's zoom, the next tap lowers it; the
+// mouse's right button (the scope control) aims while it is held. The third-person view: the
+// soldiers' rigged body with a rifle in its hands, shown only in that view, holding the gun at the
+// ready, firing and reloading with the weapon and letting its muzzle effects play at the gun.
 #include <gtest/gtest.h>
 
 #include "game/weapon/WeaponBehavior.h"
+#include "platform/engine/anim/Animator.h"
 #include "platform/engine/render/Camera.h"
 #include "platform/kit/AimState.h"
 #include "platform/kit/PlayerController.h"
+#include "platform/kit/ThirdPersonCharacter.h"
 #include "platform/kit/WeaponInventory.h"
 #include "platform/touch/TouchButton.h"
 #include "scenarios/ScenarioHarness.h"
@@ -21,7 +25,7 @@ struct Aiming {
   float lookScale;
 };
 
-class AimDownSights : public ::testing::Test {
+class CommandoRig : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_EQ(game.run("set ShowcutScene 1\nset Level 0\nset Mode 1\nset SelectedGunIndex 15\nload Smokefactory\n"
@@ -71,7 +75,7 @@ class AimDownSights : public ::testing::Test {
   game::WeaponBehavior* weapon = nullptr;
 };
 
-TEST_F(AimDownSights, ATapRaisesTheGunToTheEyeAndTheNextLowersIt) {
+TEST_F(CommandoRig, ATapRaisesTheGunToTheEyeAndTheNextLowersIt) {
   const Aiming atHip = settle();
   ASSERT_GT(atHip.fieldOfView, weapon->zoomFOV + 5);
   tapAim();
@@ -80,13 +84,40 @@ TEST_F(AimDownSights, ATapRaisesTheGunToTheEyeAndTheNextLowersIt) {
   expectLowered(settle(), atHip.fieldOfView);
 }
 
-TEST_F(AimDownSights, TheScopeControlAimsWhileHeld) {
+TEST_F(CommandoRig, TheScopeControlAimsWhileHeld) {
   const Aiming atHip = settle();
   auto& controls = touch::addTouchControls(game.engine());
   controls.setHeld(touch::Control::Scope, true);
   expectRaised(settle());
   controls.setHeld(touch::Control::Scope, false);
   expectLowered(settle(), atHip.fieldOfView);
+}
+
+int triggers(const engine::Animator& a, const std::string& name) {
+  int n = 0;
+  for (const auto& r : a.records())
+    if (r.name == name && r.kind == engine::Animator::RecordKind::Trigger) ++n;
+  return n;
+}
+
+TEST_F(CommandoRig, TheThirdPersonBodyIsTheRiggedSoldierWithTheGunActingWithTheWeapon) {
+  auto* body = game.engine().findFirst<kit::ThirdPersonCharacter>();
+  ASSERT_TRUE(body && body->model && body->gun && body->animator);
+  EXPECT_FALSE(body->model->activeInHierarchy());      // first person: no body in the way
+  EXPECT_NE(body->model->findChild("Hips"), nullptr);  // the joints the skinned mesh follows
+
+  ASSERT_EQ(game.run("press view\nwait 0.5\n"), 0) << game.errors();
+  EXPECT_TRUE(body->model->activeInHierarchy());
+  EXPECT_TRUE(body->gun->activeInHierarchy());
+  EXPECT_TRUE(weapon->muzzActive);
+  EXPECT_TRUE(body->animator->getBool("aim"));  // the gun at the ready
+
+  int bullets = weapon->bulletsLeft;
+  ASSERT_EQ(game.run("hold fire 0.1\nwait 0.3\n"), 0) << game.errors();
+  EXPECT_LT(weapon->bulletsLeft, bullets);
+  EXPECT_GE(triggers(*body->animator, "Fire"), 1);
+  ASSERT_EQ(game.run("press reload\nwait 0.5\n"), 0) << game.errors();
+  EXPECT_EQ(triggers(*body->animator, "Reload"), 1);
 }
 
 }  // namespace
