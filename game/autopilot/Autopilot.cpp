@@ -177,6 +177,8 @@ struct Autopilot::Mind {
   std::vector<bool> visited;
   double pathMadeAt = -100;
   bool towardMap = false;  // the way leads to an enemy seen on the mini map, who may be moving
+  std::optional<Vec3> mapDot, mapGoal;  // where the map showed him (on the ground) and where the way ends
+  float climb = 0;              // metres above the ground the place over the dot is looked for
   Vec3 stuckFrom;
   double stuckCheck = 0;
   float scanTurned = 0;
@@ -620,12 +622,16 @@ struct Autopilot::Mind {
       chosen = &*std::min_element(seen.begin(), seen.end(), [](const Seen& a, const Seen& b) {
         return a.angle + a.distance * 0.2f < b.angle + b.distance * 0.2f;
       });
+      // One of a group, where the last target was just seen: the same fight, the eyes already there.
+      bool sameFight = target && lastSeenAt && now() - lastSeenTime < 1 && distance(chosen->point, *lastSeenAt) < 3;
       target = chosen->npc;
-      targetSince = harmedAt = now();
       targetHealth = target->hitPoints;
-      chase.clear();
-      float err = skill.aimErrorDegrees;
-      aimOffset = {random.range(-err, err), random.range(-err, err)};
+      if (!sameFight) {
+        targetSince = harmedAt = now();
+        chase.clear();
+        float err = skill.aimErrorDegrees;
+        aimOffset = {random.range(-err, err), random.range(-err, err)};
+      }
     }
     if (target && (target->dead || target->hitPoints <= 0)) target = {};
     if (target && target->hitPoints < targetHealth) {
@@ -776,11 +782,20 @@ struct Autopilot::Mind {
       towardMap = false;
       if (lastHealth >= 0 && lastHealth < kHurtHealth) goal = nearest(healthPickups, feet);
       if (!goal && outOfAmmo) goal = nearest(gunPickups, feet);
-      // The mini map tells where the nearest enemy is now; without one there, where one was last seen.
+      // Where an enemy was seen a moment ago; else the mini map tells where the nearest enemy is
+      // now; without one there, where one was last seen.
+      if (!goal && lastSeenAt && now() - lastSeenTime < 3) goal = *lastSeenAt;
       if (!goal) {
         if (auto onMap = enemyOnMap(feet)) {
-          if (auto q = mesh->nearestPoint(*onMap, 6)) goal = *q;
+          // Come to where the map showed him without seeing him: he is above, on a roof or a
+          // floor up. The walkable place over the dot is tried next, a storey higher each time.
+          if (!mapDot || distance(*mapDot, *onMap) > 4) climb = 0;
+          else if (mapGoal && distance(feet, *mapGoal) < 3) climb = std::min(climb + 3, 21.0f);
+          mapDot = onMap;
+          if (climb > 0) goal = mesh->nearestPoint(*onMap + Vec3{0, climb, 0}, 2.5f);
+          if (!goal) goal = mesh->nearestPoint(*onMap, 6);
           towardMap = goal.has_value();
+          mapGoal = goal;
         }
       }
       if (!goal && lastSeenAt && now() - lastSeenTime < 15) goal = *lastSeenAt;

@@ -1,6 +1,7 @@
 // The weapon inventory: slots, the starting weapon, the switching phase and the offhand throw.
 #include "platform/kit/WeaponInventory.h"
 
+#include "platform/engine/Saturate.h"
 #include "platform/kit/CarriedWeapon.h"
 #include "platform/kit/InputState.h"
 #include "platform/kit/PlayerWalker.h"
@@ -26,7 +27,9 @@ CarriedWeapon* WeaponInventory::carried(int slot) const {
 void WeaponInventory::onCreate() {
   if (!walker) walker = getInParent<PlayerWalker>();
   auto& settings = engine().settings();
-  startingSlot = sniperMode ? settings.getInt("gunSelected") + 1 : settings.getInt("SelectedGunIndex");
+  // Stored numbers can be anything: one past the largest stays the largest, which no slot has.
+  startingSlot = sniperMode ? engine::saturatingAdd(settings.getInt("gunSelected"), 1)
+                            : settings.getInt("SelectedGunIndex");
   // The gun taken on the gun screens is carried for the mission, beside what the rig gives.
   if (CarriedWeapon* w = carried(startingSlot)) w->pickUp();
   showOnly(startingSlot);

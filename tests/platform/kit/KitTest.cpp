@@ -3,6 +3,8 @@
 // the forward ray on physics.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "game/Registration.h"
 #include "platform/engine/nav/NavAgent.h"
 #include "platform/engine/physics/BoxCollider.h"
@@ -105,6 +107,31 @@ struct Kit : ::testing::Test {
 };
 
 }  // namespace
+
+// The stored slot picks the starting weapon; one outside the inventory, at either end of the int
+// range too, shows none.
+TEST_F(Kit, AStoredSlotOutsideTheInventoryShowsNoWeapon) {
+  makePlayer();
+  constexpr int kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::min();
+  struct Case {
+    bool sniper;
+    const char* key;
+    int stored, slot;
+  } cases[] = {{false, "SelectedGunIndex", 2, 2},  {false, "SelectedGunIndex", -5, -1},
+               {false, "SelectedGunIndex", kMax, -1}, {true, "gunSelected", 1, 2},
+               {true, "gunSelected", kMax, -1},       {true, "gunSelected", kMin, -1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + " " + std::to_string(c.stored));
+    h.settings().setInt("SelectedGunIndex", 0);
+    h.settings().setInt("gunSelected", 0);
+    h.settings().setInt(c.key, c.stored);
+    inventory->sniperMode = c.sniper;
+    inventory->onCreate();
+    EXPECT_EQ(inventory->currentSlot, c.slot);
+    for (std::size_t i = 0; i < weapons.size(); ++i)
+      EXPECT_EQ(weapons[i]->object().activeSelf(), static_cast<int>(i) == c.slot);
+  }
+}
 
 TEST_F(Kit, TheInventoryHidesEverythingWhileSwitchingThenSetsTheNewWeaponUp) {
   makePlayer();
