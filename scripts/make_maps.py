@@ -748,11 +748,13 @@ def weapon(slot):
               "unzoomXPosition": 0, "unzoomYPosition": 0, "zoomXPosition": -0.22, "zoomYPosition": 0.11,
               "zoomZPosition": 0.1, "backstabXPosition": -0.05, "backstabYPosition": -0.06,
               "backstabZPosition": 0.08, "sprintXPosition": 0.06, "sprintYPosition": -0.04,
-              # The third-person body fires with its own animator and its gun's flash.
-              "PlayerModelAnim": "#tpmodel:Animator", "TPmuzzleRenderer": "#tpflash:ShapeRenderer"}
+              # The third-person body acts with its own animator.
+              "PlayerModelAnim": "#tpmodel:Animator"}
     melee = gun["fields"].get("meleeSwingDelay", 0) > 0
     thrown = gun["fields"].get("projectilePoolIndex", 0) != 0
     length = 0.25 if melee or thrown else 0.7
+    if not melee and not thrown:
+        fields["TPmuzzleRenderer"] = "#tpflash%d:ShapeRenderer" % slot  # the flash at the body's gun
     effects = []
     if not melee and not thrown:
         # Every gun throws shells from its right side and smokes at the muzzle and, after a string,
@@ -813,30 +815,36 @@ POOL = [None, "Thrown Grenade", "Bullet Mark", "Shell", "Tracer"]
 GRENADE_POOL, MARK_POOL, SHELL_POOL, TRACER_POOL = 1, 2, 3, 4
 
 
-def hand_gun():
-    """The rifle in the third-person body's right hand, its barrel along the hand (the arm's -y), and
-    its muzzle flash."""
-    return {"name": "Gun", "id": "tpgun", "position": [0, -0.1, 0.03], "rotation": [90, 0, 0],
-            "components": [{"type": "MeshRenderer", "fields": {"model": "models/guns/storm_rifle.glb"}}],
-            "children": [{"name": "Muzzle Flash", "id": "tpflash", "position": [0, 0.02, 0.5], "scale": [0.35, 0.35, 0.35],
-                          "components": [{"type": "ShapeRenderer",
-                                          "fields": {"shape": "sprite", "color": [1, 0.8, 0.3, 1],
-                                                     "materials": [{"_EmissionColor": [2.2, 1.6, 0.8]}]}}]}]}
+def hand_gun(slot):
+    """Slot `slot`'s weapon in the third-person body's right hand, its barrel along the hand (the
+    arm's -y), with a muzzle flash for a gun; the body shows the one of the current slot."""
+    if slot not in GUNS:
+        return {"name": "Slot %d" % slot, "active": False}
+    gun = GUNS[slot]
+    melee = gun["fields"].get("meleeSwingDelay", 0) > 0
+    thrown = gun["fields"].get("projectilePoolIndex", 0) != 0
+    flash = [] if melee or thrown else [
+        {"name": "Muzzle Flash", "id": "tpflash%d" % slot, "position": [0, 0.02, 0.4], "scale": [0.35, 0.35, 0.35],
+         "components": [{"type": "ShapeRenderer", "fields": {"shape": "sprite", "color": [1, 0.8, 0.3, 1],
+                                                             "materials": [{"_EmissionColor": [2.2, 1.6, 0.8]}]}}]}]
+    return {"name": gun["name"], "active": False, "position": [0, -0.1, 0.03], "rotation": [90, 0, 0],
+            "components": [{"type": "MeshRenderer", "fields": {"model": "models/guns/%s.glb" % slug(gun["name"])}}],
+            "children": flash}
 
 
 def third_person_body():
     """The player as the third-person view shows it: the soldiers' rigged body (no hit boxes: the
-    player is hit through its controller), posed by its animator, with a rifle in its hands."""
+    player is hit through its controller), posed by its animator, with the current weapon in its hands."""
     joints = joint_tree(None)
 
     def attach(nodes):
         for n in nodes:
             if n["name"] == "Hand_R":
-                n["children"].append(hand_gun())
+                n["children"].append({"name": "Guns", "id": "tpguns", "children": [hand_gun(i) for i in range(26)]})
             attach(n.get("children", []))
     attach(joints)
     return {"name": "Third Person Body", "components": [{"type": "ThirdPersonCharacter", "fields": {
-                "model": "#tpmodel", "gun": "#tpgun", "animator": "#tpmodel:Animator", "camera": "#camera:PlayerCamera"}}],
+                "model": "#tpmodel", "guns": "#tpguns", "animator": "#tpmodel:Animator", "camera": "#camera:PlayerCamera"}}],
             "children": [{"name": "Model", "id": "tpmodel", "active": False, "components": look("soldier"),
                           "children": joints}]}
 

@@ -27,10 +27,20 @@ void ThirdPersonCharacter::onUpdate() {
   bool shown = camera && camera->thirdPersonActive;
   if (model && model->activeSelf() != shown) model->setActive(shown);
   auto* controller = getInParent<PlayerController>();
+  if (controller && controller->inventory) holdSlot(controller->inventory->currentSlot);
   limitWeapon(controller && controller->inventory ? controller->inventory->currentCarried() : nullptr, shown);
   float now = static_cast<float>(time().time);
   pose = actionPose(now);
   if (model) model->transform.setLocalRotation(rest_ * engine::Quat::euler(pose));
+}
+
+void ThirdPersonCharacter::holdSlot(int slot) {
+  if (!guns) return;
+  engine::SceneObject* held = slot >= 0 ? guns->transform.child(static_cast<std::size_t>(slot)) : nullptr;
+  if (gun.get() == held) return;
+  if (gun) gun->setActive(false);
+  if (held) held->setActive(true);
+  gun = held;
 }
 
 void ThirdPersonCharacter::limitWeapon(CarriedWeapon* weapon, bool shown) const {
@@ -106,6 +116,7 @@ Vec3 ThirdPersonCharacter::actionPose(float now) {
 void ThirdPersonCharacter::describe(engine::Describe<ThirdPersonCharacter>& d) {
   d.field("model", &ThirdPersonCharacter::model)
       .field("gun", &ThirdPersonCharacter::gun)
+      .field("guns", &ThirdPersonCharacter::guns)
       .field("animator", &ThirdPersonCharacter::animator)
       .field("camera", &ThirdPersonCharacter::camera)
       .field("walker", &ThirdPersonCharacter::walker)

@@ -24,6 +24,9 @@ class ThirdPersonCharacter : public engine::Component {
  public:
   engine::Ref<engine::SceneObject> model;  // shown in the third-person view only
   engine::Ref<engine::SceneObject> gun;    // the gun in the body's hands; without one, effects wait
+  // The weapons the hands can hold, one child per inventory slot: the current slot's is shown and
+  // becomes `gun` (none while switching). Empty: `gun` is what was set.
+  engine::Ref<engine::SceneObject> guns;
   // Gets "Speed", "run" (sprinting), "Crouch", "Prone", "aim" (the gun at the ready), the trigger
   // "Reload" as a reload starts, and the weapon's "WeaponType", "Shooting", "Pulling", "Blocking".
   engine::Ref<engine::Animator> animator;
@@ -42,6 +45,7 @@ class ThirdPersonCharacter : public engine::Component {
  private:
   engine::Vec3 actionPose(float now);
   void limitWeapon(CarriedWeapon* weapon, bool shown) const;
+  void holdSlot(int slot);
   engine::Quat rest_;
   bool shooting_ = false, striking_ = false, swingRight_ = false, pump_ = false, bash_ = false;
   float shotAt_ = -1, swingAt_ = -1, swingLength_ = 0, strikeAt_ = -1;

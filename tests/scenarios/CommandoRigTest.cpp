@@ -1,7 +1,7 @@
 // The player's rig on a commando map. Aiming down the sights: a tap of the on-screen AIM button
 // brings the gun to the eye and narrows the view to the gun's zoom, the next tap lowers it; the
 // mouse's right button (the scope control) aims while it is held. The third-person view: the
-// soldiers' rigged body with a rifle in its hands, shown only in that view, holding the gun at the
+// soldiers' rigged body with the carried weapon in its hands, shown only in that view, holding the gun at the
 // ready, firing and reloading with the weapon and letting its muzzle effects play at the gun.
 #include <gtest/gtest.h>
 
@@ -111,6 +111,7 @@ TEST_F(CommandoRig, TheThirdPersonBodyIsTheRiggedSoldierWithTheGunActingWithTheW
   EXPECT_TRUE(body->gun->activeInHierarchy());
   EXPECT_TRUE(weapon->muzzActive);
   EXPECT_TRUE(body->animator->getBool("aim"));  // the gun at the ready
+  EXPECT_EQ(body->gun->name, controller->inventory->currentWeapon()->name);  // the weapon carried
 
   int bullets = weapon->bulletsLeft;
   ASSERT_EQ(game.run("hold fire 0.1\nwait 0.3\n"), 0) << game.errors();
@@ -118,6 +119,12 @@ TEST_F(CommandoRig, TheThirdPersonBodyIsTheRiggedSoldierWithTheGunActingWithTheW
   EXPECT_GE(triggers(*body->animator, "Fire"), 1);
   ASSERT_EQ(game.run("press reload\nwait 0.5\n"), 0) << game.errors();
   EXPECT_EQ(triggers(*body->animator, "Reload"), 1);
+
+  ASSERT_EQ(game.run("wait 2\npress weaponswitch\nwait 1\n"), 0) << game.errors();
+  engine::SceneObject* next = controller->inventory->currentWeapon();
+  ASSERT_NE(next, &weapon->object());
+  EXPECT_EQ(body->gun->name, next->name);  // the hands take up the next weapon
+  EXPECT_TRUE(body->gun->activeInHierarchy());
 }
 
 }  // namespace
