@@ -67,12 +67,7 @@ void GunSelecltionScript::applyGunState() {
   setShown(buybutton, !owned);
 }
 
-// Guns are bought in the gun shop, which sells gun 1 for the same price: the locked gun's buy button
-// leads there rather than nowhere.
-void GunSelecltionScript::Buy() {
-  playSound(&SoundManager::OnButtonPressedSound);
-  frontend::goToScene(engine(), "CharacterSelection");
-}
+void GunSelecltionScript::Buy() { playSound(&SoundManager::OnButtonPressedSound); }
 
 void GunSelecltionScript::GobackToMenu() {
   playSound(&SoundManager::OnButtonPressedSound);

@@ -127,11 +127,7 @@ void GunSelection::ShowPrivacypolicy() {
   frontend::openNamedLink(engine(), "privacy1");
 }
 
-// The store button leads to the gun shop, where guns are bought with the currency.
-void GunSelection::Store() {
-  playSound(&SoundManager::PlayBackNextClick);
-  frontend::goToScene(engine(), "CharacterSelection");
-}
+void GunSelection::Store() { playSound(&SoundManager::PlayBackNextClick); }
 void GunSelection::ShowRewardedVideo() { frontend::watchVideoForCoins(*this, videoCoins); }
 
 void GunSelection::describe(engine::Describe<GunSelection>& d) {

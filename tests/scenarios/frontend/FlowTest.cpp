@@ -131,7 +131,6 @@ TEST(FrontendFlow, EveryButtonLeadsToItsScene) {
       {"LevelSelection", "Store", "GunSelection"},
       {"LevelSelection", "BacktoMenu", "ModeSelection"},
       {"GunStore", "BackTOGunSlection", "LevelSelection"},
-      {"GunStore", "Store", "CharacterSelection"},
       {"GunSelection", "GobackToMenu", "MainMenu"},
       {"GunSelection", "GoToNext", "CharacterSelection"},
       {"CharacterSelection", "GoTOGameplay", "LevelSelection"},

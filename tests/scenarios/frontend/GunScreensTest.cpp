@@ -138,14 +138,6 @@ TEST(GunCarousel, EachGunInViewStoresItsSlotAndTheEndsDoNothing) {
   EXPECT_EQ(game.run("expect label GunCarousel GunSelecltionScript.PriceText $ 300"), 0) << game.errors();
 }
 
-TEST(GunCarousel, TheLockedGunsBuyButtonLeadsToTheGunShop) {
-  FrontendGame game;
-  EXPECT_EQ(game.run("load GunSelection\ntap NextGun\nwait 0.6\ntap Buy\nframes 1\nexpect scene CharacterSelection\n"
-                     "expect int BuyGun1 0"),
-            0)
-      << game.errors();
-}
-
 TEST(GunCarousel, NextGunSlidesTheGunOutAndTheNextInOverHalfASecond) {
   FrontendGame game;
   game.open("GunSelection");
