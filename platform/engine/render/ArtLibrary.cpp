@@ -2,8 +2,8 @@
 #include "platform/engine/render/ArtLibrary.h"
 
 #include "platform/engine/content/ContentError.h"
-#include "platform/engine/content/ContentPaths.h"
 #include "platform/engine/content/ContentLimits.h"
+#include "platform/engine/content/ContentPaths.h"
 #include "platform/engine/render/ModelLoader.h"
 #include "platform/engine/render/PngDecode.h"
 
@@ -12,7 +12,7 @@ namespace engine {
 std::shared_ptr<const Model> ArtLibrary::model(const std::string& path) {
   if (auto it = models_.find(path); it != models_.end()) return it->second;
   if (!isModelPath(path)) throw ContentError({path, {}, {}, {}}, "not a model path (models/NAME.glb)");
-  auto m = loadModel(contentDir_ / path, path);
+  auto m = loadModel(contentDir_ / path, path, &images_);
   models_.emplace(path, m);
   return m;
 }
@@ -46,7 +46,8 @@ std::shared_ptr<const Texture> ArtLibrary::texture(const std::string& path) {
   std::string error;
   if (!decodePng(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), image, error))
     throw ContentError({path, {}, {}, {}}, error);
-  auto t = std::make_shared<const Texture>(Texture::withMips(image.width, image.height, std::move(image.rgba)));
+  auto t =
+      std::make_shared<const Texture>(Texture::withMips(image.width, image.height, std::move(image.rgba)));
   textures_.emplace(path, t);
   return t;
 }

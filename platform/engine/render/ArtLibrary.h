@@ -10,6 +10,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/render/Model.h"
+#include "platform/engine/render/ModelLoader.h"
 #include "platform/engine/render/Texture.h"
 
 namespace engine {
@@ -32,14 +33,15 @@ class ArtLibrary : public EngineService {
   // The picture an Image's sprite names: "textures/ui/NAME.png".
   static std::string spritePath(std::string_view sprite);
 
-
  private:
   template <class T>
-  std::shared_ptr<const T> orLog(const std::string& path, Log& log, std::shared_ptr<const T> (ArtLibrary::*load)(const std::string&));
+  std::shared_ptr<const T> orLog(const std::string& path, Log& log,
+                                 std::shared_ptr<const T> (ArtLibrary::*load)(const std::string&));
 
   std::filesystem::path contentDir_;
   std::map<std::string, std::shared_ptr<const Model>> models_;
   std::map<std::string, std::shared_ptr<const Texture>> textures_;
+  DecodedImages images_;                // the pictures embedded in the models, decoded once
   std::map<std::string, bool> failed_;  // logged already, by path
 };
 

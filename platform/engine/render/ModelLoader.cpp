@@ -25,9 +25,19 @@ std::uint32_t readU32(const std::string& b, std::size_t at) {
   return v;  // the format is little-endian, as are the machines the game runs on
 }
 
+// What the image callback learnt while the parser read the file: the pixels the file's images may
+// still take, and which images were found already decoded or are new to the shared pictures.
+struct ImageReading {
+  std::uint64_t pixelsLeft = kMaxImagePixels;
+  DecodedImages* shared = nullptr;
+  std::map<int, const Texture*> found;  // by image index
+  std::map<int, std::string> fresh;     // the encoded bytes of images decoded here, by image index
+};
+
 class Builder {
  public:
-  Builder(const gl::Model& g, const std::string& display) : g_(g), display_(display) {}
+  Builder(const gl::Model& g, const std::string& display, const ImageReading& images)
+      : g_(g), display_(display), images_(images) {}
 
   std::shared_ptr<Model> build() {
     auto m = std::make_shared<Model>();
@@ -37,9 +47,17 @@ class Builder {
                   place, "nodes, meshes, materials, images, skins and clips");
     for (const gl::Animation& a : g_.animations) budget_.spend(a.channels.size(), place, "clip channels");
     nodes(*m);
-    for (const gl::Image& image : g_.images) {
+    for (std::size_t i = 0; i < g_.images.size(); ++i) {
+      const int index = static_cast<int>(i);
+      if (auto hit = images_.found.find(index); hit != images_.found.end()) {
+        m->textures.push_back(*hit->second);
+        continue;
+      }
+      const gl::Image& image = g_.images[i];
       if (image.image.empty()) fail("image " + quote(image.name) + " has no pixels");
       m->textures.push_back(Texture::withMips(image.width, image.height, image.image));
+      if (auto encoded = images_.fresh.find(index); images_.shared && encoded != images_.fresh.end())
+        images_.shared->add(encoded->second, m->textures.back());
     }
     for (const gl::Material& gm : g_.materials) m->materials.push_back(material(gm));
     for (const gl::Mesh& gm : g_.meshes) m->meshes.push_back(mesh(gm));
@@ -374,18 +392,38 @@ class Builder {
 
   const gl::Model& g_;
   const std::string& display_;
+  const ImageReading& images_;
   std::vector<int> remap_;
   std::size_t vertices_ = 0, indices_ = 0;
   BuildBudget budget_;
 };
 
-// `pixelsLeft` is what the model's images may still take together.
-bool decodeImage(gl::Image* image, const int, std::string* err, std::string*, int, int,
-                 const unsigned char* bytes, int size, void* pixelsLeft) {
+// `reading` is the file's ImageReading. A picture decoded before counts against the file's pixels
+// as if it were decoded again.
+bool decodeImage(gl::Image* image, const int index, std::string* err, std::string*, int, int,
+                 const unsigned char* bytes, int size, void* reading) {
+  auto& r = *static_cast<ImageReading*>(reading);
+  if (size < 0) return false;
+  std::string_view encoded(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(size));
+  if (const Texture* known = r.shared ? r.shared->find(encoded) : nullptr) {
+    std::uint64_t pixels = std::uint64_t(known->width) * std::uint64_t(known->height);
+    if (pixels > r.pixelsLeft) {
+      *err = tooManyPixels(known->width, known->height);
+      return false;
+    }
+    r.pixelsLeft -= pixels;
+    r.found[index] = known;
+    image->width = known->width;
+    image->height = known->height;
+    image->component = 4;
+    image->bits = 8;
+    image->pixel_type = TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE;
+    return true;
+  }
   DecodedImage decoded;
-  auto& left = *static_cast<std::uint64_t*>(pixelsLeft);
-  if (size < 0 || !decodePng(bytes, static_cast<std::size_t>(size), decoded, *err, left)) return false;
-  left -= std::uint64_t(decoded.width) * std::uint64_t(decoded.height);
+  if (!decodePng(bytes, static_cast<std::size_t>(size), decoded, *err, r.pixelsLeft)) return false;
+  r.pixelsLeft -= std::uint64_t(decoded.width) * std::uint64_t(decoded.height);
+  if (r.shared) r.fresh[index] = std::string(encoded);
   image->width = decoded.width;
   image->height = decoded.height;
   image->component = 4;
@@ -428,22 +466,34 @@ void checkContainer(const std::string& bytes, const std::string& display) {
 
 }  // namespace
 
-std::shared_ptr<const Model> parseModel(const std::string& bytes, const std::string& display) {
+const Texture* DecodedImages::find(std::string_view encoded) const {
+  auto it = byEncoded_.find(encoded);
+  return it == byEncoded_.end() ? nullptr : &it->second;
+}
+
+void DecodedImages::add(std::string_view encoded, const Texture& texture) {
+  byEncoded_.emplace(std::string(encoded), texture);
+}
+
+std::shared_ptr<const Model> parseModel(const std::string& bytes, const std::string& display,
+                                        DecodedImages* images) {
   checkContainer(bytes, display);
   gl::TinyGLTF reader;
-  std::uint64_t pixelsLeft = kMaxImagePixels;
-  reader.SetImageLoader(&decodeImage, &pixelsLeft);
+  ImageReading reading;
+  reading.shared = images;
+  reader.SetImageLoader(&decodeImage, &reading);
   reader.SetFsCallbacks({&noFileExists, &sameFilePath, &noFileRead, &noFileWrite, nullptr});
   gl::Model g;
   std::string err, warn;
   if (!reader.LoadBinaryFromMemory(&g, &err, &warn, reinterpret_cast<const unsigned char*>(bytes.data()),
                                    static_cast<unsigned int>(bytes.size())))
     throw ContentError({display, {}, {}, {}}, err.empty() ? "not a readable glTF file" : err);
-  return Builder(g, display).build();
+  return Builder(g, display, reading).build();
 }
 
-std::shared_ptr<const Model> loadModel(const std::filesystem::path& file, const std::string& display) {
-  return parseModel(readContentBytes(file, display), display);
+std::shared_ptr<const Model> loadModel(const std::filesystem::path& file, const std::string& display,
+                                       DecodedImages* images) {
+  return parseModel(readContentBytes(file, display), display, images);
 }
 
 }  // namespace engine

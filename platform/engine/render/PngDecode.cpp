@@ -5,6 +5,12 @@
 
 namespace engine {
 
+std::string tooManyPixels(std::uint64_t width, std::uint64_t height) {
+  return "image of " + std::to_string(width) + "×" + std::to_string(height) +
+         " pixels; the file's images may have at most " + std::to_string(kMaxImagePixels) +
+         " pixels together";
+}
+
 bool decodePng(const unsigned char* bytes, std::size_t size, DecodedImage& out, std::string& error,
                std::uint64_t maxPixels) {
   png_image image{};
@@ -23,9 +29,7 @@ bool decodePng(const unsigned char* bytes, std::size_t size, DecodedImage& out, 
   }
   if (std::uint64_t{image.width} * image.height > maxPixels) {
     png_image_free(&image);
-    error = "image of " + std::to_string(image.width) + "×" + std::to_string(image.height) +
-            " pixels; the file's images may have at most " + std::to_string(kMaxImagePixels) +
-            " pixels together";
+    error = tooManyPixels(image.width, image.height);
     return false;
   }
   image.format = PNG_FORMAT_RGBA;

@@ -15,6 +15,9 @@ struct DecodedImage {
   std::vector<std::uint8_t> rgba;  // rows from the top
 };
 
+// The error for an image of `width` × `height` that passes what the file's images may still take.
+std::string tooManyPixels(std::uint64_t width, std::uint64_t height);
+
 // Decodes to RGBA; false with `error` set when the bytes are no PNG, a side passes kMaxTextureSide or
 // the image has more than `maxPixels` pixels.
 bool decodePng(const unsigned char* bytes, std::size_t size, DecodedImage& out, std::string& error,

@@ -320,6 +320,22 @@ TEST(Models, ImagesPastTheSizeCapAreRefusedBeforeTheirPixelsAreRead) {
   EXPECT_TRUE(decodePng(data, bytes.size(), image, error, 16)) << error;
 }
 
+TEST(Models, APictureSharedByModelsIsDecodedOnceAndGivesEachTheSamePixels) {
+  DecodedImages shared;
+  const std::string guns[] = {"models/guns/burst_rifle.glb", "models/guns/elite_rifle.glb",
+                              "models/guns/burst_rifle.glb"};
+  for (const std::string& gun : guns) {
+    auto alone = loadModel(kContent / gun, gun);
+    auto withShared = loadModel(kContent / gun, gun, &shared);
+    ASSERT_FALSE(alone->textures.empty()) << gun;
+    ASSERT_EQ(withShared->textures.size(), alone->textures.size()) << gun;
+    for (std::size_t i = 0; i < alone->textures.size(); ++i) {
+      EXPECT_EQ(withShared->textures[i].width, alone->textures[i].width) << gun;
+      EXPECT_EQ(withShared->textures[i].levels, alone->textures[i].levels) << gun << " image " << i;
+    }
+  }
+}
+
 TEST(Models, TheArtLibraryLoadsEachFileOnceAndOnlyFromItsFolders) {
   harness::Harness h;
   ArtLibrary& art = addArt(h.engine(), kContent);
