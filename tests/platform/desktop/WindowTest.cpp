@@ -117,6 +117,20 @@ class GameWindow : public ::testing::Test {
     SDL_PushEvent(&e);
   }
 
+  // A finger's tap at the top middle of the screen, clear of every control, read by the window.
+  void tapFinger() {
+    SDL_Event finger{};
+    finger.type = SDL_FINGERDOWN;
+    finger.tfinger.touchId = 1;
+    finger.tfinger.fingerId = 1;
+    finger.tfinger.x = 0.5f;
+    finger.tfinger.y = 0.05f;
+    SDL_PushEvent(&finger);
+    finger.type = SDL_FINGERUP;
+    SDL_PushEvent(&finger);
+    window->pollEvents();
+  }
+
   std::unique_ptr<desktop::VirtualDisplay> display_;
   harness::Harness h;
   std::unique_ptr<desktop::Presenter> window;
@@ -383,15 +397,7 @@ TEST_F(GameWindow, TheKeysAreHintedOnceTheFirstTimeThePlayerTakesToThem) {
   h.advance(9);
   EXPECT_TRUE(near(strip(), plain, 0.02f)) << "and goes after a while";
   // A finger brings the controls back; the keys again hide them without a second hint.
-  SDL_Event finger{};
-  finger.type = SDL_FINGERDOWN;
-  finger.tfinger.touchId = 1;
-  finger.tfinger.x = 0.5f;
-  finger.tfinger.y = 0.05f;
-  SDL_PushEvent(&finger);
-  finger.type = SDL_FINGERUP;
-  SDL_PushEvent(&finger);
-  window->pollEvents();
+  tapFinger();
   ASSERT_FALSE(window->touchControlsHidden());
   key(SDL_KEYDOWN);
   h.frames(1);
@@ -431,16 +437,7 @@ TEST_F(GameWindow, OnScreenControlsGiveWayToTheKeysAndComeBackForAFinger) {
   key.type = SDL_KEYUP;
   SDL_PushEvent(&key);
 
-  SDL_Event finger{};
-  finger.type = SDL_FINGERDOWN;
-  finger.tfinger.touchId = 1;
-  finger.tfinger.fingerId = 1;
-  finger.tfinger.x = 0.5f;
-  finger.tfinger.y = 0.05f;
-  SDL_PushEvent(&finger);
-  finger.type = SDL_FINGERUP;
-  SDL_PushEvent(&finger);
-  window->pollEvents();
+  tapFinger();
   EXPECT_FALSE(window->touchControlsHidden());
   EXPECT_TRUE(near(face(), shown, 0.03f));
 }
