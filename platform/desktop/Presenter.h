@@ -63,6 +63,9 @@ class Presenter {
   // Window pixels per unit of the UI's layout: below 1 where the window is smaller than the
   // 1280 × 720 the screens are laid out for, so they shrink to fit instead of being cut off.
   float uiScale() const { return uiScale_; }
+  // The size the UI is laid out in.
+  int layoutWidth() const { return uiWidth_; }
+  int layoutHeight() const { return uiHeight_; }
 
  private:
   class FrameHook;

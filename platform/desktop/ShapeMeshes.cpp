@@ -91,8 +91,9 @@ void cylinder(std::vector<float>& out) {
   }
 }
 
-// Position and normal, six floats a vertex, three vertices a triangle.
-std::vector<float> shapeTriangles(engine::Shape shape) {
+}  // namespace
+
+std::vector<float> ShapeMeshes::build(engine::Shape shape) {
   std::vector<float> out;
   switch (shape) {
     case engine::Shape::Box:
@@ -119,12 +120,10 @@ std::vector<float> shapeTriangles(engine::Shape shape) {
   return out;
 }
 
-}  // namespace
-
 ShapeMeshes::ShapeMeshes() {
   std::vector<float> all;
   for (std::size_t i = 0; i < ranges_.size(); ++i) {
-    std::vector<float> t = shapeTriangles(static_cast<engine::Shape>(i));
+    std::vector<float> t = build(static_cast<engine::Shape>(i));
     ranges_[i] = {static_cast<GLint>(all.size() / 6), static_cast<GLsizei>(t.size() / 6)};
     all.insert(all.end(), t.begin(), t.end());
   }
