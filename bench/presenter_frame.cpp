@@ -209,7 +209,7 @@ class Bench {
 
 struct Options {
   bool quick = false;
-  std::string quality = "HIGH";
+  desktop::Quality quality = desktop::Quality::High;
 };
 
 std::vector<Row> measure(int width, int height, const Options& options) {
@@ -220,6 +220,7 @@ std::vector<Row> measure(int width, int height, const Options& options) {
   po.window.width = width;
   po.window.height = height;
   po.audio = false;
+  po.quality = options.quality;
   desktop::Presenter window(e, po);
   bench::ReferenceFrame reference(window.width(), window.height(), desktop::kDefaultFontFile);
   Bench b(e, window, reference);
@@ -251,8 +252,14 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--quick") == 0)
       options.quick = true;
-    else if (std::strcmp(argv[i], "--quality") == 0 && i + 1 < argc)
-      options.quality = argv[++i];
+    else if (auto level = std::strcmp(argv[i], "--quality") == 0 && i + 1 < argc
+                              ? desktop::parseQuality(argv[++i])
+                              : std::nullopt)
+      options.quality = *level;
+    else {
+      std::fprintf(stderr, "usage: %s [--quick] [--quality LOW|MEDIUM|HIGH]\n", argv[0]);
+      return 2;
+    }
   }
   std::string why;
   auto display = desktop::VirtualDisplay::start(why, 2400, 1080);
@@ -271,7 +278,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::printf("quality %s; wall ms a frame (median, glFinish), reference = same triangles uncut, 1 texture, 1 light\n",
-              options.quality.c_str());
+              std::string(desktop::qualityName(options.quality)).c_str());
   std::printf("| pose | size | ours ms | reference ms | ratio | calls | ref calls | triangles | ref triangles | "
               "most allocs |\n|---|---|---|---|---|---|---|---|---|---|\n");
   bool failed = false;

@@ -444,9 +444,36 @@ void SceneDrawer::gatherLights(const engine::Engine& engine, Vec3 eye, engine::Q
     d = d.normalized();
     lights_.push_back({{0, 0, 0, 2}, {d.x, d.y, d.z, 0}, {0.65f, 0.65f, 0.65f, 0}, nullptr, 1});
   }
-  // Strongest first, the gathering order breaking ties: each copy takes the first that reach it.
-  std::stable_sort(lights_.begin(), lights_.end(),
-                   [](const LightData& a, const LightData& b) { return a.weight > b.weight; });
+  // Strongest first, the gathering order breaking ties (an insertion sort: a handful, in place):
+  // each copy takes the first that reach it.
+  for (std::size_t i = 1; i < lights_.size(); ++i)
+    for (std::size_t j = i; j > 0 && lights_[j - 1].weight < lights_[j].weight; --j)
+      std::swap(lights_[j - 1], lights_[j]);
+}
+
+void SceneDrawer::keepRoom() {
+  std::size_t total = 0;
+  auto keep = [&](std::vector<Instance>& list, std::size_t room) {
+    if (list.capacity() < room) list.reserve(room);
+    total += room;
+  };
+  for (std::size_t s = 0; s < kShapes; ++s) {
+    keep(opaque_[s], shapeRoom_[s]);
+    keep(casting_[s], shapeRoom_[s]);
+    shapeRoom_[s] = 0;
+  }
+  for (auto [lists, room] : {std::pair{&partInstances_, &partRoom_}, std::pair{&skinnedInstances_, &skinnedRoom_}}) {
+    room->resize(lists->size() / 2);
+    for (std::size_t p = 0; p < room->size(); ++p) {
+      keep((*lists)[p * 2], (*room)[p]);
+      keep((*lists)[p * 2 + 1], (*room)[p]);
+      (*room)[p] = 0;
+    }
+  }
+  if (translucent_.capacity() < translucentRoom_) translucent_.reserve(translucentRoom_);
+  total += translucentRoom_;
+  translucentRoom_ = 0;
+  if (uploaded_.capacity() < total) uploaded_.reserve(total);
 }
 
 void SceneDrawer::chooseLights(Vec3 centre, float radius, Instance& copy) const {
@@ -494,6 +521,7 @@ void SceneDrawer::gather(const engine::Engine& engine, Vec3 eye, Vec3 forward) {
       return;
     }
     auto shape = static_cast<std::size_t>(r.shape);
+    ++(c.a < 0.999f ? translucentRoom_ : shapeRoom_[shape]);
     Vec3 centre = t.position();
     float radius = shapeReach(r.shape) * largest(s);
     bool seen = view_.sees(centre, radius);
@@ -530,10 +558,9 @@ void SceneDrawer::addMesh(const engine::Engine& engine, engine::MeshRenderer& r,
     engine::ArtLibrary* art = engine::ArtLibrary::of(engine);
     if (!art) return;
     u = &models_.upload(art->model(r.model), [this] { enableInstanceAttributes(); });
-    for (auto* lists : {&partInstances_, &skinnedInstances_}) {
-      lists->resize(models_.parts().size() * 2);
-      for (auto& list : *lists) list.reserve(32);
-    }
+    for (auto* lists : {&partInstances_, &skinnedInstances_}) lists->resize(models_.parts().size() * 2);
+    partRoom_.resize(models_.parts().size());
+    skinnedRoom_.resize(models_.parts().size());
   }
   const engine::Transform& t = r.object().transform;
   const Mat4 body = modelMatrix(t.position(), t.rotation(), t.lossyScale());
@@ -558,6 +585,10 @@ void SceneDrawer::addMesh(const engine::Engine& engine, engine::MeshRenderer& r,
       float radius = joints ? p.radius * largestAxis(body) * 1.5f + 0.5f : p.radius * largestAxis(place);
       engine::Color colour = r.baseColor(p.material);
       bool clear = p.seeThrough || colour.a < 0.999f;
+      if (clear)
+        ++translucentRoom_;
+      else if (auto& room = joints ? skinnedRoom_ : partRoom_; static_cast<std::size_t>(part) < room.size())
+        ++room[static_cast<std::size_t>(part)];
       bool seen = view_.sees(centre, radius);
       bool casts = !clear && r.castShadows && shadowed_ && shadowView_.sees(centre, radius);
       if (!seen && !casts) continue;
@@ -896,6 +927,7 @@ void SceneDrawer::draw(const engine::Engine& engine, int width, int height, Quad
   if (shadowed_) fitShadow(env, *sun_, *camera, static_cast<float>(width) / static_cast<float>(height));
   gather(engine, eyePos, forward);
   gatherMeshes(engine, eyePos, forward);
+  keepRoom();
   upload();
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);

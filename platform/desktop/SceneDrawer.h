@@ -100,6 +100,9 @@ class SceneDrawer {
   void enableInstanceAttributes() const;
   // The frame's lights, strongest first (a light over the eye's shoulder where the scene has none).
   void gatherLights(const engine::Engine& engine, engine::Vec3 eye, engine::Quat eyeRotation);
+  // Room in every list for all the copies the scene could list there, culling aside (counted while
+  // gathering), so that what the view lets through never grows a list once the scene is drawn.
+  void keepRoom();
   // Lays the shape lists end to end in the instance buffer; `first` gets where each list starts.
   void upload();
   // The frame's joint matrices into the joint buffer.
@@ -158,6 +161,9 @@ class SceneDrawer {
   int jointBlock_ = kMaxJoints;    // matrices a window of the joint buffer holds
   int jointAlign_ = 1;             // matrices a window's start is a multiple of
   std::vector<Instance> uploaded_;
+  std::array<std::size_t, kShapes> shapeRoom_{};
+  std::vector<std::size_t> partRoom_, skinnedRoom_;  // by part
+  std::size_t translucentRoom_ = 0;
   std::vector<Sprite> glows_, puffs_;  // emissive sprites add light; plain ones and particles blend
   std::vector<LightData> lights_;
   const engine::Light* sun_ = nullptr;  // the brightest directional light that casts shadows
