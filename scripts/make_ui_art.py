@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes the pictures the menus and the HUD show through Image.sprite, in content/textures/ui:
-the coin, the cash note, the lock, the stars, the "new" badge, the mini map's arrow and the hurt cue. The pictures of guns and missions are rendered from
+the coin, the cash note, the lock, the stars, the "new" badge, the mini map's arrow, the hurt cue,
+the loading spinner and the hub's moon. The pictures of guns and missions are rendered from
 the models by scripts/make_art.py.
 
 Run with Debian's Python (/usr/bin/python3, which has PIL). Every file comes out byte for byte the
@@ -128,6 +129,33 @@ def damage_mark(size=64):
     img.save(path, optimize=False)
 
 
+def spinner():
+    """The loading spinner: a ring of twelve dots fading round from a bright head, so the picture
+    reads as turning once the UI rotates it (any turn of it looks like another moment)."""
+    img = canvas()
+    d = ImageDraw.Draw(img)
+    for k in range(12):
+        a = math.radians(k * 30)
+        fade = 1 - k / 12
+        r = 9 + 4 * fade
+        x, y = 64 + 46 * math.sin(a), 64 - 46 * math.cos(a)
+        d.ellipse([s(x - r), s(y - r), s(x + r), s(y + r)], fill=(255, 255, 255, int(round(40 + 215 * fade))))
+    done(img, "spinner")
+
+
+def moon():
+    """A full moon with darker seas and a soft glow round it, pale enough that the hub tints it."""
+    img = canvas()
+    d = ImageDraw.Draw(img)
+    for k in range(10):
+        g = 10 - k
+        d.ellipse([s(24 - g * 2), s(24 - g * 2), s(104 + g * 2), s(104 + g * 2)], fill=(255, 255, 255, 6 + k * 2))
+    d.ellipse([s(24), s(24), s(104), s(104)], fill=(250, 248, 232, 255))
+    for x, y, r in [(50, 48, 13), (76, 62, 9), (58, 80, 11), (84, 42, 6), (42, 70, 5)]:
+        d.ellipse([s(x - r), s(y - r), s(x + r), s(y + r)], fill=(230, 228, 212, 255))
+    done(img, "moon")
+
+
 def main():
     coin()
     cash()
@@ -137,6 +165,8 @@ def main():
     badge()
     map_arrows()
     damage_mark()
+    spinner()
+    moon()
 
 
 if __name__ == "__main__":
