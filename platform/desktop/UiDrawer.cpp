@@ -114,6 +114,17 @@ ScreenRect UiDrawer::adCloseBox(int width, int height) {
   return {static_cast<float>(width) - side - margin, static_cast<float>(height) - side - margin, side, side};
 }
 
+// A picture turned about its middle by its object's roll, counter-clockwise as the roll grows.
+void UiDrawer::turned(const ScreenRect& r, float roll, Color color, QuadBatch& batch) {
+  float a = roll * 3.14159265f / 180.0f, cs = std::cos(a), sn = std::sin(a);
+  engine::Vec2 c = r.center();
+  auto corner = [&](float dx, float dy) {
+    return engine::Vec3{c.x + dx * cs - dy * sn, c.y + dx * sn + dy * cs, 0};
+  };
+  float hw = r.width / 2, hh = r.height / 2;
+  batch.add(corner(-hw, -hh), corner(hw, -hh), corner(hw, hh), corner(-hw, hh), color);
+}
+
 void UiDrawer::box(const ScreenRect& r, Color color, QuadBatch& batch) {
   if (color.a <= 0) return;
   useTexture(0, false, batch);
@@ -193,9 +204,12 @@ void UiDrawer::element(engine::Engine& engine, const UiElement& e, QuadBatch& ba
     // A control under a finger lights up.
     if (touchButton && touchButton->isDown()) c.a = std::min(1.0f, c.a * 1.6f + 0.15f);
     float fill = engine::clamp01(image->fillAmount);
+    float roll = o.transform.eulerAngles().z;
     if (GLuint picture = image->sprite.empty() ? 0 : sprite(engine, image->sprite)) {
       useTexture(picture, true, batch);
-      if (c.a > 0) batch.rect(r.x, r.y, r.x + r.width * fill, r.y + r.height, c, {0, 0, fill, 1});
+      bool upright = std::abs(std::remainder(roll, 360.0f)) < 0.01f;
+      if (c.a > 0 && upright) batch.rect(r.x, r.y, r.x + r.width * fill, r.y + r.height, c, {0, 0, fill, 1});
+      if (c.a > 0 && !upright) turned(r, roll, c, batch);
     } else {
       box({r.x, r.y, r.width * fill, r.height}, c, batch);
     }
