@@ -10,8 +10,8 @@ namespace touch {
 namespace {
 
 constexpr std::array<std::string_view, kControlCount> kNames = {
-    "fire",  "reload",  "jump", "crouch", "sprint",       "melee", "firemode",
-    "light", "grenade", "aim",  "scope",  "weaponswitch", "prone", "view", "pause"};
+    "fire",    "reload", "jump",  "crouch",       "sprint", "melee", "firemode", "light",
+    "grenade", "aim",    "scope", "weaponswitch", "prone",  "view",  "pause"};
 
 }  // namespace
 

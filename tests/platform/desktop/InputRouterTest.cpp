@@ -119,8 +119,8 @@ TEST_F(InputRouterTest, AThumbOnFireMayDragToLookAndAFloatingStickCentresUnderIt
   stick->floating = true;
   send(finger(SDL_FINGERDOWN, 1, {1100, 200}));
   send(finger(SDL_FINGERMOTION, 1, {1080, 215}));
-  send(finger(SDL_FINGERDOWN, 2, {150, 160}));     // off the stick's middle: it centres here
-  send(finger(SDL_FINGERMOTION, 2, {150, 110}));   // half a push down
+  send(finger(SDL_FINGERDOWN, 2, {150, 160}));    // off the stick's middle: it centres here
+  send(finger(SDL_FINGERMOTION, 2, {150, 110}));  // half a push down
   frame();
   EXPECT_TRUE(controls.held(Control::Fire));
   EXPECT_NEAR(controls.lookPixels().x, -20, 1e-3f);

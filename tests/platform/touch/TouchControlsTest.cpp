@@ -7,15 +7,15 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
+#include "platform/engine/ui/Canvas.h"
+#include "platform/engine/ui/RectTransform.h"
+#include "platform/engine/ui/UiScreen.h"
 #include "platform/touch/LookArea.h"
 #include "platform/touch/MoveStick.h"
 #include "platform/touch/SafeAreaFrame.h"
 #include "platform/touch/TouchButton.h"
 #include "platform/touch/TouchControls.h"
 #include "platform/touch/TouchTypes.h"
-#include "platform/engine/ui/Canvas.h"
-#include "platform/engine/ui/RectTransform.h"
-#include "platform/engine/ui/UiScreen.h"
 #include "support/Harness.h"
 
 using namespace engine;
