@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -28,6 +27,7 @@ struct ColliderEntry {
   std::size_t index = 0;      // in the world's list
   bool joined = false;        // Bullet objects made; until then it waits for the next cast or step
   BodyEntry* body = nullptr;  // the rigid body it moves with
+  ColliderEntry* nextOnObject = nullptr;  // the object's next joined collider
   bool primary = false;       // the body is simulated with this collider's solid
   bool trigger = false;
   int layer = 0;
@@ -330,7 +330,9 @@ struct PhysicsWorld::Impl {
     e.layer = e.object->layer;
     e.own.setUserPointer(&e);
     e.joined = true;
-    onObject[e.object].push_back(&e);
+    ColliderEntry** tail = &e.object->physicsColliders_;
+    while (*tail) tail = &(*tail)->nextOnObject;
+    *tail = &e;
     bind(e);
   }
 
@@ -383,10 +385,12 @@ struct PhysicsWorld::Impl {
   void leave(ColliderEntry& e) {
     if (e.dirty) std::erase(dirty, &e);
     if (e.joined) {
-      if (auto it = onObject.find(e.object); it != onObject.end()) {
-        std::erase(it->second, &e);
-        if (it->second.empty()) onObject.erase(it);
-      }
+      for (ColliderEntry** link = &e.object->physicsColliders_; *link; link = &(*link)->nextOnObject)
+        if (*link == &e) {
+          *link = e.nextOnObject;
+          break;
+        }
+      e.nextOnObject = nullptr;
       if (e.primary) unsetPrimary(e);
       extractOwn(e);
       attach(e, nullptr);
@@ -501,19 +505,11 @@ struct PhysicsWorld::Impl {
     e.dirty = true;
     dirty.push_back(&e);
   }
-  // The colliders on the moved transforms' objects and everything below them.
+  // The colliders on the moved transforms' objects: a move lists everything below it too.
   void markMoved() {
     engine.takeMovedTransforms(moved);
-    for (Transform* t : moved) {
-      walk.assign(1, &t->object());
-      while (!walk.empty()) {
-        SceneObject* o = walk.back();
-        walk.pop_back();
-        if (auto it = onObject.find(o); it != onObject.end())
-          for (ColliderEntry* e : it->second) markDirty(*e);
-        walk.insert(walk.end(), o->transform.children().begin(), o->transform.children().end());
-      }
-    }
+    for (Transform* t : moved)
+      for (ColliderEntry* e = t->object().physicsColliders_; e; e = e->nextOnObject) markDirty(*e);
   }
 
   // Only what moved, was refreshed or joined is read: a world of resting colliders costs nothing.
@@ -690,10 +686,8 @@ struct PhysicsWorld::Impl {
   std::vector<ColliderEntry*> pendingColliders;
   std::vector<BodyEntry*> pendingBodies;
   std::uint32_t nextId = 1;
-  std::unordered_map<const SceneObject*, std::vector<ColliderEntry*>> onObject;  // joined colliders
   std::vector<ColliderEntry*> dirty;
   std::vector<Transform*> moved;
-  std::vector<SceneObject*> walk;
 
   std::unordered_set<std::uint64_t> ignored;
   std::vector<std::uint64_t> overlaps;  // sorted keys of the trigger overlaps after the last step
