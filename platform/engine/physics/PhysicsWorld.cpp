@@ -33,6 +33,8 @@ struct ColliderEntry {
   int layer = 0;
   std::uint64_t version = 0;  // of the transform as last read
   bool dirty = false;         // to be read at the next sync
+  bool refreshed = false;     // asked to be read again: the watcher hears of it whatever changed
+  std::uint32_t mark = 0;     // the watcher's
   Vec3 scale;
   ColliderShape solid;
   std::unique_ptr<btCollisionShape> shape;
@@ -282,6 +284,10 @@ struct PhysicsWorld::Impl {
     if (b.body && b.body->getBroadphaseHandle()) world->removeRigidBody(b.body.get());
   }
 
+  void tell(ColliderEntry& e, bool moveOnly) {
+    if (watcher) watcher->colliderChanged(*e.collider, e.mark, moveOnly);
+  }
+
   // ---- colliders and bodies joining and leaving ----------------------------------------------
 
   static BodyEntry* bodyFor(const SceneObject& o) {
@@ -330,10 +336,12 @@ struct PhysicsWorld::Impl {
     e.layer = e.object->layer;
     e.own.setUserPointer(&e);
     e.joined = true;
+    e.refreshed = false;
     ColliderEntry** tail = &e.object->physicsColliders_;
     while (*tail) tail = &(*tail)->nextOnObject;
     *tail = &e;
     bind(e);
+    tell(e, false);
   }
 
   void join(BodyEntry& b) {
@@ -353,11 +361,13 @@ struct PhysicsWorld::Impl {
     }
     b.primary = firstOnObject(b);
     if (b.primary) b.primary->primary = true;
-    for (ColliderEntry* e : moved)
+    for (ColliderEntry* e : moved) {
       if (!e->primary) {
         setupOwn(*e);
         insertOwn(*e);
       }
+      tell(*e, false);
+    }
     setupBody(b);
     insertBody(b);
     Rigidbody::Run& run = b.rb->run_;
@@ -396,6 +406,7 @@ struct PhysicsWorld::Impl {
       attach(e, nullptr);
       std::erase_if(overlaps, [&](std::uint64_t k) { return keyHas(k, e.id); });
       std::erase_if(ignored, [&](std::uint64_t k) { return keyHas(k, e.id); });
+      if (watcher) watcher->colliderLeft(*e.collider, e.mark);
     } else {
       std::erase(pendingColliders, &e);
     }
@@ -417,6 +428,7 @@ struct PhysicsWorld::Impl {
         extractOwn(*e);
         attach(*e, nullptr);
         bind(*e);
+        tell(*e, false);
       }
     } else {
       std::erase(pendingBodies, &b);
@@ -458,7 +470,11 @@ struct PhysicsWorld::Impl {
     ColliderShape solid = e.collider->shape(e.scale);
     bool reshaped = !(solid == e.solid);
     bool retriggered = e.collider->isTrigger != e.trigger;
-    if (e.object->layer != e.layer) {
+    const bool relayered = e.object->layer != e.layer;
+    if (moved || reshaped || retriggered || relayered || e.refreshed)
+      tell(e, !reshaped && !retriggered && !relayered && !e.refreshed);
+    e.refreshed = false;
+    if (relayered) {
       e.layer = e.object->layer;
       btCollisionObject* co = e.primary ? static_cast<btCollisionObject*>(e.body->body.get()) : &e.own;
       if (co->getBroadphaseHandle()) co->getBroadphaseHandle()->m_collisionFilterGroup = groupOf(e.layer);
@@ -688,6 +704,7 @@ struct PhysicsWorld::Impl {
   std::uint32_t nextId = 1;
   std::vector<ColliderEntry*> dirty;
   std::vector<Transform*> moved;
+  ColliderWatcher* watcher = nullptr;
 
   std::unordered_set<std::uint64_t> ignored;
   std::vector<std::uint64_t> overlaps;  // sorted keys of the trigger overlaps after the last step
@@ -706,6 +723,8 @@ PhysicsWorld& addPhysics(Engine& engine) { return engine.addService(std::make_un
 btCollisionWorld& BulletAccess::world(PhysicsWorld& physics) { return *physics.impl_->world; }
 
 void PhysicsWorld::frameDone(Engine&) { impl_->syncForQuery(); }
+
+void PhysicsWorld::bringUpToDate() { impl_->syncForQuery(); }
 
 int PhysicsWorld::steppedObjects() const { return impl_->world->getNumCollisionObjects(); }
 
@@ -729,7 +748,12 @@ void PhysicsWorld::add(Collider& c) {
 
 void PhysicsWorld::remove(Collider& c) { impl_->leave(*c.link_.entry); }
 
-void PhysicsWorld::refresh(Collider& c) { impl_->markDirty(*c.link_.entry); }
+void PhysicsWorld::refresh(Collider& c) {
+  c.link_.entry->refreshed = true;
+  impl_->markDirty(*c.link_.entry);
+}
+
+void PhysicsWorld::watch(ColliderWatcher* watcher) { impl_->watcher = watcher; }
 
 void PhysicsWorld::add(Rigidbody& b) {
   BodyEntry& e = impl_->enlist(impl_->bodies, impl_->pendingBodies);
