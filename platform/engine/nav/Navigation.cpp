@@ -46,12 +46,19 @@ const NavMesh* Navigation::mesh() {
   ++generation_;
   try {
     mesh_ = NavMesh::build(solids_, settings);
+    cover_.clear();
+    if (mesh_) cover_.build(solids_, *mesh_);
   } catch (const std::runtime_error& e) {
     // Walkers then go straight, as on a scene without solids; the play goes on.
     mesh_.reset();
+    cover_.clear();
     engine_->log().info(std::string("No navigation mesh for this scene: ") + e.what());
   }
   return mesh_.get();
+}
+
+void Navigation::regionChanged(const CoverRegion& region) {
+  if (mesh_) cover_.rebuild(solids_, *mesh_, region);
 }
 
 Navigation& addNavigation(Engine& engine) { return engine.addService(std::make_unique<Navigation>(engine)); }

@@ -8,6 +8,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/FieldCodec.h"
+#include "platform/engine/nav/CoverSpots.h"
 #include "platform/engine/nav/NavMesh.h"
 
 namespace engine {
@@ -25,6 +26,14 @@ class Navigation : public EngineService {
   const NavMesh* mesh();
   // Rises each time the mesh is made again, so walkers know to find their paths anew.
   std::uint64_t generation() const { return generation_; }
+  // The places to hide beside the solids the mesh was made from, in step with it.
+  const CoverSpots& cover() {
+    mesh();
+    return cover_;
+  }
+  // The mesh changed inside `region` only (some of its tiles were made again): the cover spots
+  // there are found afresh.
+  void regionChanged(const CoverRegion& region);
 
   void sceneChanged(Engine&) override { checkedFrame_ = -1; }
   // Looks at the solids once every frame, whoever asks: a walker's path never depends on whether a
@@ -35,6 +44,7 @@ class Navigation : public EngineService {
   Engine* engine_;
   std::vector<Solid> solids_;
   std::unique_ptr<NavMesh> mesh_;
+  CoverSpots cover_;
   std::int64_t checkedFrame_ = -1;
   std::uint64_t generation_ = 0;
 };
