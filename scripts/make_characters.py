@@ -142,7 +142,7 @@ def marker(color):
 # The maps' generator sets each level's own accuracy, damage, reaction and health over these; the
 # companion fights with these very values, never better.
 SOLDIER_BRAIN = {"soldierFight": True, "shootRange": 45, "attackRange": 60, "listenRange": 40, "sightRange": 45,
-                 "fieldOfView": 120, "shotDamage": 6, "shotInterval": 1.2, "shotSpread": 0.05,
+                 "fieldOfView": 120, "shotDamage": 6, "shotInterval": 1.2, "shotSpread": 0.06, "settledSpread": 0.6,
                  "reactionTime": 0.7, "memorySeconds": 12, "magazine": 12, "reloadTime": 2.5,
                  "sightMask": [0, 8, 13]}
 

@@ -183,7 +183,7 @@ def level_fight(level, kind="Enemy"):
     t = level / (LEVELS - 1)
     _, brain, health, _ = KINDS[kind]
     damage = brain.get("shotDamage", 6) * (0.5 + 0.55 * t)
-    spread = brain.get("shotSpread", 0.05) * (1.4 - 0.5 * t)
+    spread = brain.get("shotSpread", 0.06) * (1.4 - 0.45 * t)
     reaction = brain.get("reactionTime", 0.7) * (1.4 - 0.6 * t)
     hp = round(health * (1 + 0.5 * t))
     return {"NpcBrain.shotDamage": r2(damage), "NpcBrain.shotSpread": round(spread, 4),

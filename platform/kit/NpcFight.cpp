@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/engine/anim/Animator.h"
+#include "platform/engine/nav/CoverSpots.h"
 #include "platform/engine/nav/NavAgent.h"
 #include "platform/engine/nav/Navigation.h"
 #include "platform/engine/physics/PhysicsWorld.h"
@@ -286,9 +287,9 @@ void NpcBrain::standAndFight(Vec3 eye, double now, float distance) {
 // no other; while its squadmates are on the move it keeps firing instead.
 bool NpcBrain::seekCover(Vec3 eye, double now) {
   if (!usesCover || holdsPost || rushes || !foe) return false;
-  auto* nav = engine().service<engine::Navigation>();
+  auto* cover = engine().service<engine::Cover>();
   auto* physics = engine().service<engine::PhysicsWorld>();
-  if (!nav || !physics || !nav->mesh()) return false;
+  if (!cover || !physics) return false;
   int mates = 0, moving = 0;
   for (const engine::Ref<NpcBrain>& ref : awake) {
     const NpcBrain* b = ref.get();
@@ -301,7 +302,7 @@ bool NpcBrain::seekCover(Vec3 eye, double now) {
   Vec3 foeChest = foeFeet + Vec3::up() * kChest;
   float now2foe = engine::distance(me, foeFeet);
   std::vector<engine::CoverSpot> spots;
-  nav->cover().near(me, kCoverSearch, spots);
+  cover->spots().near(me, kCoverSearch, spots);
   std::sort(spots.begin(), spots.end(), [&](const engine::CoverSpot& a, const engine::CoverSpot& b) {
     return engine::distance(a.position, me) < engine::distance(b.position, me);
   });

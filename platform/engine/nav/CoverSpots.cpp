@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/engine/nav/NavMesh.h"
+#include "platform/engine/nav/Navigation.h"
 
 namespace engine {
 
@@ -16,6 +16,11 @@ constexpr float kStandOff = 0.3f;
 constexpr float kSnapSlack = 0.35f;
 
 Vec3 level(Vec3 v) { return {v.x, 0, v.z}; }
+
+// Seen from above.
+bool inside(const NavBounds& region, Vec3 p) {
+  return p.x >= region.min.x && p.x <= region.max.x && p.z >= region.min.z && p.z <= region.max.z;
+}
 
 }  // namespace
 
@@ -35,11 +40,11 @@ void CoverSpots::build(std::span<const Solid> solids, const NavMesh& mesh) {
   for (const Solid& s : solids) spotsBeside(s, mesh, nullptr);
 }
 
-void CoverSpots::rebuild(std::span<const Solid> solids, const NavMesh& mesh, const CoverRegion& region) {
+void CoverSpots::rebuild(std::span<const Solid> solids, const NavMesh& mesh, const NavBounds& region) {
   for (auto it = cells_.begin(); it != cells_.end();) {
     auto& spots = it->second;
     std::size_t before = spots.size();
-    std::erase_if(spots, [&](const CoverSpot& s) { return region.contains(s.position); });
+    std::erase_if(spots, [&](const CoverSpot& s) { return inside(region, s.position); });
     count_ -= before - spots.size();
     it = spots.empty() ? cells_.erase(it) : std::next(it);
   }
@@ -48,7 +53,7 @@ void CoverSpots::rebuild(std::span<const Solid> solids, const NavMesh& mesh, con
 
 // Along each upright side of the solid's box, a spot every `kSpacing` where the mesh has walkable
 // ground just outside it and the box stands high enough above that ground to hide someone.
-void CoverSpots::spotsBeside(const Solid& solid, const NavMesh& mesh, const CoverRegion* region) {
+void CoverSpots::spotsBeside(const Solid& solid, const NavMesh& mesh, const NavBounds* region) {
   Vec3 half = solid.halfExtents(), centre = solid.center();
   Vec3 ax = solid.rotation * Vec3{1, 0, 0}, az = solid.rotation * Vec3{0, 0, 1};
   // Only boxes that stand upright (turned about the vertical alone) have sides to hide by.
@@ -65,13 +70,13 @@ void CoverSpots::spotsBeside(const Solid& solid, const NavMesh& mesh, const Cove
       float t = (static_cast<float>(i) + 0.5f) / static_cast<float>(count) * 2 - 1;
       Vec3 want = centre + out * (depth + radius) + along * (t * length);
       want.y = centre.y - half.y;
-      if (region && !region->contains(Vec3{want.x, region->min.y, want.z})) continue;
+      if (region && !inside(*region, want)) continue;
       // The ground just outside the side, anywhere from the box's foot to its top.
       auto p = mesh.nearestPoint(Vec3{want.x, centre.y, want.z}, std::max(half.y + 0.5f, 1.0f));
       if (!p || level(*p - want).length() > kSnapSlack) continue;
       float above = top - p->y;
       if (above < kCrouchHeight || p->y < want.y - 0.5f) continue;
-      if (region && !region->contains(*p)) continue;
+      if (region && !inside(*region, *p)) continue;
       add({*p, -out, above >= kStandHeight});
     }
   }
@@ -90,5 +95,49 @@ void CoverSpots::near(Vec3 p, float radius, std::vector<CoverSpot>& out) const {
         if (level(s.position - p).length() <= radius) out.push_back(s);
     }
 }
+
+
+Cover::Cover(Engine& engine) : engine_(&engine) {}
+
+void Cover::sceneChanged(Engine&) {
+  spots_.clear();
+  pending_->regions.clear();
+  pending_->whole = true;
+}
+
+void Cover::frameDone(Engine&) {
+  if (!pending_->whole && !pending_->regions.empty()) settle();
+}
+
+const CoverSpots& Cover::spots() {
+  settle();
+  return spots_;
+}
+
+void Cover::settle() {
+  auto* nav = engine_->service<Navigation>();
+  if (!nav) return;
+  if (!listening_) {
+    listening_ = true;
+    std::weak_ptr<Pending> told = pending_;
+    nav->onTileChanged([told](const NavBounds& b) {
+      if (auto p = told.lock()) p->regions.push_back(b);
+    });
+  }
+  const NavMesh* mesh = nav->mesh();
+  if (!mesh) return;
+  Pending& p = *pending_;
+  if (!p.whole && p.regions.empty()) return;
+  std::vector<Solid> solids = staticSolids(*engine_, nav->solidLayers);
+  if (p.whole) {
+    spots_.build(solids, *mesh);
+  } else {
+    for (const NavBounds& region : p.regions) spots_.rebuild(solids, *mesh, region);
+  }
+  p.whole = false;
+  p.regions.clear();
+}
+
+Cover& addCover(Engine& engine) { return engine.addService(std::make_unique<Cover>(engine)); }
 
 }  // namespace engine
