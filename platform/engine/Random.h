@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <random>
+#include <utility>
 
 namespace engine {
 
@@ -21,6 +22,13 @@ class Random {
     return std::uniform_int_distribution<int>(min, maxExclusive - 1)(gen_);
   }
   float value() { return range(0.0f, 1.0f); }
+  // The next two raw draws, left undrawn: two states that give the same are taken to be the same
+  // (the state hash).
+  std::pair<std::uint64_t, std::uint64_t> peek() const {
+    std::mt19937_64 g = gen_;
+    std::uint64_t first = g();
+    return {first, g()};
+  }
 
  private:
   std::mt19937_64 gen_;
