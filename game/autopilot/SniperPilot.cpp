@@ -34,7 +34,7 @@ constexpr float kSightRange = 400;
 constexpr float kStudyFov = 20, kAimFov = 10;  // the zoom slider's values: studying the square, aiming
 constexpr float kFast = 2;                     // m/s: a target moving faster is left until it stops
 constexpr float kMoving = 0.3f;                // m/s: a target moving faster may be getting away
-constexpr double kFastPatience = 14;           // seconds: a target still fast after this is shot all the same
+constexpr double kFastPatience = 6;            // seconds: a target still fast after this is shot all the same
 constexpr double kForget = 1.5;                // seconds a person where it should be in view goes unseen
 constexpr double kFallen = 0.4;                // seconds the target just shot at goes unseen
 constexpr double kBodyShotAfter = 4;           // seconds laid on one target before its body will do
