@@ -224,8 +224,8 @@ def rifle(slot):
             "components": [{"type": "Animator", "fields": {"states": [{"name": "Idle", "length": 0.5, "loop": True}]}},
                            {"type": "AudioSource", "fields": {"clip": "hit"}},
                            {"type": "WeaponBehavior", "fields": fields}],
-            # A little lower and further right than the commando's guns: the scope stays out of the view.
-            "children": [{"name": "Mesh", "id": "mesh%d" % slot, "position": [0.25, -0.23, 0.45],
+            # Low and to the right, clear of the view's middle: the scope and what it aims at stay in sight.
+            "children": [{"name": "Mesh", "id": "mesh%d" % slot, "position": [0.34, -0.3, 0.42],
                           "components": [{"type": "Animator"}],
                           "children": [model("Body", "models/guns/%s.glb" % name),
                                        model("Arms", "models/arms/%s.glb" % name),
@@ -464,6 +464,7 @@ class Mission:
         self.children = []
         self.targets = []
         self.seen = []  # points the player must be able to look at: people and where they go
+        self.turn = 0  # degrees the view starts turned from the middle of what the mission shows
         self.used = set()
 
     def ident(self, name):
@@ -518,8 +519,17 @@ class Mission:
 
 
 def m_informant(m):
+    # The teaching mission: the view starts a short turn left of the agent, and a hint over the view
+    # says what to do.
     m.person("Target", "Agent", 6, 2, yaw=-60)
     m.person("Bystander", "Contact", 7.4, 3.2, yaw=120)
+    m.turn = -16
+    hint = label("Hint", "DRAG TO TURN TO THE AGENT, TAP SCOPE, THEN DRAG THE ZOOM BAR TO ZOOM IN",
+                 [0.5, 1], [0, -96], [1000, 36], font=22, color=[1, 0.9, 0.5, 1])
+    shadow = label("Hint Shadow", hint["components"][0]["fields"]["text"], [0.5, 1], [2, -98], [1000, 36], font=22,
+                   color=[0, 0, 0, 0.8])
+    m.children.append({"name": "Hint Canvas", "components": [{"type": "Canvas", "fields": {"sortOrder": -1}}],
+                       "children": [shadow, hint]})
 
 
 def m_docks(m):
@@ -775,9 +785,9 @@ BUILDERS = [
 ]
 
 
-def look_settings(i, points):
-    """The start angles face the middle of what the mission shows; the yaw limits leave room on
-    both sides of its widest points."""
+def look_settings(i, points, turn=0):
+    """The start angles face the middle of what the mission shows, turned by `turn` degrees; the yaw
+    limits leave room on both sides of its widest points and of the start."""
     h = tower_height(i)
     eye = (TOWER[0] + 3.3, h + EYE, TOWER[1])
     yaws, pitches = [], []
@@ -786,7 +796,9 @@ def look_settings(i, points):
         yaws.append(math.degrees(math.atan2(dx, dz)))
         pitches.append(math.degrees(math.atan2(dy, math.hypot(dx, dz))))
     lo, hi = min(yaws), max(yaws)
-    return {"min": r2(lo - 25), "max": r2(hi + 25), "yaw": r2((lo + hi) / 2), "pitch": r2(sum(pitches) / len(pitches))}
+    yaw = (lo + hi) / 2 + turn
+    return {"min": r2(min(lo, yaw) - 25), "max": r2(max(hi, yaw) + 25), "yaw": r2(yaw),
+            "pitch": r2(sum(pitches) / len(pitches))}
 
 
 def mission(i):
@@ -806,7 +818,7 @@ def mission(i):
                           "children": [{"name": "Lens", "tag": "MainCamera", "components": [
                               {"type": "Camera", "fields": {"fieldOfView": 50, "farClipPlane": 600,
                                                             "clearColor": [0.02, 0.03, 0.07, 1]}}]}]}] + m.children}
-    return root, m, look_settings(i, m.seen)
+    return root, m, look_settings(i, m.seen, m.turn)
 
 
 def read_table():
