@@ -312,7 +312,7 @@ TEST(Models, BudgetsAndTheReadersMemoryAreCheckedBeforeAnyDocumentIsBuilt) {
     for (std::size_t i = 0; i < n; ++i) out += (i ? "," : "") + entry;
     return glb(out + "]}", std::string(padding, '\0'));
   };
-  constexpr std::size_t kLarge = 8u << 20;
+  constexpr std::size_t kLarge = 16u << 20;
   struct Case {
     const char* name;
     std::string bytes;
