@@ -505,6 +505,8 @@ void SceneDrawer::chooseLights(Vec3 centre, float radius, Instance& copy) const 
 }
 
 void SceneDrawer::cullBackFaces(bool cull) {
+  // The sun sees every face: a single-sided panel facing away from it still casts its shadow.
+  if (inShadowPass_) cull = false;
   if (culling_ == (cull ? 1 : 0)) return;
   culling_ = cull ? 1 : 0;
   if (cull)
@@ -871,14 +873,22 @@ void SceneDrawer::fitShadow(const engine::Environment* env, const engine::Light&
         low = {std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z)};
         high = {std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z)};
       }
-  // The box grows in whole steps and its middle moves in whole texels, so that shadow edges hold
-  // still while the eye moves and turns.
-  constexpr float kStep = 2;
-  float halfX = std::ceil((high.x - low.x) * 0.5f / kStep) * kStep;
-  float halfY = std::ceil((high.y - low.y) * 0.5f / kStep) * kStep;
+  // At most 0.6 of the reach each way from its middle, so the texels stay fine: where the view's
+  // bounds are wider the box keeps the eye's surroundings (a few metres round it at least) and as
+  // much of the view ahead as it holds. It grows in whole steps and its middle moves in whole
+  // texels, so that shadow edges hold still while the eye moves and turns.
+  constexpr float kStep = 2, kAroundEye = 4;
+  float most = reach * 0.6f;
+  auto side = [&](float from, float to, float eyeAt, float& half, float& middle) {
+    half = std::ceil(std::min((to - from) * 0.5f, most) / kStep) * kStep;
+    middle = std::clamp((from + to) * 0.5f, eyeAt - half + kAroundEye, eyeAt + half - kAroundEye);
+  };
+  float halfX = 0, halfY = 0, x = 0, y = 0;
+  side(low.x, high.x, engine::dot(at, right), halfX, x);
+  side(low.y, high.y, engine::dot(at, up), halfY, y);
   float texelX = 2 * halfX / kShadowSize, texelY = 2 * halfY / kShadowSize;
-  float x = std::round((low.x + high.x) * 0.5f / texelX) * texelX;
-  float y = std::round((low.y + high.y) * 0.5f / texelY) * texelY;
+  x = std::round(x / texelX) * texelX;
+  y = std::round(y / texelY) * texelY;
   Vec3 from = right * x + up * y + along * (low.z - kCasterReach);
   shadowMatrix_ = orthographic(halfX, halfY, 0, high.z - low.z + kCasterReach) * viewMatrix(from, q);
   shadowView_ = Frustum(shadowMatrix_);
@@ -892,10 +902,12 @@ void SceneDrawer::shadowPass() {
   glPolygonOffset(1.5f, 3.0f);
   depthProgram_.use();
   glUniformMatrix4fv(depthViewProjAt_, 1, GL_FALSE, shadowMatrix_.data());
+  inShadowPass_ = true;
   meshes_.bind();
   drawLists(casting_, castingFirst_);
   drawMeshes(MeshPass::Shadow, depthSkinnedAt_, depthJointsAt_);
   drawCells(cellsCasting_, cellsCastingFirst_);
+  inShadowPass_ = false;
   glDisable(GL_POLYGON_OFFSET_FILL);
 }
 

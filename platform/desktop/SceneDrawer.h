@@ -186,6 +186,7 @@ class SceneDrawer {
   Frustum view_, shadowView_;
   Budget budget_;
   int culling_ = -1;  // back faces: 1 skipped, 0 drawn, -1 not set yet this frame
+  bool inShadowPass_ = false;  // every face is drawn into the shadow map
 };
 
 }  // namespace desktop
