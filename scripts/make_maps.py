@@ -742,8 +742,8 @@ def mission_template():
          "components": [{"type": "Crosshair"}, {"type": "CrosshairPlacer"},
                         {"type": "HitMarker", "fields": {"marker": "#hitmarker"}}],
          "children": [hit_marker()]},
-        {"name": "Damage Mark", "id": "damagemark", "active": False, "rect": rect([0.5, 0.5], [0, 150], [64, 64]),
-         "components": [{"type": "Image", "fields": {"color": [1, 0.15, 0.08, 1], "sprite": "damage_mark",
+        {"name": "Damage Mark", "id": "damagemark", "active": False, "rect": rect([0.5, 0.5], [0, 300], [96, 96]),
+         "components": [{"type": "Image", "fields": {"color": [1, 0.15, 0.08, 1], "sprite": "damage_arrow",
                                                      "raycastTarget": False}}]},
         # The banners stack above and below the middle, never over the crosshair and what it aims at.
         banner("Coins500", "coins500", "+500", 200, font=36),
