@@ -10,6 +10,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 
 namespace engine {
@@ -21,6 +22,15 @@ namespace {
 constexpr int kMaxDigits = 800;
 // Exponents are held to this size while they are read; far past any value a double can reach.
 constexpr long kExponentCap = 100'000;
+
+// The same bits as another type (std::bit_cast, which not every standard library has yet).
+template <class To, class From>
+To sameBits(const From& from) {
+  static_assert(sizeof(To) == sizeof(From));
+  To to;
+  std::memcpy(&to, &from, sizeof to);
+  return to;
+}
 
 template <class F>
 struct Bits;
@@ -91,7 +101,7 @@ F assemble(bool negative, std::uint64_t m, long e, bool above, bool& range) {
   Word bits = static_cast<Word>(m & ((std::uint64_t{1} << (p - 1)) - 1)) |
               static_cast<Word>(static_cast<Word>(biased) << (p - 1));
   if (negative) bits |= static_cast<Word>(Word{1} << (sizeof(Word) * 8 - 1));
-  return std::bit_cast<F>(bits);
+  return sameBits<F>(bits);
 }
 
 // A nonnegative big integer, 32-bit limbs, least significant first, of a fixed capacity that the
@@ -191,8 +201,10 @@ F exactValue(bool negative, const Decimal& d, bool& range) {
   for (std::size_t i = 0; i < d.digits.size(); i += 9) {
     std::size_t count = std::min<std::size_t>(9, d.digits.size() - i);
     std::uint32_t chunk = 0;
-    for (std::size_t k = 0; k < count; ++k) chunk = chunk * 10 + static_cast<std::uint32_t>(d.digits[i + k] - '0');
-    static constexpr std::uint32_t kScale[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000};
+    for (std::size_t k = 0; k < count; ++k)
+      chunk = chunk * 10 + static_cast<std::uint32_t>(d.digits[i + k] - '0');
+    static constexpr std::uint32_t kScale[] = {1,      10,      100,      1000,      10000,
+                                               100000, 1000000, 10000000, 100000000, 1000000000};
     n.mulAdd(kScale[count], chunk);
   }
   Big den(1);
@@ -282,7 +294,9 @@ std::from_chars_result read(const char* first, const char* last, F& value, Float
     // "nan(letters, digits and _)" takes the brackets too.
     const char* q = p;
     if (q != last && *q == '(') {
-      auto named = [](char c) { return (c >= '0' && c <= '9') || ((c | 0x20) >= 'a' && (c | 0x20) <= 'z') || c == '_'; };
+      auto named = [](char c) {
+        return (c >= '0' && c <= '9') || ((c | 0x20) >= 'a' && (c | 0x20) <= 'z') || c == '_';
+      };
       for (++q; q != last && named(*q);) ++q;
       if (q != last && *q == ')') p = q + 1;
     }
@@ -350,7 +364,7 @@ template <class F>
 std::string hex(F value) {
   using B = Bits<F>;
   constexpr int p = B::kPrecision;
-  auto bits = std::bit_cast<typename B::Word>(value);
+  auto bits = sameBits<typename B::Word>(value);
   bool negative = bits >> (sizeof(bits) * 8 - 1);
   std::string out = negative ? "-" : "";
   if (value != value) return out + "nan";
