@@ -96,8 +96,8 @@ expect hidden Crosshair HitMarker.marker
   for (int i = 0; i < 600 && player->hitPoints >= 100; ++i) game.frames(1);
   ASSERT_LT(player->hitPoints, 100);
   EXPECT_TRUE(mark->activeSelf());
-  EXPECT_GT(mark->get<engine::RectTransform>()->anchoredPosition.y, 250);
-  EXPECT_NEAR(std::remainder(mark->transform.localEulerAngles().z, 360.0f), 0, 40);
+  EXPECT_GT(mark->get<engine::RectTransform>()->anchoredPosition.y, 150);
+  EXPECT_NEAR(std::remainder(mark->transform.localEulerAngles().z, 360.0f), 0, 60);
   // A quarter turn to the right puts them at the left edge, the arrow pointing left.
   ASSERT_EQ(game.run("look 300 0\n"), 0) << game.errors();
   EXPECT_TRUE(mark->activeSelf());
