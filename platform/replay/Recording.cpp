@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "platform/engine/HexFloat.h"
 #include "platform/replay/StateHash.h"
 #include "platform/touch/TouchControls.h"
 
@@ -20,13 +21,6 @@ constexpr std::uintmax_t kMaxFileBytes = 256u << 20;
 constexpr std::size_t kMaxLineBytes = 1u << 20;
 constexpr std::int64_t kMaxFrames = 100'000'000;  // about 19 days at 60 frames a second
 constexpr double kMaxCoordinate = 1e9;
-
-template <class F>
-std::string hexFloat(F v) {
-  char buf[64];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::hex);
-  return std::string(buf, end);
-}
 
 std::string quoted(const std::string& s) {
   return nlohmann::json(s).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
@@ -130,8 +124,8 @@ void RecordingWriter::header(std::uint64_t seed, std::uint64_t content, int widt
 }
 
 void RecordingWriter::step(const FrameStep& s) {
-  out_ << "frame " << s.frame << ' ' << hexFloat(s.frameTime);
-  if (s.audioClock) out_ << ' ' << hexFloat(*s.audioClock);
+  out_ << "frame " << s.frame << ' ' << engine::hexFloatText(s.frameTime);
+  if (s.audioClock) out_ << ' ' << engine::hexFloatText(*s.audioClock);
   out_ << '\n';
   write(false);
 }
@@ -139,7 +133,7 @@ void RecordingWriter::step(const FrameStep& s) {
 void RecordingWriter::input(const RecordedInput& in) {
   using K = RecordedInput::Kind;
   out_ << kInputWords[static_cast<int>(in.kind)] << ' ' << in.frame;
-  auto point = [&] { out_ << ' ' << hexFloat(in.point.x) << ' ' << hexFloat(in.point.y); };
+  auto point = [&] { out_ << ' ' << engine::hexFloatText(in.point.x) << ' ' << engine::hexFloatText(in.point.y); };
   switch (in.kind) {
     case K::Held:
       out_ << ' ' << touch::controlName(static_cast<touch::Control>(in.code)) << ' ' << (in.flag ? 1 : 0);
