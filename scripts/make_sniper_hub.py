@@ -250,7 +250,7 @@ def menu_page():
     left = [button("menuPanelTrue", (-560, 0), (140, 52), "< MODES", [on("menuPanelTrue")], GREY, 18)]
     menu = panel("MenuPanel", PAGE, [
         image("Horizon", (0, -200), (1280, 320), [0.08, 0.11, 0.2, 1]),
-        image("Moon", (560, 50), (64, 64), [0.93, 0.92, 0.8, 1]),
+        image("Moon", (560, 50), (72, 72), [0.93, 0.94, 1, 1], sprite="moon"),
         *skyline(1280, 330, -195, 7),
         top_bar("SNIPER STRIKE", left, []),
         text("Welcome", (-330, 210), (520, 30), "WELCOME, AGENT", 20, GOLD, align="left"),

@@ -116,11 +116,17 @@ void SniperController::lowerScope() {
 }
 
 void SniperController::onUpdate() {
+  // Under a result panel the scope toggle lets go, so the scope stays down behind it.
+  if (complete() || (missionFailedPanel && missionFailedPanel->activeSelf())) touch::TouchControls::setScopeOn(false);
   if (!stopBool) {
-    if (touch::TouchControls::scopeOn())
+    if (touch::TouchControls::scopeOn()) {
       raiseScope();
-    else
+      // Back up after a shot: at the zoom the player had before it.
+      if (zoomSlider && keptZoom_) zoomSlider->value = *keptZoom_;
+    } else {
       lowerScope();
+    }
+    keptZoom_.reset();
   }
   if (WB && zoomSlider) WB->zoomFOV = zoomSlider->value;
   if (!ced) ced = engine().findFirst<checkEnemyDead>();
@@ -135,6 +141,8 @@ void SniperController::onUpdate() {
 }
 
 void SniperController::sliderHide2() {
+  // The zoom of a raised scope is kept while the scope is down (its slider reads the resting 20).
+  if (!stopBool && zoomSlider && touch::TouchControls::scopeOn()) keptZoom_ = zoomSlider->value;
   stopBool = true;
   lowerScope();
   invoke(&SniperController::clearStop, kScopeSuspension);

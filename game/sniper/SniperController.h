@@ -2,6 +2,7 @@
 // scope and its zoom, and every way the mission can fail.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -104,6 +105,7 @@ class SniperController : public engine::Component {
   void clearStop() { stopBool = false; }
   engine::SceneObject* overlay() const;
   Outcome outcome_ = Outcome::Open;
+  std::optional<float> keptZoom_;  // the zoom the scope comes back at once the bolt cycle is over
 };
 
 }  // namespace game

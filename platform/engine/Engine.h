@@ -162,6 +162,9 @@ class Engine {
   // into `out`, which it clears first. The physics world reads only these.
   void takeMovedTransforms(std::vector<Transform*>& out);
   bool anyTransformMoved() const { return !moved_.empty(); }
+  // Rises when an object with components or children is put under another parent (or none): what
+  // is above a collider may have changed.
+  std::uint64_t hierarchyStamp() const { return hierarchyStamp_; }
 
   // Hooks run on new components; scene loaders hold them while they build.
   void holdHooks(bool hold) { hooksHeld_ = hold; }
@@ -214,6 +217,7 @@ class Engine {
   std::uint64_t componentsStamp_ = ++lastComponentsStamp_;
 
   void noteMoved(Transform& t);
+  void noteReparented() { ++hierarchyStamp_; }
   void forgetMoved(Transform& t);
   void registerComponent(Component& c);
   // `timersSwept`: the caller ends the routines and calls of many components in one pass afterwards.
@@ -247,6 +251,7 @@ class Engine {
   double fixedAccumulator_ = 0;
 
   std::vector<Transform*> moved_;  // before the scenes: their objects leave it as they go
+  std::uint64_t hierarchyStamp_ = 0;
   std::unique_ptr<Scene> scene_;
   std::unique_ptr<Scene> survivors_;    // objects kept across scene loads
   std::vector<Component*> components_;  // live components in creation order

@@ -11,6 +11,9 @@
 namespace engine {
 
 class Scene;
+namespace detail {
+struct ColliderEntry;
+}
 
 class SceneObject : public Trackable {
  public:
@@ -94,6 +97,7 @@ class SceneObject : public Trackable {
 
  private:
   friend class Engine;
+  friend class PhysicsWorld;
   friend class Scene;
   friend class Transform;
   void refreshActive(bool parentActive);
@@ -106,6 +110,9 @@ class SceneObject : public Trackable {
   bool isTemplate_;
   bool survivesLoad_ = false;
   bool destroyQueued_ = false;
+  // The first of the object's colliders in the physics world, each holding the next: what a move
+  // of the object reaches there.
+  detail::ColliderEntry* physicsColliders_ = nullptr;
 };
 
 template <class T>

@@ -8,7 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "platform/engine/HexFloat.h"
+#include "platform/engine/FloatText.h"
 #include "platform/replay/StateHash.h"
 #include "platform/touch/TouchControls.h"
 
@@ -80,7 +80,7 @@ class LineReader {
   F real(double limit) {
     std::string w = word();
     F v{};
-    auto [end, ec] = std::from_chars(w.data(), w.data() + w.size(), v, std::chars_format::hex);
+    auto [end, ec] = engine::readFloat(w.data(), w.data() + w.size(), v, engine::FloatForm::hex);
     if (ec != std::errc() || end != w.data() + w.size() || !std::isfinite(v) || std::abs(v) > limit)
       fail("\"" + w + "\" is not a finite number in hex notation");
     return v;
@@ -124,8 +124,8 @@ void RecordingWriter::header(std::uint64_t seed, std::uint64_t content, int widt
 }
 
 void RecordingWriter::step(const FrameStep& s) {
-  out_ << "frame " << s.frame << ' ' << engine::hexFloatText(s.frameTime);
-  if (s.audioClock) out_ << ' ' << engine::hexFloatText(*s.audioClock);
+  out_ << "frame " << s.frame << ' ' << engine::hexText(s.frameTime);
+  if (s.audioClock) out_ << ' ' << engine::hexText(*s.audioClock);
   out_ << '\n';
   write(false);
 }
@@ -133,7 +133,7 @@ void RecordingWriter::step(const FrameStep& s) {
 void RecordingWriter::input(const RecordedInput& in) {
   using K = RecordedInput::Kind;
   out_ << kInputWords[static_cast<int>(in.kind)] << ' ' << in.frame;
-  auto point = [&] { out_ << ' ' << engine::hexFloatText(in.point.x) << ' ' << engine::hexFloatText(in.point.y); };
+  auto point = [&] { out_ << ' ' << engine::hexText(in.point.x) << ' ' << engine::hexText(in.point.y); };
   switch (in.kind) {
     case K::Held:
       out_ << ' ' << touch::controlName(static_cast<touch::Control>(in.code)) << ' ' << (in.flag ? 1 : 0);

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "platform/engine/FieldCodec.h"
+#include "platform/engine/FloatText.h"
 
 namespace script {
 
@@ -77,7 +78,7 @@ std::string Args::rest(std::size_t i, bool allowEmpty) const {
 
 bool readNumber(const std::string& text, float& out) {
   double v = 0;
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+  auto [end, ec] = engine::readFloat(text.data(), text.data() + text.size(), v);
   if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(v) ||
       std::abs(v) > std::numeric_limits<float>::max())
     return false;

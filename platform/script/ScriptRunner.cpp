@@ -2,11 +2,11 @@
 #include "platform/script/ScriptRunner.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <sstream>
 #include <vector>
 
+#include "platform/engine/FloatText.h"
 #include "platform/engine/WholeFile.h"
 #include "platform/script/FieldPath.h"
 
@@ -31,7 +31,7 @@ std::vector<Piece> pieces(const std::string& s) {
     bool starts = numberAt(i) || (s[i] == '-' && numberAt(i + 1));
     double v = 0;
     if (starts) {
-      auto [end, ec] = std::from_chars(s.data() + i, s.data() + s.size(), v);
+      auto [end, ec] = engine::readFloat(s.data() + i, s.data() + s.size(), v);
       if (ec == std::errc()) {
         out.push_back({true, v, {}});
         i = static_cast<std::size_t>(end - s.data());

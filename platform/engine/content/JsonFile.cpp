@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cstring>
 
+#include "platform/engine/FloatText.h"
 #include "platform/engine/content/ContentError.h"
 
 namespace engine {
@@ -282,7 +283,7 @@ class Parser {
       }
     }
     double v = 0;
-    auto result = std::from_chars(start, p_, v);
+    auto result = readFloat(start, p_, v);
     if (result.ec != std::errc()) {
       p_ = start;
       fail("number out of range");

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -28,11 +27,14 @@ struct ColliderEntry {
   std::size_t index = 0;      // in the world's list
   bool joined = false;        // Bullet objects made; until then it waits for the next cast or step
   BodyEntry* body = nullptr;  // the rigid body it moves with
+  ColliderEntry* nextOnObject = nullptr;  // the object's next joined collider
   bool primary = false;       // the body is simulated with this collider's solid
   bool trigger = false;
   int layer = 0;
   std::uint64_t version = 0;  // of the transform as last read
   bool dirty = false;         // to be read at the next sync
+  bool refreshed = false;     // asked to be read again: the watcher hears of it whatever changed
+  std::uint32_t mark = 0;     // the watcher's
   Vec3 scale;
   ColliderShape solid;
   std::unique_ptr<btCollisionShape> shape;
@@ -282,6 +284,10 @@ struct PhysicsWorld::Impl {
     if (b.body && b.body->getBroadphaseHandle()) world->removeRigidBody(b.body.get());
   }
 
+  void tell(ColliderEntry& e, bool moveOnly) {
+    if (watcher) watcher->colliderChanged(*e.collider, e.mark, moveOnly);
+  }
+
   // ---- colliders and bodies joining and leaving ----------------------------------------------
 
   static BodyEntry* bodyFor(const SceneObject& o) {
@@ -330,8 +336,12 @@ struct PhysicsWorld::Impl {
     e.layer = e.object->layer;
     e.own.setUserPointer(&e);
     e.joined = true;
-    onObject[e.object].push_back(&e);
+    e.refreshed = false;
+    ColliderEntry** tail = &e.object->physicsColliders_;
+    while (*tail) tail = &(*tail)->nextOnObject;
+    *tail = &e;
     bind(e);
+    tell(e, false);
   }
 
   void join(BodyEntry& b) {
@@ -351,11 +361,13 @@ struct PhysicsWorld::Impl {
     }
     b.primary = firstOnObject(b);
     if (b.primary) b.primary->primary = true;
-    for (ColliderEntry* e : moved)
+    for (ColliderEntry* e : moved) {
       if (!e->primary) {
         setupOwn(*e);
         insertOwn(*e);
       }
+      tell(*e, false);
+    }
     setupBody(b);
     insertBody(b);
     Rigidbody::Run& run = b.rb->run_;
@@ -383,15 +395,18 @@ struct PhysicsWorld::Impl {
   void leave(ColliderEntry& e) {
     if (e.dirty) std::erase(dirty, &e);
     if (e.joined) {
-      if (auto it = onObject.find(e.object); it != onObject.end()) {
-        std::erase(it->second, &e);
-        if (it->second.empty()) onObject.erase(it);
-      }
+      for (ColliderEntry** link = &e.object->physicsColliders_; *link; link = &(*link)->nextOnObject)
+        if (*link == &e) {
+          *link = e.nextOnObject;
+          break;
+        }
+      e.nextOnObject = nullptr;
       if (e.primary) unsetPrimary(e);
       extractOwn(e);
       attach(e, nullptr);
       std::erase_if(overlaps, [&](std::uint64_t k) { return keyHas(k, e.id); });
       std::erase_if(ignored, [&](std::uint64_t k) { return keyHas(k, e.id); });
+      if (watcher) watcher->colliderLeft(*e.collider, e.mark);
     } else {
       std::erase(pendingColliders, &e);
     }
@@ -413,6 +428,7 @@ struct PhysicsWorld::Impl {
         extractOwn(*e);
         attach(*e, nullptr);
         bind(*e);
+        tell(*e, false);
       }
     } else {
       std::erase(pendingBodies, &b);
@@ -454,7 +470,11 @@ struct PhysicsWorld::Impl {
     ColliderShape solid = e.collider->shape(e.scale);
     bool reshaped = !(solid == e.solid);
     bool retriggered = e.collider->isTrigger != e.trigger;
-    if (e.object->layer != e.layer) {
+    const bool relayered = e.object->layer != e.layer;
+    if (moved || reshaped || retriggered || relayered || e.refreshed)
+      tell(e, !reshaped && !retriggered && !relayered && !e.refreshed);
+    e.refreshed = false;
+    if (relayered) {
       e.layer = e.object->layer;
       btCollisionObject* co = e.primary ? static_cast<btCollisionObject*>(e.body->body.get()) : &e.own;
       if (co->getBroadphaseHandle()) co->getBroadphaseHandle()->m_collisionFilterGroup = groupOf(e.layer);
@@ -501,19 +521,11 @@ struct PhysicsWorld::Impl {
     e.dirty = true;
     dirty.push_back(&e);
   }
-  // The colliders on the moved transforms' objects and everything below them.
+  // The colliders on the moved transforms' objects: a move lists everything below it too.
   void markMoved() {
     engine.takeMovedTransforms(moved);
-    for (Transform* t : moved) {
-      walk.assign(1, &t->object());
-      while (!walk.empty()) {
-        SceneObject* o = walk.back();
-        walk.pop_back();
-        if (auto it = onObject.find(o); it != onObject.end())
-          for (ColliderEntry* e : it->second) markDirty(*e);
-        walk.insert(walk.end(), o->transform.children().begin(), o->transform.children().end());
-      }
-    }
+    for (Transform* t : moved)
+      for (ColliderEntry* e = t->object().physicsColliders_; e; e = e->nextOnObject) markDirty(*e);
   }
 
   // Only what moved, was refreshed or joined is read: a world of resting colliders costs nothing.
@@ -690,10 +702,9 @@ struct PhysicsWorld::Impl {
   std::vector<ColliderEntry*> pendingColliders;
   std::vector<BodyEntry*> pendingBodies;
   std::uint32_t nextId = 1;
-  std::unordered_map<const SceneObject*, std::vector<ColliderEntry*>> onObject;  // joined colliders
   std::vector<ColliderEntry*> dirty;
   std::vector<Transform*> moved;
-  std::vector<SceneObject*> walk;
+  ColliderWatcher* watcher = nullptr;
 
   std::unordered_set<std::uint64_t> ignored;
   std::vector<std::uint64_t> overlaps;  // sorted keys of the trigger overlaps after the last step
@@ -712,6 +723,8 @@ PhysicsWorld& addPhysics(Engine& engine) { return engine.addService(std::make_un
 btCollisionWorld& BulletAccess::world(PhysicsWorld& physics) { return *physics.impl_->world; }
 
 void PhysicsWorld::frameDone(Engine&) { impl_->syncForQuery(); }
+
+void PhysicsWorld::bringUpToDate() { impl_->syncForQuery(); }
 
 int PhysicsWorld::steppedObjects() const { return impl_->world->getNumCollisionObjects(); }
 
@@ -735,7 +748,12 @@ void PhysicsWorld::add(Collider& c) {
 
 void PhysicsWorld::remove(Collider& c) { impl_->leave(*c.link_.entry); }
 
-void PhysicsWorld::refresh(Collider& c) { impl_->markDirty(*c.link_.entry); }
+void PhysicsWorld::refresh(Collider& c) {
+  c.link_.entry->refreshed = true;
+  impl_->markDirty(*c.link_.entry);
+}
+
+void PhysicsWorld::watch(ColliderWatcher* watcher) { impl_->watcher = watcher; }
 
 void PhysicsWorld::add(Rigidbody& b) {
   BodyEntry& e = impl_->enlist(impl_->bodies, impl_->pendingBodies);

@@ -287,6 +287,23 @@ TEST_F(GameWindow, AMenuImageDrawsItsPicture) {
   EXPECT_FALSE(near(corner, rim, 0.2f));
 }
 
+TEST_F(GameWindow, APictureTurnsWithItsObject) {
+  ASSERT_NO_FATAL_FAILURE(startAtMainMenu());
+  // The coin's shine sits up and left of its middle; half a turn puts it down and right.
+  ScreenRect coin = rectOf("CoinIcon");
+  auto spot = [&](float u, float v) {
+    return engine::Vec2{coin.x + coin.width * u, coin.y + coin.height * v};
+  };
+  engine::Vec2 shine = spot(0.33f, 0.76f), opposite = spot(0.67f, 0.24f);
+  Pixels upright = drawn();
+  h.engine().find("CoinIcon")->transform.setLocalEulerAngles({0, 0, 180});
+  Pixels turned = drawn();
+  auto at = [](const Pixels& p, engine::Vec2 v) { return p.at(static_cast<int>(v.x), static_cast<int>(v.y)); };
+  ASSERT_FALSE(near(at(upright, shine), at(upright, opposite), 0.1f));
+  EXPECT_TRUE(near(at(turned, opposite), at(upright, shine), 0.1f));
+  EXPECT_TRUE(near(at(turned, shine), at(upright, opposite), 0.1f));
+}
+
 TEST_F(GameWindow, AnEnemyUnderTheCrosshairCoversItsMiddleWithItsBody) {
   ASSERT_NO_FATAL_FAILURE(enterMap());
   engine::Engine& e = h.engine();

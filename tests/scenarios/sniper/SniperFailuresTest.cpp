@@ -138,6 +138,28 @@ TEST(SniperMissionRules, TheScopeShowsTheOverlayAndZoomsTheViewAndDroppingItRest
   EXPECT_NEAR(engine::Camera::main(game.engine())->fieldOfView, 65, 0.5f);
 }
 
+TEST(SniperMissionRules, TheScopeComesBackAfterAShotAtTheZoomTheShotLeftAndStaysDownUnderAResultPanel) {
+  scenario::ScenarioHarness game;
+  const std::string zoomed = "expect field \"Rifle 1\" WeaponBehavior.zoomFOV 11.4048\n";
+  const std::string resting = "expect field \"Rifle 1\" WeaponBehavior.zoomFOV 20\n";
+  const std::string down = "expect hidden SniperController SniperController.sniperImage[0]\n"
+                           "expect hidden SniperController SniperController.slider\n";
+  EXPECT_EQ(game.run(enterMission(0) + "tap startMission\nwait 2.2\npress scope\nwait 0.1\ntapAt 0.42 0.07\nwait 1\n" +
+                     zoomed + "aim \"Block 1/Square\"\npress fire\nwait 1\n" + down + resting + "wait 2\n" +
+                     "expect shown SniperController SniperController.sniperImage[0]\n" + zoomed +
+                     // Two shots in a row: the second keeps the zoom the first came back at.
+                     "press fire\nwait 3\n" + zoomed +
+                     "aim \"Mission 1/Agent/Head\"\npress fire\nwait 6\nexpect shown " +
+                     missionField(0, "gameCompletePanel") + "\n" + down),
+            0)
+      << game.errors();
+
+  scenario::ScenarioHarness failed;
+  EXPECT_EQ(failed.run(enterMission(0) + startAndScope() + shoot(0, "Contact/Head") + "wait 5\n" + failedWith(2) + down),
+            0)
+      << failed.errors();
+}
+
 TEST(SniperMissionRules, TheKillCameraGlidesAboveTheLastTargetAndThePanelFollowsTwoSecondsLater) {
   scenario::ScenarioHarness game;
   ASSERT_EQ(game.run(enterMission(0) + startAndScope() + "aim \"Mission 1/Agent/Head\"\npress fire\nwait 0.35\n"

@@ -2,6 +2,8 @@
 // for each kind of mistake.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "platform/engine/content/ContentError.h"
 #include "platform/engine/content/JsonFile.h"
 
@@ -25,6 +27,30 @@ TEST(ContentJson, ReadsWhatTheLibraryReads) {
     EXPECT_EQ(mine, theirs);
     EXPECT_EQ(mine.dump(), theirs.dump());  // integers stay integers of the same kind
   }
+}
+
+// Every number of the shipped content (the JSON files and the models' JSON chunks) reads to the
+// same value as the library reads it.
+TEST(ContentJson, TheShippedContentReadsAsTheLibraryReadsIt) {
+  int files = 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(std::filesystem::path(GAME_SOURCE_DIR) / "content")) {
+    std::string ext = entry.path().extension().string();
+    if (ext != ".json" && ext != ".glb") continue;
+    SCOPED_TRACE(entry.path().string());
+    std::string text = engine::readContentFile(entry.path(), entry.path().string());
+    if (ext == ".glb") {
+      ASSERT_GE(text.size(), 20u);
+      auto length = static_cast<std::uint32_t>(static_cast<unsigned char>(text[12])) |
+                    static_cast<std::uint32_t>(static_cast<unsigned char>(text[13])) << 8 |
+                    static_cast<std::uint32_t>(static_cast<unsigned char>(text[14])) << 16 |
+                    static_cast<std::uint32_t>(static_cast<unsigned char>(text[15])) << 24;
+      text = text.substr(20, length);
+    }
+    json mine = parseContentJson(text, "f.json");
+    EXPECT_EQ(mine, json::parse(text));
+    ++files;
+  }
+  EXPECT_GT(files, 100);
 }
 
 TEST(ContentJson, EachMistakeGivesItsLineAndColumn) {
