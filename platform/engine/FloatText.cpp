@@ -17,7 +17,13 @@ namespace engine {
 
 namespace {
 
-// std::bit_cast, which the browser build's standard library lacks.
+// A halfway point between two doubles has at most 767 significant decimal digits, so digits past
+// the 800th only decide whether the number is above the kept ones, never how it rounds.
+constexpr int kMaxDigits = 800;
+// Exponents are held to this size while they are read; far past any value a double can reach.
+constexpr long kExponentCap = 100'000;
+
+// The same bits as another type (std::bit_cast, which not every standard library has yet).
 template <class To, class From>
 To sameBits(const From& from) {
   static_assert(sizeof(To) == sizeof(From));
@@ -25,12 +31,6 @@ To sameBits(const From& from) {
   std::memcpy(&to, &from, sizeof to);
   return to;
 }
-
-// A halfway point between two doubles has at most 767 significant decimal digits, so digits past
-// the 800th only decide whether the number is above the kept ones, never how it rounds.
-constexpr int kMaxDigits = 800;
-// Exponents are held to this size while they are read; far past any value a double can reach.
-constexpr long kExponentCap = 100'000;
 
 template <class F>
 struct Bits;
@@ -201,8 +201,10 @@ F exactValue(bool negative, const Decimal& d, bool& range) {
   for (std::size_t i = 0; i < d.digits.size(); i += 9) {
     std::size_t count = std::min<std::size_t>(9, d.digits.size() - i);
     std::uint32_t chunk = 0;
-    for (std::size_t k = 0; k < count; ++k) chunk = chunk * 10 + static_cast<std::uint32_t>(d.digits[i + k] - '0');
-    static constexpr std::uint32_t kScale[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000};
+    for (std::size_t k = 0; k < count; ++k)
+      chunk = chunk * 10 + static_cast<std::uint32_t>(d.digits[i + k] - '0');
+    static constexpr std::uint32_t kScale[] = {1,      10,      100,      1000,      10000,
+                                               100000, 1000000, 10000000, 100000000, 1000000000};
     n.mulAdd(kScale[count], chunk);
   }
   Big den(1);
@@ -292,7 +294,9 @@ std::from_chars_result read(const char* first, const char* last, F& value, Float
     // "nan(letters, digits and _)" takes the brackets too.
     const char* q = p;
     if (q != last && *q == '(') {
-      auto named = [](char c) { return (c >= '0' && c <= '9') || ((c | 0x20) >= 'a' && (c | 0x20) <= 'z') || c == '_'; };
+      auto named = [](char c) {
+        return (c >= '0' && c <= '9') || ((c | 0x20) >= 'a' && (c | 0x20) <= 'z') || c == '_';
+      };
       for (++q; q != last && named(*q);) ++q;
       if (q != last && *q == ')') p = q + 1;
     }

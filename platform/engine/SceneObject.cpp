@@ -7,7 +7,7 @@
 namespace engine {
 
 SceneObject::SceneObject(Scene& scene, std::string n, bool isTemplate)
-    : name(std::move(n)), scene_(&scene), isTemplate_(isTemplate) {}
+    : name(std::move(n)), scene_(&scene), creationIndex_(scene.engine().objectsCreated_++), isTemplate_(isTemplate) {}
 
 SceneObject::~SceneObject() {
   if (transform.movedSlot_ != Transform::kNotListed) engine().forgetMoved(transform);

@@ -1,6 +1,7 @@
 // A scene object: name, tag, layer, active flag, transform and an ordered list of components.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -94,6 +95,9 @@ class SceneObject : public Trackable {
   void dontDestroyOnLoad();
   bool survivesLoad() const { return survivesLoad_; }
   bool destroyQueued() const { return destroyQueued_; }
+  // How many objects the engine made before this one: the same in every run of the same inputs, so
+  // the state hash names a reference's target by it.
+  std::uint64_t creationIndex() const { return creationIndex_; }
 
  private:
   friend class Engine;
@@ -104,6 +108,7 @@ class SceneObject : public Trackable {
   void awaken();
 
   Scene* scene_;
+  std::uint64_t creationIndex_;
   std::vector<std::unique_ptr<Component>> components_;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;

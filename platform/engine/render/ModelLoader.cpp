@@ -251,6 +251,7 @@ class Builder {
     out.name = gm.name;
     out.baseColor = color(gm.pbrMetallicRoughness.baseColorFactor, 1, "baseColorFactor");
     out.emissive = color(gm.emissiveFactor, 1, "emissiveFactor");
+    out.doubleSided = gm.doubleSided;
     if (int t = gm.pbrMetallicRoughness.baseColorTexture.index; t >= 0) {
       if (static_cast<std::size_t>(t) >= g_.textures.size())
         fail("material " + quote(gm.name) + " names a missing texture");
