@@ -22,12 +22,13 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from art.guns import barrels, kind_of, slug  # noqa: E402
-from make_characters import body as joint_tree, look  # noqa: E402
+from make_characters import KINDS, body as joint_tree, look  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
 LEVELS = 15
 PLAYER = "templates/player.json#FPS Player"
-ENEMY = "templates/characters.json#Enemy"
+CHARACTERS = "templates/characters.json#"
+ENEMY = CHARACTERS + "Enemy"
 COMPANION = "templates/characters.json#Companion"
 MISSION = "templates/mission.json#GameController"
 AMBIENT = "templates/ambient.json#"
@@ -175,8 +176,35 @@ class Layout:
         return self.fits((x - radius, z - radius, x + radius, z + radius), 0)
 
 
-def enemy(name, position, facing=180, children=None, overrides=None):
-    o = {"use": ENEMY, "name": name, "position": [r2(v) for v in position]}
+# How the fight climbs from level 0 to 14: the enemies' aim, damage, reaction, health and how many of
+# them fire at once, as shares of the way from the first level to the last. Level 0 is a gentle
+# start: slow to react, poor shots, two at a time.
+def level_fight(level, kind="Enemy"):
+    t = level / (LEVELS - 1)
+    _, brain, health, _ = KINDS[kind]
+    damage = brain.get("shotDamage", 6) * (0.5 + 0.55 * t)
+    spread = brain.get("shotSpread", 0.06) * (1.4 - 0.45 * t)
+    reaction = brain.get("reactionTime", 0.7) * (1.4 - 0.6 * t)
+    hp = round(health * (1 + 0.5 * t))
+    return {"NpcBrain.shotDamage": r2(damage), "NpcBrain.shotSpread": round(spread, 4),
+            "NpcBrain.reactionTime": r2(reaction), "NpcBrain.fightingAtOnce": 2 + round(2 * t),
+            "NpcHealth.hitPoints": hp, "NpcHealth.maxHitPoints": hp}
+
+
+# Which kind stands at the i-th place of a level: the roofs get riflemen from level 3; from level 5
+# every fourth of the rest is a shotgunner, from level 8 every fifth a grenadier.
+def kind_at(level, what, i):
+    if what == "roof" and level >= 3:
+        return "Rifleman"
+    if level >= 5 and i % 4 == 3:
+        return "Shotgunner"
+    if level >= 8 and i % 5 == 1:
+        return "Grenadier"
+    return "Enemy"
+
+
+def enemy(name, position, facing=180, children=None, overrides=None, kind="Enemy"):
+    o = {"use": CHARACTERS + kind, "name": name, "position": [r2(v) for v in position]}
     if facing:
         o["rotation"] = [0, facing, 0]
     if children:
@@ -312,7 +340,8 @@ class Yard:
             # level is won by walking up on them.
             # They stand either side of the line of pickups ahead of the spawn point.
             for i, dx in enumerate((-14, -9, -5, 5, 10)[:n]):
-                placed.append(enemy("Enemy %d" % i, [self.cx + dx, 0, self.cz - 9 + (i % 2) * 2], facing=0))
+                placed.append(enemy("Enemy %d" % i, [self.cx + dx, 0, self.cz - 9 + (i % 2) * 2], facing=0,
+                                    overrides=level_fight(0)))
             return placed
         spots = [("roof", p) for p in self.roof_posts] + [("patrol", p) for p in self.patrols]
         posts = [p for p in self.posts if self.layout.free(p[0], p[2], 0.9)]
@@ -327,11 +356,14 @@ class Yard:
             if self.layout.free(x, z, 1.4) and all(abs(x - p[0]) + abs(z - p[2]) > 2.5 for _, p in spots if _ != "patrol"):
                 spots.append(("post", [x, 0, z]))
         for i, (what, p) in enumerate(spots[:n]):
+            kind = kind_at(self.level, what, i)
+            fight = level_fight(self.level, kind)
             if what == "patrol":
                 a, b = p
-                placed.append(enemy("Enemy %d" % i, a, facing=90 if b[0] > a[0] else 270, children=patrol([a, b])))
+                placed.append(enemy("Enemy %d" % i, a, facing=90 if b[0] > a[0] else 270, children=patrol([a, b]),
+                                    overrides=fight))
             else:
-                placed.append(enemy("Enemy %d" % i, p))
+                placed.append(enemy("Enemy %d" % i, p, overrides=fight, kind=kind))
         assert len(placed) == n, "%s level %d: %d of %d enemies placed" % (self.m["scene"], self.level, len(placed), n)
         return placed
 
