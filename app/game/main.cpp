@@ -89,12 +89,15 @@ desktop::PresenterOptions windowOptions(const app::GameOptions& options, const e
   return p;
 }
 
-// Plays the level and prints its table line as soon as it ends: exit 0 when won, 3 when lost.
-int runAutopilot(engine::Engine& engine, const game::autopilot::Level& level, desktop::Presenter* window) {
+// Plays the level (for at most `frames` frames when given) and prints its table line as soon as it
+// ends: exit 0 when won, 3 when lost or stopped.
+int runAutopilot(engine::Engine& engine, const game::autopilot::Level& level, desktop::Presenter* window,
+                 std::optional<int> frames) {
   game::autopilot::Autopilot pilot(engine, level);
   if (window) window->drawEveryFrame();
   game::autopilot::Report report = pilot.run(kAutopilotSeconds, script::ScriptRunner::kFrameTime, [&] {
     if (window && engine.time().frameCount % 30 == 0) window->setTitle(pilot.status());
+    return !frames || engine.time().frameCount < *frames;
   });
   std::printf("%s\n%s\n", game::autopilot::Report::header().c_str(), report.line().c_str());
   std::fflush(stdout);
@@ -105,10 +108,11 @@ int runFrames(engine::Engine& engine, const app::GameOptions& options,
               const std::optional<std::string>& scriptText, desktop::Presenter* window,
               replay::Recorder* recorder) {
   if (options.autopilot)
-    return runAutopilot(engine, *game::autopilot::Level::parse(*options.autopilot), window);
+    return runAutopilot(engine, *game::autopilot::Level::parse(*options.autopilot), window, options.frames);
   if (scriptText) {
     script::ScriptSetup setup;
     setup.commands = &game::scriptCommands();
+    setup.lastFrame = options.frames;
     if (recorder) setup.onDirect = [recorder](const std::string& line) { recorder->command(line); };
     if (window) {
       // The script steps the engine at its fixed frame time; every frame is drawn as it ends.
@@ -172,7 +176,14 @@ int run(const app::GameOptions& options) {
   bool ownData = !options.autopilot || options.dataDir;
   setup.logSinks = ownData ? logSinks(dataDir, options.verbose, logPointer)
                            : std::vector<engine::Log::Sink>{terminalSink(options.verbose)};
-  if (ownData) setup.settings = std::make_unique<engine::FileSettingsBackend>(dataDir);
+  if (ownData) {
+    auto store = std::make_unique<engine::FileSettingsBackend>(dataDir);
+    // Said once, at the start: the run goes on, but what it wins will not be kept.
+    if (auto why = store->writable())
+      std::fprintf(stderr, "game: the data folder %s cannot be written (%s); progress made in this run will not be kept\n",
+                   dataDir.c_str(), why->c_str());
+    setup.settings = std::move(store);
+  }
   engine::Engine engine(std::move(setup));
   *logPointer = &engine.log();
   game::setUpEngine(engine, content, info);
@@ -210,6 +221,10 @@ int run(const app::GameOptions& options) {
     }
   }
   engine.settings().flush();
+  if (engine.settings().dirty()) {
+    std::fprintf(stderr, "game: this run's progress was not saved in %s\n", dataDir.c_str());
+    code = code ? code : 1;
+  }
   return code;
 }
 

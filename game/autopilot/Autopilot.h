@@ -45,7 +45,7 @@ struct Report {
 };
 
 // The stored settings of a player who has just reached the level: its unlock count and, once a
-// mission has been won, the opening cut scene seen; nothing else.
+// mission has been won, the opening cut scene seen; nothing else. A count already higher stays.
 void prepareSettings(engine::Settings& settings, const Level& level);
 
 class Autopilot {
@@ -54,9 +54,10 @@ class Autopilot {
   ~Autopilot();
 
   // Plays from the running scene (the splash) until the level ends or `maxGameSeconds` of play pass,
-  // stepping the engine one frame of `frameTime` at a time; `afterFrame` runs after each (drawing).
+  // stepping the engine one frame of `frameTime` at a time; `afterFrame` runs after each (drawing) and
+  // answers whether to go on: when it says no, the level is not won ("stopped").
   Report run(double maxGameSeconds, float frameTime = 1.0f / 60.0f,
-             const std::function<void()>& afterFrame = {});
+             const std::function<bool()>& afterFrame = {});
 
   // What it is doing, for a person watching: its phase, target and next path corner.
   std::string status() const;
