@@ -44,6 +44,7 @@ class ScriptRunner {
   static constexpr float kFrameTime = 1.0f / 60.0f;
   static constexpr float kMaxSeconds = 3600;  // the longest `wait`; `frames` stops at as many frames
   static constexpr int kMaxFrames = 216000;
+  static constexpr int kWaitForFrames = 3600;  // the most `wait scene` and `wait object` step: 60 s
 
   explicit ScriptRunner(engine::Engine& engine, ScriptSetup setup = {});
 
