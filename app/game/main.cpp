@@ -94,10 +94,10 @@ desktop::PresenterOptions windowOptions(const app::GameOptions& options, const e
 int runAutopilot(engine::Engine& engine, const game::autopilot::Level& level, desktop::Presenter* window,
                  std::optional<int> frames) {
   game::autopilot::Autopilot pilot(engine, level);
+  if (frames) pilot.stopAt(*frames);
   if (window) window->drawEveryFrame();
   game::autopilot::Report report = pilot.run(kAutopilotSeconds, script::ScriptRunner::kFrameTime, [&] {
     if (window && engine.time().frameCount % 30 == 0) window->setTitle(pilot.status());
-    return !frames || engine.time().frameCount < *frames;
   });
   std::printf("%s\n%s\n", game::autopilot::Report::header().c_str(), report.line().c_str());
   std::fflush(stdout);
