@@ -134,7 +134,13 @@ def city_templates():
     ]}
 
 
-def person(name, model, role=None, health=False, agent=True, body=True, root_tag=None, extra=()):
+def held(gun):
+    """A gun model in a person's right hand, as the third-person body holds one."""
+    return {"name": "Held Gun", "position": [0, -0.1, 0.03], "rotation": [90, 0, 0],
+            "components": [{"type": "MeshRenderer", "fields": {"model": "models/guns/%s.glb" % gun}}]}
+
+
+def person(name, model, role=None, health=False, agent=True, body=True, root_tag=None, extra=(), gun=None):
     """A character standing with its feet at its origin: the game's rigged humanoid in one of its
     looks, posed by its clips, and two hit volumes on the characters' layer that ride on its joints
     (a body capsule on the hips, a head capsule on the head), both carrying the mark of its role. A
@@ -152,6 +158,8 @@ def person(name, model, role=None, health=False, agent=True, body=True, root_tag
         o = stack.pop()
         by_name[o["name"]] = o
         stack += o["children"]
+    if gun:
+        by_name["Hand_R"]["children"].append(held(gun))
     head = by_name["Head"]
     head.update({"layer": 13, "tag": "Flesh", "components": [
         {"type": "CapsuleCollider", "fields": {"radius": 0.15, "height": 0.32, "center": HEAD_CENTER}}] + head_marks})
@@ -172,8 +180,13 @@ def person(name, model, role=None, health=False, agent=True, body=True, root_tag
     return o
 
 
-def target(name, ident, model="gangster", extra=(), root_tag=None):
-    t = person(name, model, health=True, root_tag=root_tag, extra=extra)
+def target(name, ident, model="gangster", extra=(), root_tag=None, gun="service_pistol"):
+    # A wanted man shows his weapon: a pistol in hand, a rifle for the armed ones. His jacket (the
+    # model's first material) gives off a little of its own colour, so he is never black on black
+    # wherever the lamps are, whichever lights the view keeps.
+    t = person(name, model, health=True, root_tag=root_tag, extra=extra, gun=gun)
+    look = next(c for c in t["components"] if c["type"] == "MeshRenderer")
+    look["fields"]["materials"] = [{"_EmissionColor": GLOW[model]}]
     t["components"].insert(0, {"type": "falseColliders", "fields": {"blood": "#" + ident}})
     t["children"].append({"name": "Blood", "id": ident, "position": [0.5, 0.02, 0.3], "scale": [0, 0, 0],
                           "components": [{"type": "ShapeRenderer", "fields": {
@@ -182,10 +195,11 @@ def target(name, ident, model="gangster", extra=(), root_tag=None):
 
 
 WALK = {"type": "enemyNPC", "fields": {"setAnim": 0.3}}
+GLOW = {"gangster": [0.2, 0.035, 0.02], "soldier": [0.1, 0.1, 0.05]}  # a target's jacket by night
 
 
 def people_templates():
-    armed = target("ArmedTarget", "armedblood", model="soldier")
+    armed = target("ArmedTarget", "armedblood", model="soldier", gun="storm_rifle")
     # An armed target turns on the player once alerted and shoots from where it stands.
     armed["children"].append({"name": "Brain", "components": [
         {"type": "NpcBrain", "fields": {"shootRange": 20, "attackRange": 30, "listenRange": 20,
