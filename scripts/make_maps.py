@@ -21,13 +21,14 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from art.guns import barrels, kind_of, slug  # noqa: E402
-from make_characters import body as joint_tree, look  # noqa: E402
+from art.guns import barrels, kind_of, sights, slug  # noqa: E402
+from make_characters import KINDS, body as joint_tree, look  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
 LEVELS = 15
 PLAYER = "templates/player.json#FPS Player"
-ENEMY = "templates/characters.json#Enemy"
+CHARACTERS = "templates/characters.json#"
+ENEMY = CHARACTERS + "Enemy"
 COMPANION = "templates/characters.json#Companion"
 MISSION = "templates/mission.json#GameController"
 AMBIENT = "templates/ambient.json#"
@@ -175,8 +176,35 @@ class Layout:
         return self.fits((x - radius, z - radius, x + radius, z + radius), 0)
 
 
-def enemy(name, position, facing=180, children=None, overrides=None):
-    o = {"use": ENEMY, "name": name, "position": [r2(v) for v in position]}
+# How the fight climbs from level 0 to 14: the enemies' aim, damage, reaction, health and how many of
+# them fire at once, as shares of the way from the first level to the last. Level 0 is a gentle
+# start: slow to react, poor shots, two at a time.
+def level_fight(level, kind="Enemy"):
+    t = level / (LEVELS - 1)
+    _, brain, health, _ = KINDS[kind]
+    damage = brain.get("shotDamage", 6) * (0.5 + 0.55 * t)
+    spread = brain.get("shotSpread", 0.06) * (1.4 - 0.45 * t)
+    reaction = brain.get("reactionTime", 0.7) * (1.4 - 0.6 * t)
+    hp = round(health * (1 + 0.5 * t))
+    return {"NpcBrain.shotDamage": r2(damage), "NpcBrain.shotSpread": round(spread, 4),
+            "NpcBrain.reactionTime": r2(reaction), "NpcBrain.fightingAtOnce": 2 + round(2 * t),
+            "NpcHealth.hitPoints": hp, "NpcHealth.maxHitPoints": hp}
+
+
+# Which kind stands at the i-th place of a level: the roofs get riflemen from level 3; from level 5
+# every fourth of the rest is a shotgunner, from level 8 every fifth a grenadier.
+def kind_at(level, what, i):
+    if what == "roof" and level >= 3:
+        return "Rifleman"
+    if level >= 5 and i % 4 == 3:
+        return "Shotgunner"
+    if level >= 8 and i % 5 == 1:
+        return "Grenadier"
+    return "Enemy"
+
+
+def enemy(name, position, facing=180, children=None, overrides=None, kind="Enemy"):
+    o = {"use": CHARACTERS + kind, "name": name, "position": [r2(v) for v in position]}
     if facing:
         o["rotation"] = [0, facing, 0]
     if children:
@@ -312,7 +340,8 @@ class Yard:
             # level is won by walking up on them.
             # They stand either side of the line of pickups ahead of the spawn point.
             for i, dx in enumerate((-14, -9, -5, 5, 10)[:n]):
-                placed.append(enemy("Enemy %d" % i, [self.cx + dx, 0, self.cz - 9 + (i % 2) * 2], facing=0))
+                placed.append(enemy("Enemy %d" % i, [self.cx + dx, 0, self.cz - 9 + (i % 2) * 2], facing=0,
+                                    overrides=level_fight(0)))
             return placed
         spots = [("roof", p) for p in self.roof_posts] + [("patrol", p) for p in self.patrols]
         posts = [p for p in self.posts if self.layout.free(p[0], p[2], 0.9)]
@@ -327,11 +356,14 @@ class Yard:
             if self.layout.free(x, z, 1.4) and all(abs(x - p[0]) + abs(z - p[2]) > 2.5 for _, p in spots if _ != "patrol"):
                 spots.append(("post", [x, 0, z]))
         for i, (what, p) in enumerate(spots[:n]):
+            kind = kind_at(self.level, what, i)
+            fight = level_fight(self.level, kind)
             if what == "patrol":
                 a, b = p
-                placed.append(enemy("Enemy %d" % i, a, facing=90 if b[0] > a[0] else 270, children=patrol([a, b])))
+                placed.append(enemy("Enemy %d" % i, a, facing=90 if b[0] > a[0] else 270, children=patrol([a, b]),
+                                    overrides=fight))
             else:
-                placed.append(enemy("Enemy %d" % i, p))
+                placed.append(enemy("Enemy %d" % i, p, overrides=fight, kind=kind))
         assert len(placed) == n, "%s level %d: %d of %d enemies placed" % (self.m["scene"], self.level, len(placed), n)
         return placed
 
@@ -742,8 +774,8 @@ def mission_template():
          "components": [{"type": "Crosshair"}, {"type": "CrosshairPlacer"},
                         {"type": "HitMarker", "fields": {"marker": "#hitmarker"}}],
          "children": [hit_marker()]},
-        {"name": "Damage Mark", "id": "damagemark", "active": False, "rect": rect([0.5, 0.5], [0, 150], [64, 64]),
-         "components": [{"type": "Image", "fields": {"color": [1, 0.15, 0.08, 1], "sprite": "damage_mark",
+        {"name": "Damage Mark", "id": "damagemark", "active": False, "rect": rect([0.5, 0.5], [0, 300], [96, 96]),
+         "components": [{"type": "Image", "fields": {"color": [1, 0.15, 0.08, 1], "sprite": "damage_arrow",
                                                      "raycastTarget": False}}]},
         # The banners stack above and below the middle, never over the crosshair and what it aims at.
         banner("Coins500", "coins500", "+500", 200, font=36),
@@ -790,6 +822,14 @@ GUNS = {g["slot"]: g for g in json.load(open(os.path.join(ROOT, "guns.json"), en
 CARRIED = (1, 2, 12)
 
 
+# Where each weapon's model sits in the weapon, right of and below the eye and ahead of it.
+MESH_AT = (0.22, -0.2, 0.45)
+# How far ahead of the eye the rear sight comes when aiming: a scope's eyepiece close, a red dot or
+# a notch at the cheek, a pistol at arm's length.
+EYE_RELIEF = {"sniper": 0.08, "rifle": 0.2, "smg": 0.16, "shotgun": 0.16, "lmg": 0.16, "pistol": 0.35,
+              "revolver": 0.35}
+
+
 def weapon(slot):
     if slot not in GUNS:
         return {"name": "Slot %d" % slot, "active": False}
@@ -798,16 +838,27 @@ def weapon(slot):
               "muzzleFlash": "#flash%d" % slot, "muzzleLightObj": "#light%d" % slot, "bulletMask": BULLETS,
               "reloadSnd": "reload", "reloadLastSnd": "reload", "noammoSnd": "empty_click", "readySnd": "weapon_ready",
               "pullSnd": "weapon_pull", "meleeSnd": "knife_swing", "barrelSmokeDuration": 0.6, "barrelSmokeShots": 5,
-              # Held at the hip where the model sits; aimed, the top of the model comes to just under
-              # the eye, centred.
-              "unzoomXPosition": 0, "unzoomYPosition": 0, "zoomXPosition": -0.22, "zoomYPosition": 0.11,
-              "zoomZPosition": 0.1, "backstabXPosition": -0.05, "backstabYPosition": -0.06,
+              # Held at the hip where the model sits.
+              "unzoomXPosition": 0, "unzoomYPosition": 0, "backstabXPosition": -0.05, "backstabYPosition": -0.06,
               "backstabZPosition": 0.08, "sprintXPosition": 0.06, "sprintYPosition": -0.04,
               # The third-person body acts with its own animator.
               "PlayerModelAnim": "#tpmodel:Animator"}
     melee = gun["fields"].get("meleeSwingDelay", 0) > 0
     thrown = gun["fields"].get("projectilePoolIndex", 0) != 0
     length = 0.25 if melee or thrown else 0.7
+    points = sights(kind_of(gun), slot)
+    sight_marks = []
+    if points:
+        # Aimed, the rear sight comes to the eye and both sights onto the line of view; the gun
+        # holds still there, so the sight picture stays on the target.
+        rear, front = points
+        relief = EYE_RELIEF[kind_of(gun)]
+        fields.update({"zoomXPosition": round(-(MESH_AT[0] + rear[0]), 4),
+                       "zoomYPosition": round(-(MESH_AT[1] + rear[1]), 4),
+                       "zoomZPosition": round(relief - (MESH_AT[2] + rear[2]), 4), "zoomIdleSwayAmt": 0.02})
+        sight_marks = [{"name": "Rear Sight", "position": list(rear)}, {"name": "Front Sight", "position": list(front)}]
+    else:
+        fields.update({"zoomXPosition": -0.22, "zoomYPosition": 0.11, "zoomZPosition": 0.1})
     if not melee and not thrown:
         fields["TPmuzzleRenderer"] = "#tpflash%d:ShapeRenderer" % slot  # the flash at the body's gun
     effects = []
@@ -843,15 +894,16 @@ def weapon(slot):
             "components": [{"type": "GunSpec"},
                            {"type": "Animator", "fields": {"states": [{"name": "Idle", "length": 0.5, "loop": True}]}},
                            {"type": "WeaponBehavior", "fields": fields}],
-            "children": [{"name": "Mesh", "id": "mesh%d" % slot, "position": [0.22, -0.2, 0.45],
+            "children": [{"name": "Mesh", "id": "mesh%d" % slot, "position": list(MESH_AT),
                           "components": [{"type": "Animator"}],
                           "children": [{"name": "Body",
                                         "components": [{"type": "MeshRenderer", "fields": {
                                             "model": "models/guns/%s.glb" % slug(gun["name"]), "castShadows": False}}]},
                                        {"name": "Arms",
                                         "components": [{"type": "MeshRenderer", "fields": {
-                                            "model": "models/arms/%s.glb" % slug(gun["name"]), "castShadows": False}}]},
-                                       *flashes,
+                                            "model": "models/arms/%s.glb" % slug(gun["name"]), "castShadows": False}},
+                                                       {"type": "HiddenWhileSighted"}]},
+                                       *sight_marks, *flashes,
                                        {"name": "Muzzle Light", "id": "light%d" % slot, "position": [0, 0.02, length / 2 + 0.1],
                                         # A shot lights it at 8: a dim warm colour keeps that a flash
                                         # on the ground and walls near by, not a white glare.
