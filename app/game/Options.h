@@ -24,6 +24,7 @@ struct GameOptions {
   bool headless = false;
   bool fullscreen = false;
   bool verbose = false;
+  bool probe = false;
   std::optional<int> frames;  // run this many frames, then quit
   std::uint64_t seed = 1;
   std::optional<std::filesystem::path> dataDir;
@@ -97,6 +98,9 @@ inline OptionsOutcome parseOptions(const std::vector<std::string>& args) {
   cl.option("--size", "WxH", "a size such as 1280x720", "the window's size in pixels", acceptSize(o.size));
   cl.flag("--verbose", "also write every log line to stderr (they always go to game.log in the data folder)",
           o.verbose);
+  cl.flag("--probe",
+          "print where the buttons and touch controls are and where the player stands and looks, for tests",
+          o.probe);
 
   if (auto error = cl.parse(args)) {
     out.exitNow = 2;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/game/Options.h"
+#include "app/game/Probe.h"
 #include "game/Setup.h"
 #include "game/autopilot/Autopilot.h"
 #include "platform/desktop/Presenter.h"
@@ -173,6 +174,7 @@ int run(const app::GameOptions& options) {
   *logPointer = &engine.log();
   game::setUpEngine(engine, content, info);
   engine.addService(std::make_unique<SceneAnnouncer>());
+  if (options.probe) engine.addService(std::make_unique<app::Probe>());
 
   std::unique_ptr<desktop::Presenter> window;
   if (windowed) {

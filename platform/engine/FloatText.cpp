@@ -191,8 +191,10 @@ F exactValue(bool negative, const Decimal& d, bool& range) {
   for (std::size_t i = 0; i < d.digits.size(); i += 9) {
     std::size_t count = std::min<std::size_t>(9, d.digits.size() - i);
     std::uint32_t chunk = 0;
-    for (std::size_t k = 0; k < count; ++k) chunk = chunk * 10 + static_cast<std::uint32_t>(d.digits[i + k] - '0');
-    static constexpr std::uint32_t kScale[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000};
+    for (std::size_t k = 0; k < count; ++k)
+      chunk = chunk * 10 + static_cast<std::uint32_t>(d.digits[i + k] - '0');
+    static constexpr std::uint32_t kScale[] = {1,      10,      100,      1000,      10000,
+                                               100000, 1000000, 10000000, 100000000, 1000000000};
     n.mulAdd(kScale[count], chunk);
   }
   Big den(1);
@@ -282,7 +284,9 @@ std::from_chars_result read(const char* first, const char* last, F& value, Float
     // "nan(letters, digits and _)" takes the brackets too.
     const char* q = p;
     if (q != last && *q == '(') {
-      auto named = [](char c) { return (c >= '0' && c <= '9') || ((c | 0x20) >= 'a' && (c | 0x20) <= 'z') || c == '_'; };
+      auto named = [](char c) {
+        return (c >= '0' && c <= '9') || ((c | 0x20) >= 'a' && (c | 0x20) <= 'z') || c == '_';
+      };
       for (++q; q != last && named(*q);) ++q;
       if (q != last && *q == ')') p = q + 1;
     }
