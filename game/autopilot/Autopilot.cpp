@@ -873,18 +873,18 @@ Autopilot::~Autopilot() = default;
 
 std::string Autopilot::status() const { return mind_->status(); }
 
-Report Autopilot::run(double maxGameSeconds, float frameTime, const std::function<void()>& afterFrame) {
+bool Autopilot::advance(double maxGameSeconds, float frameTime) {
   Mind& m = *mind_;
-  while (m.phase != Mind::Phase::Done) {
-    m.step();
-    if (m.phase == Mind::Phase::Done) break;
-    m.engine.step(frameTime);
-    if (afterFrame) afterFrame();
-    if (m.phase == Mind::Phase::Fighting && m.now() - m.fightStart > maxGameSeconds)
-      m.finish(false, "out of time");
-    if (m.engine.quitRequested()) m.finish(false, "the game quit");
-  }
-  return m.report;
+  if (m.phase == Mind::Phase::Done) return false;
+  m.step();
+  if (m.phase == Mind::Phase::Done) return false;
+  m.engine.step(frameTime);
+  if (m.phase == Mind::Phase::Fighting && m.now() - m.fightStart > maxGameSeconds)
+    m.finish(false, "out of time");
+  if (m.engine.quitRequested()) m.finish(false, "the game quit");
+  return true;
 }
+
+const Report& Autopilot::report() const { return mind_->report; }
 
 }  // namespace game::autopilot

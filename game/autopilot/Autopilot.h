@@ -53,10 +53,11 @@ class Autopilot {
   Autopilot(engine::Engine& engine, Level level, Skill skill = {});
   ~Autopilot();
 
-  // Plays from the running scene (the splash) until the level ends or `maxGameSeconds` of play pass,
-  // stepping the engine one frame of `frameTime` at a time; `afterFrame` runs after each (drawing).
-  Report run(double maxGameSeconds, float frameTime = 1.0f / 60.0f,
-             const std::function<void()>& afterFrame = {});
+  // Plays one frame from the running scene (the splash at first): one engine step of `frameTime`.
+  // False once the level has ended or `maxGameSeconds` of play passed (the engine is not stepped
+  // then); report() holds the outcome.
+  bool advance(double maxGameSeconds, float frameTime = 1.0f / 60.0f);
+  const Report& report() const;
 
   // What it is doing, for a person watching: its phase, target and next path corner.
   std::string status() const;
