@@ -2,7 +2,7 @@
 SHELL := /bin/bash
 JOBS ?= $(shell nproc)
 
-.PHONY: deps build release test play bench asan web clean format
+.PHONY: deps build release test play bench asan web serve clean format
 
 deps:
 	@scripts/deps.sh
@@ -20,8 +20,10 @@ build: deps
 release: deps
 	$(call build_preset,release)
 
+# The native tests, then the browser build's (skipped without emscripten or chromium, except in CI).
 test: build
 	ctest --preset debug -j$(JOBS) --output-on-failure
+	@scripts/web_tests.sh
 
 # Only the game itself: playing needs no tests or benchmarks.
 play: deps
@@ -35,7 +37,7 @@ asan: deps
 	$(call build_preset,asan)
 	ctest --preset asan -j$(JOBS) --output-on-failure
 
-# The browser build in build/web: game.js, game.wasm and game.data, over the libraries
+# The browser build in build/web: the page, game.js, game.wasm and game.data, over the libraries
 # scripts/web_deps.sh builds from Debian's source packages (cached outside the clone).
 # Debian's emscripten finds its optimizer's parser only on Debian's node path.
 web: export NODE_PATH := /usr/share/nodejs
@@ -44,6 +46,11 @@ web: deps
 	emcmake cmake -S . -B build/web -G Ninja -DCMAKE_BUILD_TYPE=Release -DGAME_BUILD_TESTS=OFF \
 	  -DGAME_BUILD_BENCH=OFF >/dev/null
 	cmake --build build/web -j$(JOBS) --target game
+	@scripts/web_page.py build/web
+
+# build/web on http://127.0.0.1:8080/; HOST=0.0.0.0 for a phone on the same network.
+serve:
+	@scripts/serve.py build/web
 
 format:
 	git ls-files -z -- '*.h' '*.cpp' | xargs -0 -r clang-format -i
