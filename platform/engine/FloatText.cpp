@@ -10,6 +10,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 
 namespace engine {
@@ -21,6 +22,15 @@ namespace {
 constexpr int kMaxDigits = 800;
 // Exponents are held to this size while they are read; far past any value a double can reach.
 constexpr long kExponentCap = 100'000;
+
+// The same bits as another type (std::bit_cast, which not every standard library has yet).
+template <class To, class From>
+To sameBits(const From& from) {
+  static_assert(sizeof(To) == sizeof(From));
+  To to;
+  std::memcpy(&to, &from, sizeof to);
+  return to;
+}
 
 template <class F>
 struct Bits;
@@ -91,7 +101,7 @@ F assemble(bool negative, std::uint64_t m, long e, bool above, bool& range) {
   Word bits = static_cast<Word>(m & ((std::uint64_t{1} << (p - 1)) - 1)) |
               static_cast<Word>(static_cast<Word>(biased) << (p - 1));
   if (negative) bits |= static_cast<Word>(Word{1} << (sizeof(Word) * 8 - 1));
-  return std::bit_cast<F>(bits);
+  return sameBits<F>(bits);
 }
 
 // A nonnegative big integer, 32-bit limbs, least significant first, of a fixed capacity that the
@@ -354,7 +364,7 @@ template <class F>
 std::string hex(F value) {
   using B = Bits<F>;
   constexpr int p = B::kPrecision;
-  auto bits = std::bit_cast<typename B::Word>(value);
+  auto bits = sameBits<typename B::Word>(value);
   bool negative = bits >> (sizeof(bits) * 8 - 1);
   std::string out = negative ? "-" : "";
   if (value != value) return out + "nan";
