@@ -21,8 +21,10 @@ release: deps
 	$(call build_preset,release)
 
 # The native tests, then the browser build's (skipped without emscripten or chromium, except in CI).
+# The native tests, then the browser build's (skipped without emscripten or chromium, except in CI).
 test: build
 	ctest --preset debug -j$(JOBS) --output-on-failure
+	@scripts/web_tests.sh
 	@scripts/web_tests.sh
 
 # Only the game itself: playing needs no tests or benchmarks.
@@ -41,6 +43,9 @@ asan: deps
 # scripts/web_deps.sh builds from Debian's source packages (cached outside the clone).
 # Debian's emscripten finds its optimizer's parser only on Debian's node path.
 web: export NODE_PATH := /usr/share/nodejs
+# The game's own sources compile through ccache when it is there (its cache is outside the clone).
+web: export EM_COMPILER_WRAPPER := $(shell command -v ccache 2>/dev/null)
+web: export CCACHE_SLOPPINESS := pch_defines,time_macros,include_file_mtime,include_file_ctime
 web: deps
 	@scripts/web_deps.sh >/dev/null
 	emcmake cmake -S . -B build/web -G Ninja -DCMAKE_BUILD_TYPE=Release -DGAME_BUILD_TESTS=OFF \

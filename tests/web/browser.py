@@ -134,6 +134,7 @@ class Page:
         self.browser = browser
         self.session = session
         self.lines = []      # console lines, in order
+        self.stamps = []     # (line, milliseconds of the page's clock when it was written)
         self.errors = []     # console errors, uncaught exceptions, failed loads
         self.changed = asyncio.Event()
         self.fingers = {}    # id -> (x, y) of the touch points held down
@@ -142,6 +143,7 @@ class Page:
         if method == "Runtime.consoleAPICalled":
             text = " ".join(str(a.get("value", a.get("description", ""))) for a in params.get("args", []))
             self.lines.append(text)
+            self.stamps.append((text, params.get("timestamp", 0)))
             if params.get("type") in ("error", "assert"):
                 self.errors.append("console.error: " + text)
         elif method == "Runtime.exceptionThrown":
@@ -166,6 +168,7 @@ class Page:
 
     async def goto(self, url):
         self.lines.clear()
+        self.stamps.clear()
         await self.send("Page.navigate", {"url": url})
 
     async def reload(self):
@@ -191,6 +194,12 @@ class Page:
                 await asyncio.wait_for(self.changed.wait(), min(left, 1.0))
             except asyncio.TimeoutError:
                 pass
+
+    async def frames(self, count):
+        """Waits for that many of the page's animation frames (the game draws one each)."""
+        await self.evaluate("new Promise(done => { let left = %d; const next = () => --left > 0 ? "
+                            "requestAnimationFrame(next) : done(); requestAnimationFrame(next); })" % count,
+                            awaited=True)
 
     async def screenshot(self, path):
         shot = await self.send("Page.captureScreenshot", {"format": "png"})

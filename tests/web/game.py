@@ -21,7 +21,10 @@ class Game:
             self.read = 0
         for line in lines[self.read:]:
             if line.startswith("Scene: "):
+                # The new scene's UI comes after its name.
                 self.scene = line[len("Scene: "):].strip()
+                self.ui = {}
+                self.pending = None
             elif line.startswith("probe screen "):
                 w, h = line.split()[2:4]
                 self.screen = (float(w), float(h))
@@ -60,8 +63,6 @@ class Game:
 
     async def wait_scene(self, name, seconds=60):
         await self.until(lambda: self.scene == name, seconds, "scene " + name)
-        # The scene's own UI, not the last one's.
-        self.ui = {}
 
     async def wait_ui(self, name, seconds=30):
         return await self.until(lambda: self.ui.get(name), seconds, "a button or control " + repr(name))

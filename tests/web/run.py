@@ -59,7 +59,27 @@ async def start(b, url):
 
 # ---- The tests ----
 
-async def test_touch_from_the_splash_to_a_level_playing_with_fingers_and_to_the_sniper_hub(ctx):
+# Where the browser draws without a graphics chip a frame of play at the phone's 2401 × 1081 pixels
+# takes about a second; the tests that play draw at half the pixels each way (?scale=0.5) and keep
+# the phone's page, touches and layout.
+PLAY = "&scale=0.5"
+
+
+async def into_the_first_level(g):
+    """From the main menu by taps into Smokefactory, past its opening cut scene, ready to play."""
+    for button, scene in (("Play", "ModeSelection"), ("mode1", "LevelSelection"),
+                          ("Mission0", "GunStore"), ("GoTOGameplay", "Smokefactory")):
+        await g.tap(button)
+        await g.wait_scene(scene)
+    # A first visit plays the level's opening cut scene, which waits for a tap to jump down.
+    await g.until(lambda: "jumpAndmove" in g.ui or "Move Stick" in g.ui, 120, "the cut scene's tap or play")
+    if "jumpAndmove" in g.ui:
+        await g.tap("jumpAndmove")
+    await g.wait_ui("Move Stick", 120)
+    await g.until(lambda: g.players, 60, "the player")
+
+
+async def test_touch_from_the_splash_through_the_menus_to_a_level_and_to_the_sniper_hub(ctx):
     async with browser.Browser() as b:
         page, g = await start(b, ctx.url + "?probe")
         await g.wait_scene("Splash", 90)
@@ -67,64 +87,19 @@ async def test_touch_from_the_splash_to_a_level_playing_with_fingers_and_to_the_
         await g.wait_ui("Play")
         await page.screenshot(os.path.join(SHOTS, "main_menu.png"))
         clean(page)
-        assert g.screen == (2401, 1081), "the canvas is the screen at the device's pixels, got %s" % (g.screen,)
+        box = await page.evaluate("(() => { const c = document.getElementById('canvas');"
+                                  " const r = c.getBoundingClientRect(); return [r.width, r.height]; })()")
+        want = (box[0] * browser.PHONE["deviceScaleFactor"], box[1] * browser.PHONE["deviceScaleFactor"])
+        assert abs(g.screen[0] - want[0]) <= 1 and abs(g.screen[1] - want[1]) <= 1, \
+            "the game draws %s pixels on a canvas of %s device pixels" % (g.screen, want)
+        assert box == [915, 412], "the canvas fills the phone's screen: %s" % box
 
-        for button, scene in (("Play", "ModeSelection"), ("mode1", "LevelSelection"),
-                              ("Mission0", "GunStore"), ("GoTOGameplay", "Smokefactory")):
-            await g.tap(button)
-            await g.wait_scene(scene)
-        # A first visit plays the level's opening cut scene; play starts with the touch controls.
-        await g.wait_ui("Move Stick", 60)
-        await g.until(lambda: g.players, 20, "the player")
-        await asyncio.sleep(0.5)
+        await into_the_first_level(g)
+        await asyncio.sleep(1)
         await page.screenshot(os.path.join(SHOTS, "commando_level.png"))
-
-        # Three fingers at once: a thumb pushes the stick forward, a finger drags to look, one holds FIRE.
-        stick, look, fire = (await g.wait_ui(n) for n in ("Move Stick", "Look Area", "Touch Fire"))
-        stick_x, stick_y = await g.css(stick[0] + stick[2] / 2, stick[1] + stick[3] / 2)
-        look_x, look_y = await g.css(look[0] + look[2] * 0.3, look[1] + look[3] * 0.4)
-        fire_x, fire_y = await g.css(fire[0] + fire[2] / 2, fire[1] + fire[3] / 2)
-        push = (await g.css(0, stick[3] * 0.45))[1] - (await g.css(0, 0))[1]
-        g.update()
-        before = len(g.players)
-        await page.finger_down(1, stick_x, stick_y)
-        await page.finger_down(2, look_x, look_y)
-        await page.finger_down(3, fire_x, fire_y)
-        for i in range(1, 21):
-            await page.finger_move(1, stick_x, stick_y - push * min(1, i / 4))
-            await page.finger_move(2, look_x + 8 * i, look_y)
-            await asyncio.sleep(0.1)
-        await g.until(lambda: len(g.players) >= before + 3, 20, "the player's state while playing")
-        await page.screenshot(os.path.join(SHOTS, "commando_fingers.png"))
-        await page.finger_up(3)
-        await page.finger_up(2)
-        await asyncio.sleep(0.3)
-        g.update()
-        stretch = g.players[before - 1 if before else 0:]
-        first, last = stretch[0], stretch[-1]
-        walked = math.dist(first[:3:2], last[:3:2])
-        turned = abs((last[3] - first[3] + 180) % 360 - 180)
-        assert walked >= 1, "the stick walked %.2f m: %s" % (walked, stretch)
-        assert turned >= 10, "the drag turned the view %.1f°: %s" % (turned, stretch)
-        assert last[4] < first[4], "FIRE held, yet the magazine stayed at %d" % last[4]
-
-        # A finger the browser cancels lets go of the stick: the player stops.
-        await page.send("Input.dispatchTouchEvent", {"type": "touchCancel", "touchPoints": []})
-        page.fingers.clear()
-        await asyncio.sleep(0.6)
-        g.update()
-        stopped_at = len(g.players)
-        await asyncio.sleep(1.0)
-        g.update()
-        after = g.players[stopped_at - 1:]
-        moved = math.dist(after[0][:3:2], after[-1][:3:2])
-        assert moved < 0.2, "the player walked on %.2f m after the touch was cancelled" % moved
-        clean(page)
-
-        # Back to the main menu and into the sniper hub.
-        await g.tap("PauseGame")
-        await g.tap("moveToHome")
-        await g.wait_scene("MainMenu")
+        await g.tap("PauseGame", 60)
+        await g.tap("moveToHome", 60)
+        await g.wait_scene("MainMenu", 60)
         await g.tap("Play")
         await g.wait_scene("ModeSelection")
         await g.wait_ui("mode1")
@@ -133,14 +108,71 @@ async def test_touch_from_the_splash_to_a_level_playing_with_fingers_and_to_the_
             await asyncio.sleep(0.5)
         await g.tap("Mode3")
         await g.wait_scene("gunSelection")
-        await asyncio.sleep(1)
+        await g.wait_ui("levelManagerTrue", 60)
+        await asyncio.sleep(6)  # the hub's loading screen
         await page.screenshot(os.path.join(SHOTS, "sniper_hub.png"))
+        clean(page)
+
+
+async def test_fingers_on_the_stick_the_look_area_and_fire_at_once_walk_turn_and_shoot(ctx):
+    async with browser.Browser() as b:
+        page, g = await start(b, ctx.url + "?probe" + PLAY)
+        await g.wait_scene("MainMenu", 90)
+        await into_the_first_level(g)
+
+        # A thumb pushes the stick forward, a finger drags to look, another holds FIRE, all at once,
+        # until the game has seen them over several frames.
+        stick, look, fire = [await g.wait_ui(n) for n in ("Move Stick", "Look Area", "Touch Fire")]
+        stick_x, stick_y = await g.css(stick[0] + stick[2] / 2, stick[1] + stick[3] / 2)
+        look_x, look_y = await g.css(look[0] + look[2] * 0.2, look[1] + look[3] * 0.4)
+        fire_x, fire_y = await g.css(fire[0] + fire[2] / 2, fire[1] + fire[3] / 2)
+        push = (await g.css(0, stick[3] * 0.45))[1] - (await g.css(0, 0))[1]
+        g.update()
+        first = g.players[-1]
+        await page.finger_down(1, stick_x, stick_y)
+        await page.finger_down(2, look_x, look_y)
+        await page.finger_down(3, fire_x, fire_y)
+        step = 0
+
+        def progress():
+            last = g.players[-1]
+            return (math.dist(first[:3:2], last[:3:2]), abs((last[3] - first[3] + 180) % 360 - 180),
+                    first[4] - last[4])
+
+        deadline = time.monotonic() + 90
+        while True:
+            step += 1
+            await page.finger_move(1, stick_x, stick_y - push * min(1, step / 3))
+            if step < 40:
+                await page.finger_move(2, look_x + 6 * step, look_y)
+            await asyncio.sleep(0.1)
+            g.update()
+            walked, turned, fired = progress()
+            if walked >= 1 and turned >= 10 and fired > 0:
+                break
+            assert time.monotonic() < deadline, \
+                "in 90 s of three fingers the player walked %.2f m, turned %.1f°, fired %d: %s" % (
+                    walked, turned, fired, g.players[-5:])
+        await page.screenshot(os.path.join(SHOTS, "commando_fingers.png"))
+        await page.finger_up(3)
+        await page.finger_up(2)
+
+        # A touch the browser cancels lets go of the stick: the player stops where he is.
+        await page.send("Input.dispatchTouchEvent", {"type": "touchCancel", "touchPoints": []})
+        page.fingers.clear()
+        await page.frames(30)
+        g.update()
+        at, count = g.players[-1], len(g.players)
+        await page.frames(40)
+        g.update()
+        moved = max(math.dist(at[:3:2], p[:3:2]) for p in g.players[count - 1:])
+        assert moved < 0.1, "the player walked on %.2f m after the touch was cancelled" % moved
         clean(page)
 
 
 async def test_the_autopilot_wins_smokefactory_0_in_the_page(ctx):
     async with browser.Browser() as b:
-        page, _ = await start(b, ctx.url + "?autopilot=Smokefactory:0")
+        page, _ = await start(b, ctx.url + "?autopilot=Smokefactory:0" + PLAY)
         _, m = await page.wait_for_line(r"^autopilot (won|lost): (.*)", 600)
         await page.screenshot(os.path.join(SHOTS, "autopilot.png"))
         shown = await page.evaluate("document.getElementById('outcome').textContent")
@@ -151,7 +183,7 @@ async def test_the_autopilot_wins_smokefactory_0_in_the_page(ctx):
 
 async def test_a_purchase_survives_a_reload_right_after_the_games_own_save(ctx):
     async with browser.Browser() as b:
-        page, g = await start(b, ctx.url + "?probe")
+        page, g = await start(b, ctx.url + "?probe" + PLAY)
         await g.wait_scene("MainMenu", 90)
         await g.tap("Characterselection")
         await g.wait_scene("CharacterSelection")

@@ -46,17 +46,42 @@
     return null;
   }
 
-  // ---- The game's flags from the address: ?autopilot=Smokefactory:0, ?replay=FILE, ?seed=N ----
+  // ---- The game's flags from the address: ?autopilot=Smokefactory:0, ?replay=FILE, ?seed=N, ... ----
 
   var params = new URLSearchParams(window.location.search);
   var args = [];
+  // Files named in the address are fetched from beside the page into the game's own files.
+  var fetched = [];
+  function fileFlag(name, flag) {
+    if (!params.get(name)) return;
+    var path = '/tmp/' + name + '.txt';
+    fetched.push({ url: params.get(name), path: path });
+    args.push(flag, path);
+  }
   var replayUrl = params.get('replay');
-  var replayFile = '/tmp/replay.txt';
   if (params.get('autopilot')) args.push('--autopilot', params.get('autopilot'));
-  if (replayUrl) args.push('--replay', replayFile);
+  fileFlag('replay', '--replay');
+  fileFlag('script', '--script');
   if (params.get('seed')) args.push('--seed', params.get('seed'));
-  if (params.has('verbose')) args.push('--verbose');
-  if (params.has('probe')) args.push('--probe');
+  if (params.get('frames')) args.push('--frames', params.get('frames'));
+  ['headless', 'verbose', 'probe'].forEach(function (flag) {
+    if (params.has(flag)) args.push('--' + flag);
+  });
+
+  // ?scale=0.5 draws the game at half the device's pixels in each direction (for a slow phone, or a
+  // browser drawing without a graphics chip); the page and its touches are as before. The game sizes
+  // its drawing from the device pixel ratio, so that is what it is told.
+  var scale = Math.min(1, Math.max(0.1, Number(params.get('scale')) || 1));
+  if (scale < 1) {
+    var deviceRatio = Object.getOwnPropertyDescriptor(window, 'devicePixelRatio') ||
+      Object.getOwnPropertyDescriptor(Window.prototype, 'devicePixelRatio');
+    if (deviceRatio && deviceRatio.get) {
+      Object.defineProperty(window, 'devicePixelRatio', {
+        configurable: true,
+        get: function () { return deviceRatio.get.call(window) * scale; },
+      });
+    }
+  }
 
   // ---- The canvas: the safe area, letterboxed to the shapes the game lays out for ----
 
@@ -69,12 +94,13 @@
     if (aspect > kWidest) w = h * kWidest;
     if (aspect < kNarrowest) h = w / kNarrowest;
     var ratio = window.devicePixelRatio || 1;
-    // Whole device pixels, so the backing store maps one to one onto the screen. The game sizes it
-    // from this box times the ratio, cut to whole pixels: a quarter pixel more keeps rounding from
-    // losing one.
-    var pw = Math.max(1, Math.floor(w * ratio)), ph = Math.max(1, Math.floor(h * ratio));
-    canvas.style.width = (pw + 0.25) / ratio + 'px';
-    canvas.style.height = (ph + 0.25) / ratio + 'px';
+    // The game takes the box in whole CSS pixels and draws that times the ratio in whole device
+    // pixels (at most one short of the box, which the browser stretches over).
+    w = Math.max(1, Math.floor(w));
+    h = Math.max(1, Math.floor(h));
+    var pw = Math.floor(w * ratio), ph = Math.floor(h * ratio);
+    canvas.style.width = w + 'px';
+    canvas.style.height = h + 'px';
     if (canvas.width !== pw || canvas.height !== ph) {
       canvas.width = pw;
       canvas.height = ph;
@@ -176,7 +202,7 @@
   }
   function filterTouch(e) {
     if (passedOn.has(e) || e.target !== canvas) return;
-    e.preventDefault();
+    if (e.cancelable) e.preventDefault();
     if (!canCopyTouches) return;
     e.stopImmediatePropagation();
     var changed = [], ended = [];
@@ -213,6 +239,12 @@
     document.addEventListener(type, function (e) { e.preventDefault(); }, { passive: false });
   });
   document.addEventListener('dblclick', function (e) { e.preventDefault(); }, { passive: false });
+  // The game asks for the mouse pointer while a level is played; a browser grants it only after a
+  // click, and a phone has no pointer at all. That refusal is expected, not a fault of the page.
+  window.addEventListener('unhandledrejection', function (e) {
+    var r = e.reason;
+    if (r && r.name === 'NotAllowedError' && /pointer lock/i.test(String(r.message))) e.preventDefault();
+  });
   document.addEventListener('visibilitychange', function () { if (document.hidden) releaseAll(); });
   window.addEventListener('pagehide', releaseAll);
   window.addEventListener('blur', releaseAll);
@@ -292,7 +324,7 @@
 
   function versioned(file) { return file + '?v=' + build; }
 
-  function start(wasm, data, replay) {
+  function start(wasm, data, files) {
     window.Module = {
       canvas: canvas,
       arguments: args,
@@ -318,10 +350,13 @@
         if (left === 0) $('status').textContent = 'Starting…';
       },
       preRun: [function () {
-        if (replay) window.Module.FS.writeFile(replayFile, new Uint8Array(replay));
+        var fs = window.Module.FS || window.FS;
+        fetched.forEach(function (f, i) { fs.writeFile(f.path, new Uint8Array(files[i])); });
       }],
       postRun: [function () {
-        // A replay runs to its end inside main; anything else goes on in the page's frames.
+        // A replay (and a headless run) plays to its end inside main; a game goes on in the page's
+        // frames.
+        console.log('game: main returned');
         if (!replayUrl) return;
         $('loading').hidden = true;
         if (!replayParted) report('won', 'replay: every state hash matched');
@@ -362,13 +397,14 @@
   Promise.all([
     download(versioned('game.wasm'), bytes.wasm),
     download(versioned('game.data'), bytes.data),
-    replayUrl ? fetch(replayUrl).then(function (r) {
-      if (!r.ok) throw new Error(replayUrl + ': ' + r.status);
+  ].concat(fetched.map(function (f) {
+    return fetch(f.url).then(function (r) {
+      if (!r.ok) throw new Error(f.url + ': ' + r.status + ' ' + r.statusText);
       return r.arrayBuffer();
-    }) : null,
-  ]).then(function (files) {
+    });
+  }))).then(function (files) {
     $('status').textContent = 'Starting…';
-    start(files[0], files[1], files[2]);
+    start(files[0], files[1], files.slice(2));
   }).catch(function (e) {
     showMessage('The game could not be downloaded', String(e && e.message ? e.message : e) +
       (navigator.onLine === false ? ' (this device is offline)' : ''), true);
