@@ -8,7 +8,8 @@ script to run by hand, not a test):
   (the window under Xvfb) plus the download of the build from this machine's server;
 - build/web in total and gzipped (what a phone downloads);
 - a native recording of the fight replayed in the browser: the first frame where its state parts
-  (the browser's sin, cos and atan2 differ from the C library's in the last bit).
+  (the browser's sin, cos and atan2 differ from the C library's in the last bit); and the browser's
+  own recording of it replayed there, which matches to the end.
 
     tests/web/ratios.py [BUILD_DIR]      (after make web and make release)
 """
@@ -103,7 +104,7 @@ def sizes(folder):
     return total, zipped
 
 
-async def browser_runs(url):
+async def browser_runs(url, folder):
     async with browser.Browser() as b:
         # Navigation start to the splash's first frame, best of 3 (the build comes from the cache
         # of neither the browser nor a service worker: each visit is a fresh tab of a fresh profile).
@@ -121,18 +122,26 @@ async def browser_runs(url):
                     await asyncio.sleep(0.1)
                 starts.append(at / 1000)
         page = await b.page()
-        await page.goto(url + "?headless&script=fight.script")
+        await page.goto(url + "?headless&record&script=fight.script")
         await page.wait_for_line(r"^game: main returned", 600)
         stamps = page.stamps
         began = next(t for line, t in stamps if line.startswith("Scene: Smokefactory"))
         ended = next(t for line, t in stamps if line.startswith("game: main returned"))
         fight = (ended - began) / 1000
 
-        page = await b.page()
-        await page.goto(url + "?replay=fight.rec")
-        await page.wait_for_line(r"^replay (parted|matched)", 600)
-        parted = [line for line in page.lines if line.startswith("replay: the state first differs")]
-        return min(starts), fight, parted[0] if parted else "every state hash matched"
+        await page.wait_for_line(r"^game: ended with", 60)
+        recorded = await page.evaluate("FS.readFile('/tmp/record.txt', {encoding: 'utf8'})")
+        with open(os.path.join(folder, "browser.rec"), "w") as f:
+            f.write(recorded)
+
+        replays = []
+        for name in ("fight.rec", "browser.rec"):
+            page = await b.page()
+            await page.goto(url + "?replay=" + name)
+            await page.wait_for_line(r"^replay (parted|matched)", 600)
+            parted = [line for line in page.lines if line.startswith("replay: the state first differs")]
+            replays.append(parted[0] if parted else "every state hash matched")
+        return min(starts), fight, replays
 
 
 def main(argv):
@@ -156,7 +165,7 @@ def main(argv):
         server = Server(work)
         try:
             download = download_seconds(server.url, folder)
-            web_start, web_fight, replay = asyncio.run(browser_runs(server.url))
+            web_start, web_fight, replays = asyncio.run(browser_runs(server.url, work))
         finally:
             server.close()
     finally:
@@ -168,7 +177,8 @@ def main(argv):
     print("to the splash's first frame: browser %.2f s; native %.2f s + download %.2f s: %.2f x (goal <= 2)"
           % (web_start, native_start, download, web_start / (native_start + download)))
     print("build/web: %.1f MB, %.1f MB gzipped (goal <= 16 MB)" % (total / 1e6, zipped / 1e6))
-    print("a native recording replayed in the browser: %s" % replay)
+    print("a native recording of the fight replayed in the browser: %s" % replays[0])
+    print("the browser's recording of the fight replayed in the browser: %s" % replays[1])
 
 
 if __name__ == "__main__":

@@ -205,7 +205,21 @@ async def test_a_purchase_survives_a_reload_right_after_the_games_own_save(ctx):
         g.update()
         assert "Buy" not in g.ui, "after the reload gun 1 is for sale again"
         await page.screenshot(os.path.join(SHOTS, "kept_purchase.png"))
+
+        # Quitting leaves a page that offers to play again, and its button does.
+        await g.tap("BackTOGunSlection")
+        await g.wait_scene("MainMenu")
+        await g.tap("OnExit")
+        await g.tap("exitYes")
+        await page.wait_for_line(r"^game: ended with 0", 30)
+        again = await page.evaluate("(() => { const b = document.getElementById('again');"
+                                    " const r = b.getBoundingClientRect();"
+                                    " return b.hidden ? null : [r.left + r.width / 2, r.top + r.height / 2]; })()")
+        assert again, "no offer to play again after quitting"
+        await page.screenshot(os.path.join(SHOTS, "quit.png"))
         clean(page)
+        await page.tap(*again)
+        await page.wait_for_line(r"^Scene: Splash", 90)
 
 
 async def test_a_browser_without_webgl_2_or_webassembly_gets_a_message(ctx):

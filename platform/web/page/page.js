@@ -64,6 +64,8 @@
   fileFlag('script', '--script');
   if (params.get('seed')) args.push('--seed', params.get('seed'));
   if (params.get('frames')) args.push('--frames', params.get('frames'));
+  // The recording stays in the page's files, at /tmp/record.txt, for whoever reads them.
+  if (params.has('record')) args.push('--record', '/tmp/record.txt');
   ['headless', 'verbose', 'probe'].forEach(function (flag) {
     if (params.has(flag)) args.push('--' + flag);
   });
@@ -363,6 +365,7 @@
         console.log(replayParted ? 'replay parted' : 'replay matched');
       }],
       onGameQuit: function (code) {
+        console.log('game: ended with ' + code);
         var outcome = $('outcome').hidden ? '' : $('outcome').textContent.split('\n')[0];
         showMessage(outcome ? 'The autopilot ' + outcome : 'Thanks for playing',
           code === 0 || code === 3 ? 'The game has ended.' : 'The game has ended (code ' + code + ').', true);
