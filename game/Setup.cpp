@@ -9,6 +9,7 @@
 #include "platform/engine/AppConfig.h"
 #include "platform/engine/audio/AudioSystem.h"
 #include "platform/engine/content/ContentSceneSource.h"
+#include "platform/engine/nav/CoverSpots.h"
 #include "platform/engine/nav/Navigation.h"
 #include "platform/engine/physics/PhysicsWorld.h"
 #include "platform/engine/render/ArtLibrary.h"
@@ -29,6 +30,7 @@ void setUpEngine(engine::Engine& engine, const std::filesystem::path& contentDir
   engine::UiScreen::of(engine);
   engine::addPhysics(engine);
   engine::addNavigation(engine).solidLayers = navigationSolidLayers();
+  engine::addCover(engine);
   engine::addAudio(engine, contentDir);
   engine::addArt(engine, contentDir);
   tween::addTweens(engine);

@@ -118,6 +118,20 @@ PEOPLE = {
     "civilian_woman": {"colors": {"top": (0.72, 0.18, 0.2), "legs": (0.16, 0.14, 0.16), "skin": DARK_SKIN,
                                   "boots": (0.1, 0.08, 0.08), "headgear": (0.08, 0.06, 0.05), "eyes": (0.08, 0.07, 0.06)},
                        "sleeves": "skin", "gear": (humanoid.long_hair,)},
+    # The commando maps' other kinds of enemy, each told apart at a glance: the rifleman on the roofs in
+    # grey with a cap and no vest, the shotgunner who rushes in black with a rust-red vest, the
+    # grenadier in sand with an orange vest and his pack.
+    "rifleman": {"colors": {"top": (0.3, 0.32, 0.35), "legs": (0.2, 0.21, 0.23), "skin": SKIN, "boots": (0.08, 0.08, 0.08),
+                            "headgear": (0.1, 0.1, 0.11), "vest": (0.18, 0.19, 0.2), "eyes": (0.08, 0.07, 0.06)},
+                 "textures": {"top": "camouflage", "legs": "camouflage"},
+                 "gear": (humanoid.cap, humanoid.pack)},
+    "shotgunner": {"colors": {"top": (0.1, 0.1, 0.11), "legs": (0.14, 0.13, 0.12), "skin": DARK_SKIN,
+                              "boots": (0.05, 0.05, 0.05), "headgear": (0.12, 0.12, 0.12), "vest": (0.5, 0.2, 0.12),
+                              "eyes": (0.08, 0.07, 0.06)},
+                   "gear": (humanoid.helmet, humanoid.vest)},
+    "grenadier": {"colors": {"top": (0.62, 0.54, 0.38), "legs": (0.5, 0.44, 0.32), "skin": SKIN, "boots": (0.2, 0.14, 0.08),
+                             "headgear": (0.46, 0.4, 0.28), "vest": (0.85, 0.45, 0.1), "eyes": (0.08, 0.07, 0.06)},
+                  "gear": (humanoid.helmet, humanoid.vest, humanoid.pack)},
     # The sniper missions' wanted men: a red jacket that picks them out in the scope, a cap pulled low.
     "gangster": {"colors": {"top": (0.55, 0.08, 0.08), "legs": (0.12, 0.12, 0.14), "skin": SKIN, "boots": (0.06, 0.05, 0.05),
                             "headgear": (0.1, 0.1, 0.1), "eyes": (0.08, 0.07, 0.06)},

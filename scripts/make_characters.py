@@ -136,15 +136,40 @@ def marker(color):
         {"type": "MiniMapMarker", "fields": {"color": color}}]}
 
 
-def soldier():
-    t = character("Enemy", "soldier", ENEMY_PART, [
-        {"type": "NpcHealth", "fields": {"hitPoints": 100, "maxHitPoints": 100, "fallTime": 0,
+# The ordinary soldier of the commando maps: he answers as far as he sees (his give-up distance,
+# `attackRange`, beyond that), remembers where he last saw the player for `memorySeconds`, fires his
+# first shot a reaction time after he sees him and aims better the longer he holds a still target.
+# The maps' generator sets each level's own accuracy, damage, reaction and health over these; the
+# companion fights with these very values, never better.
+SOLDIER_BRAIN = {"soldierFight": True, "shootRange": 45, "attackRange": 60, "listenRange": 40, "sightRange": 45,
+                 "fieldOfView": 120, "shotDamage": 6, "shotInterval": 1.2, "shotSpread": 0.06, "settledSpread": 0.6,
+                 "reactionTime": 0.7, "memorySeconds": 12, "magazine": 12, "reloadTime": 2.5,
+                 "sightMask": [0, 8, 13]}
+
+
+# The other kinds, what sets each apart from the ordinary soldier: the rifleman keeps his post on a
+# roof and fires far and true but slowly; the shotgunner rushes in and hits hard close up; the
+# grenadier lobs grenades at a player who stays behind cover.
+KINDS = {
+    "Enemy": ("soldier", {}, 100, "shot_rifle"),
+    "Rifleman": ("rifleman", {"holdsPost": True, "usesCover": False, "shootRange": 44, "sightRange": 44,
+                              "attackRange": 90, "shotInterval": 2.4, "shotSpread": 0.025, "shotDamage": 7,
+                              "settleTime": 3.5}, 80, "shot_sniper"),
+    "Shotgunner": ("shotgunner", {"rushes": True, "usesCover": False, "shootRange": 12, "huntSpeed": 5,
+                                  "shotInterval": 1.1, "shotSpread": 0.09, "shotDamage": 10, "magazine": 6,
+                                  "reactionTime": 0.5}, 120, "shot_shotgun"),
+    "Grenadier": ("grenadier", {"grenades": 3}, 110, "shot_rifle"),
+}
+
+
+def soldier(name="Enemy"):
+    model, brain, health, clip = KINDS[name]
+    t = character(name, model, ENEMY_PART, [
+        {"type": "NpcHealth", "fields": {"hitPoints": health, "maxHitPoints": health, "fallTime": 0,
                                          "miniMapMarker": "#marker"}},
         {"type": "NavAgent", "fields": {"speed": 3, "stoppingDistance": 8}},
-        {"type": "NpcBrain", "fields": {"shootRange": 30, "attackRange": 25, "listenRange": 25, "sightRange": 45,
-                                        "shotDamage": 2, "shotInterval": 1.6, "shotSpread": 0.07,
-                                        "sightMask": [0, 8, 13]}},
-        {"type": "AudioSource", "fields": {"clip": "shot_rifle", "spatialBlend": 1}},
+        {"type": "NpcBrain", "fields": {**SOLDIER_BRAIN, **brain}},
+        {"type": "AudioSource", "fields": {"clip": clip, "spatialBlend": 1}},
         {"type": "Rigidbody", "fields": {"isKinematic": True, "useGravity": False}}],
         extra_children=[marker([0.95, 0.2, 0.15, 1]),
                         {"use": PICKUPS + "EnemyHealthBar", "name": "Health Bar",
@@ -158,12 +183,10 @@ def soldier():
 def companion():
     # Follows the player and fights the enemies it sees; enemies fight it back.
     return character("Companion", "companion", COMPANION_PART, [
-        {"type": "NpcHealth", "fields": {"isCompanion": True, "hitPoints": 300, "maxHitPoints": 300, "fallTime": 0,
+        {"type": "NpcHealth", "fields": {"isCompanion": True, "hitPoints": 200, "maxHitPoints": 200, "fallTime": 0,
                                          "miniMapMarker": "#marker"}},
         {"type": "NavAgent", "fields": {"speed": 5, "stoppingDistance": 3}},
-        {"type": "NpcBrain", "fields": {"friendly": True, "shootRange": 30, "sightRange": 40, "shotDamage": 20,
-                                        "shotInterval": 1.2, "shotSpread": 0.03, "huntSpeed": 5,
-                                        "sightMask": [0, 13]}},
+        {"type": "NpcBrain", "fields": {**SOLDIER_BRAIN, "friendly": True, "huntSpeed": 5, "sightMask": [0, 13]}},
         {"type": "AudioSource", "fields": {"clip": "shot_rifle", "spatialBlend": 1}},
         {"type": "Rigidbody", "fields": {"isKinematic": True, "useGravity": False}}],
         extra_children=[marker([0.3, 0.6, 1, 1])])
@@ -178,7 +201,7 @@ def person(name, model):
 
 
 def main():
-    doc = {"templates": [soldier(), companion()] + [person(n, m) for n, m in PEOPLE.items()]}
+    doc = {"templates": [soldier(name) for name in KINDS] + [companion()] + [person(n, m) for n, m in PEOPLE.items()]}
     with open(os.path.join(ROOT, "templates", "characters.json"), "w", encoding="utf-8") as f:
         json.dump(doc, f, indent=1)
         f.write("\n")

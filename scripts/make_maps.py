@@ -22,12 +22,13 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from art.guns import barrels, kind_of, slug  # noqa: E402
-from make_characters import body as joint_tree, look  # noqa: E402
+from make_characters import KINDS, body as joint_tree, look  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
 LEVELS = 15
 PLAYER = "templates/player.json#FPS Player"
-ENEMY = "templates/characters.json#Enemy"
+CHARACTERS = "templates/characters.json#"
+ENEMY = CHARACTERS + "Enemy"
 COMPANION = "templates/characters.json#Companion"
 MISSION = "templates/mission.json#GameController"
 AMBIENT = "templates/ambient.json#"
@@ -175,8 +176,35 @@ class Layout:
         return self.fits((x - radius, z - radius, x + radius, z + radius), 0)
 
 
-def enemy(name, position, facing=180, children=None, overrides=None):
-    o = {"use": ENEMY, "name": name, "position": [r2(v) for v in position]}
+# How the fight climbs from level 0 to 14: the enemies' aim, damage, reaction, health and how many of
+# them fire at once, as shares of the way from the first level to the last. Level 0 is a gentle
+# start: slow to react, poor shots, two at a time.
+def level_fight(level, kind="Enemy"):
+    t = level / (LEVELS - 1)
+    _, brain, health, _ = KINDS[kind]
+    damage = brain.get("shotDamage", 6) * (0.5 + 0.55 * t)
+    spread = brain.get("shotSpread", 0.06) * (1.4 - 0.45 * t)
+    reaction = brain.get("reactionTime", 0.7) * (1.4 - 0.6 * t)
+    hp = round(health * (1 + 0.5 * t))
+    return {"NpcBrain.shotDamage": r2(damage), "NpcBrain.shotSpread": round(spread, 4),
+            "NpcBrain.reactionTime": r2(reaction), "NpcBrain.fightingAtOnce": 2 + round(2 * t),
+            "NpcHealth.hitPoints": hp, "NpcHealth.maxHitPoints": hp}
+
+
+# Which kind stands at the i-th place of a level: the roofs get riflemen from level 3; from level 5
+# every fourth of the rest is a shotgunner, from level 8 every fifth a grenadier.
+def kind_at(level, what, i):
+    if what == "roof" and level >= 3:
+        return "Rifleman"
+    if level >= 5 and i % 4 == 3:
+        return "Shotgunner"
+    if level >= 8 and i % 5 == 1:
+        return "Grenadier"
+    return "Enemy"
+
+
+def enemy(name, position, facing=180, children=None, overrides=None, kind="Enemy"):
+    o = {"use": CHARACTERS + kind, "name": name, "position": [r2(v) for v in position]}
     if facing:
         o["rotation"] = [0, facing, 0]
     if children:
@@ -312,7 +340,8 @@ class Yard:
             # level is won by walking up on them.
             # They stand either side of the line of pickups ahead of the spawn point.
             for i, dx in enumerate((-14, -9, -5, 5, 10)[:n]):
-                placed.append(enemy("Enemy %d" % i, [self.cx + dx, 0, self.cz - 9 + (i % 2) * 2], facing=0))
+                placed.append(enemy("Enemy %d" % i, [self.cx + dx, 0, self.cz - 9 + (i % 2) * 2], facing=0,
+                                    overrides=level_fight(0)))
             return placed
         spots = [("roof", p) for p in self.roof_posts] + [("patrol", p) for p in self.patrols]
         posts = [p for p in self.posts if self.layout.free(p[0], p[2], 0.9)]
@@ -327,11 +356,14 @@ class Yard:
             if self.layout.free(x, z, 1.4) and all(abs(x - p[0]) + abs(z - p[2]) > 2.5 for _, p in spots if _ != "patrol"):
                 spots.append(("post", [x, 0, z]))
         for i, (what, p) in enumerate(spots[:n]):
+            kind = kind_at(self.level, what, i)
+            fight = level_fight(self.level, kind)
             if what == "patrol":
                 a, b = p
-                placed.append(enemy("Enemy %d" % i, a, facing=90 if b[0] > a[0] else 270, children=patrol([a, b])))
+                placed.append(enemy("Enemy %d" % i, a, facing=90 if b[0] > a[0] else 270, children=patrol([a, b]),
+                                    overrides=fight))
             else:
-                placed.append(enemy("Enemy %d" % i, p))
+                placed.append(enemy("Enemy %d" % i, p, overrides=fight, kind=kind))
         assert len(placed) == n, "%s level %d: %d of %d enemies placed" % (self.m["scene"], self.level, len(placed), n)
         return placed
 
@@ -479,8 +511,8 @@ def scene(m):
     play = [
         {"name": "MapSpawn", "id": "mapspawn"},
         {"use": PLAYER, "name": "FPS Player", "id": "player", "position": [0, 1, 0], "overrides": {
-            "PlayerController.autoFireOnButton": "#gc/HUD/AutoFireOn",
-            "PlayerController.autoFireOffButton": "#gc/HUD/AutoFireOff",
+            "PlayerController.autoFireOnButton": "#gc/HUD/Safe Area/AutoFireOn",
+            "PlayerController.autoFireOffButton": "#gc/HUD/Safe Area/AutoFireOff",
              "PlayerController.crosshair": "#gc/HUD/Crosshair:Crosshair"}},
         {"name": "Spawnpoints", "children": [
             {"name": "Spawnpoint%d" % i, "id": "spawn%d" % i, "position": spawn_point(i)} for i in range(LEVELS)]},
@@ -490,8 +522,8 @@ def scene(m):
          "children": waves},
         {**place(COMPANION, "Companion", [0, 0, 0], ident="companion"), "active": False},
         {"use": MISSION, "name": "GameController", "id": "gc", "overrides": {
-            "HUD/AutoFireOn/Button.onClick": [{"target": "#player:PlayerController", "op": "AutoFireOn"}],
-            "HUD/AutoFireOff/Button.onClick": [{"target": "#player:PlayerController", "op": "AutoFireOff"}],
+            "HUD/Safe Area/AutoFireOn/Button.onClick": [{"target": "#player:PlayerController", "op": "AutoFireOn"}],
+            "HUD/Safe Area/AutoFireOff/Button.onClick": [{"target": "#player:PlayerController", "op": "AutoFireOff"}],
             "GameController.MapSpawn": "#mapspawn",
             "GameController.Env": "#env",
             "GameController.Levels": ["#level%d" % i for i in range(LEVELS)],
@@ -562,12 +594,6 @@ def button(op, text, anchor, position, size=(220, 60), color=(0.15, 0.42, 0.78, 
     return o
 
 
-def player_button(op, text, anchor, position, color, active=True):
-    return {"name": op, "active": active, "rect": rect(anchor, position, [120, 44]),
-            "components": [{"type": "Image", "fields": {"color": list(color)}}, {"type": "Button"}],
-            "children": [label("Label", text, [0.5, 0.5], [0, 0], [120, 44], font=20)]}
-
-
 def hit_marker():
     # Four ticks round the crosshair, shown for a moment after each hit.
     ticks = [{"name": "Tick %d" % i, "rect": rect([0.5, 0.5], [x * 11, y * 11], [5, 5]),
@@ -577,8 +603,10 @@ def hit_marker():
             "children": ticks}
 
 
-def panel(name, ident, color, children, active=False, anchor=(0.5, 0.5), size=(1280, 720), position=(0, 0)):
-    return {"name": name, "id": ident, "active": active, "rect": rect(list(anchor), list(position), list(size)),
+def panel(name, ident, color, children, active=False):
+    """A screen over the level: its shade fills the whole screen, whatever its shape."""
+    return {"name": name, "id": ident, "active": active,
+            "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]},
             "components": [{"type": "Image", "fields": {"color": color}}], "children": children}
 
 
@@ -597,29 +625,81 @@ def totals(names):
 
 # Icons of the icon font the HUD labels its controls with.
 ICON = {"fire": "\ue1b3", "reload": "\ue5d5", "jump": "\ue5d8", "crouch": "\ue5db", "aim": "\ue8ff",
-        "grenade": "\ue80e", "prone": "\ue630", "view": "\ue41e", "pause": "\ue034", "health": "\ue87d", "sound": "\ue050", "music": "\ue405"}
+        "grenade": "\ue80e", "prone": "\ue630", "view": "\ue41e", "pause": "\ue034", "health": "\ue87d",
+        "sound": "\ue050", "sound_off": "\ue04f", "music": "\ue405", "music_off": "\ue440", "auto": "\ue863",
+        "heal": "\ue548"}
+
+# Every target of the HUD is at least this big: 48 dp on an 800x480 phone, where the layout is
+# scaled by 0.625.
+TARGET = 118
+FACE = [1, 1, 1, 0.9]  # the controls' faces carry their own see-through look
 
 
-def control(control, word, anchor, position, size=100, latch=False):
-    """An on-screen control: its icon over a short word. A latched one is held from a tap to the next."""
-    fields = {"control": control, "latch": True} if latch else {"control": control}
-    return {"name": "Touch " + word.title(), "rect": rect(anchor, position, [size, size]),
-            "components": [{"type": "Image", "fields": {"color": [1, 1, 1, 0.25]}},
+def icon(glyph, size, color=WHITE):
+    return label("Icon", glyph, [0.5, 0.5], [0, 0], [size, size], font=int(size * 0.42), color=color)
+
+
+def control(control, word, anchor, position, size=TARGET, latch=False, face="touch/button", name=None, drag_looks=False):
+    """A round on-screen control with its icon. A latched one is held from a tap to the next; one
+    that drags to look turns the view while a thumb slides on from it."""
+    fields = {"control": control}
+    if latch:
+        fields["latch"] = True
+    if drag_looks:
+        fields["dragLooks"] = True
+    return {"name": name or "Touch " + word.title(), "rect": rect(anchor, position, [size, size]),
+            "components": [{"type": "Image", "fields": {"color": FACE, "sprite": face}},
                            {"type": "TouchButton", "fields": fields}],
-            "children": [label("Icon", ICON[control], [0.5, 0.5], [0, 10], [size, size * 0.6], font=int(size * 0.42)),
-                         label("Label", word, [0.5, 0.5], [0, -size * 0.3], [size, size * 0.3], font=15)]}
+            "children": [icon(ICON[control], size)]}
+
+
+def icon_button(op, glyph, anchor, position, size=TARGET, ident=None, target=GC, active=True, face="touch/button",
+                color=FACE, icon_color=WHITE, word=None):
+    """A round HUD button showing an icon (and a short word under it)."""
+    children = [icon(glyph, size, icon_color)]
+    if word:
+        children[0]["rect"]["position"] = [0, size * 0.08]
+        children.append(label("Label", word, [0.5, 0.5], [0, -size * 0.27], [size * 0.8, size * 0.2],
+                              font=int(size * 0.14), color=icon_color))
+    o = {"name": op, "rect": rect(anchor, position, [size, size]),
+         "components": [{"type": "Image", "fields": {"color": list(color), "sprite": face}},
+                        {"type": "Button", "fields": {"onClick": [{"target": target, "op": op}]} if target else {}}],
+         "children": children}
+    if ident:
+        o["id"] = ident
+    if not active:
+        o["active"] = False
+    return o
+
+
+def weapon_slot(op, picture, x, word):
+    """A slot of the weapon bar: the weapon's picture over its word."""
+    return {"name": op, "rect": rect([0.5, 0], [x, 66], [TARGET, TARGET]),
+            "components": [{"type": "Image", "fields": {"color": FACE, "sprite": "touch/slot"}},
+                           {"type": "Button", "fields": {"onClick": [{"target": GC, "op": op}]}}],
+            "children": [{"name": "Picture", "rect": rect([0.5, 0.5], [0, 10], [104, 52]),
+                          "components": [{"type": "Image", "fields": {"color": WHITE, "sprite": picture,
+                                                                      "raycastTarget": False}}]},
+                         label("Label", word, [0.5, 0.5], [0, -36], [100, 24], font=16)]}
 
 
 def mission_template():
-    touch = [control("fire", "FIRE", [1, 0], [-110, 150]), control("reload", "RELOAD", [1, 0], [-230, 90]),
-             control("jump", "JUMP", [1, 0], [-110, 290]), control("crouch", "CROUCH", [1, 0], [-230, 210]),
-             control("aim", "AIM", [1, 0], [-250, 330], latch=True), control("grenade", "GRENADE", [1, 0], [-340, 150]),
-             control("prone", "PRONE", [1, 0], [-360, 265]), control("view", "VIEW", [1, 0], [-360, 385])]
-    touch.insert(0, {"name": "Move Stick", "rect": rect([0, 0], [170, 170], [220, 220]),
-                     "components": [{"type": "Image", "fields": {"color": [1, 1, 1, 0.18]}},
-                                    {"type": "MoveStick", "fields": {"radius": 110}}]})
-    touch.insert(1, {"name": "Look Area", "rect": rect([0.62, 0.5], [0, 0], [640, 720]),
-                     "components": [{"type": "Image", "fields": {"color": [1, 1, 1, 0]}}, {"type": "LookArea"}]})
+    # Left thumb: a floating stick anywhere on the left; right thumb: the view, a big FIRE and the
+    # actions round it. A second FIRE on the left fires while the right thumb aims.
+    touch = [
+        {"name": "Move Stick", "rect": {"anchorMin": [0, 0], "anchorMax": [0.5, 0.8], "size": [0, 0]},
+         "components": [{"type": "MoveStick", "fields": {
+             "radius": 100, "floating": True, "restPosition": [150, 150],
+             "baseSprite": "touch/stick_base", "knobSprite": "touch/stick_knob"}}]},
+        {"name": "Look Area", "rect": {"anchorMin": [0.5, 0], "anchorMax": [1, 1], "size": [0, 0]},
+         "components": [{"type": "Image", "fields": {"color": [1, 1, 1, 0]}}, {"type": "LookArea"}]},
+        control("fire", "FIRE", [1, 0], [-140, 170], size=190, face="touch/fire", drag_looks=True),
+        control("fire", "FIRE", [0, 0], [100, 350], size=140, face="touch/fire", name="Touch Fire Left",
+                drag_looks=True),
+        control("reload", "RELOAD", [1, 0], [-330, 66]), control("grenade", "GRENADE", [1, 0], [-460, 66]),
+        control("aim", "AIM", [1, 0], [-194, 340], latch=True), control("jump", "JUMP", [1, 0], [-64, 340]),
+        control("prone", "PRONE", [1, 0], [-194, 470]), control("crouch", "CROUCH", [1, 0], [-64, 470]),
+        control("view", "VIEW", [1, 1], [-500, -70])]
     success = panel("SuccessScreen", "success", [0.05, 0.12, 0.08, 0.92], [
         label("Title", "MISSION COMPLETE", [0.5, 0.5], [0, 230], [800, 80], font=52, color=[0.4, 1, 0.5, 1]),
         *totals(("Victrykills", "VictoryHead", "VictoryCoins")),
@@ -647,24 +727,49 @@ def mission_template():
                              target="#pausesound:PauseSoundOnOff"),
                       button("SoundOnn", "SOUND: OFF", [0.5, 0.5], [0, 0], ident="pauseoff",
                              target="#pausesound:PauseSoundOnOff", color=(0.4, 0.4, 0.4, 1))]}])
-    hud = [
-        label("Clock", "00 : 00", [0.5, 1], [0, -40], [260, 56], font=40, ident="clock"),
-        label("Kills Title", "KILLS", [0, 1], [110, -40], [160, 40], font=22),
-        label("DeadEnemiesCount", "0", [0, 1], [210, -40], [60, 40], font=30, ident="dead"),
-        label("Of", "/", [0, 1], [245, -40], [20, 40], font=30),
-        label("TotalEnemies", "0", [0, 1], [285, -40], [60, 40], font=30, ident="total"),
-        label("Mission Title", "MISSION", [0, 1], [110, -85], [160, 36], font=20),
-        label("Currentmission", "1", [0, 1], [210, -85], [60, 36], font=24, ident="mission"),
-        label("Coins", "0", [1, 1], [-230, -40], [160, 40], font=28, ident="coins", color=[1, 0.85, 0.2, 1]),
-        label("Health Icon", ICON["health"], [0, 1], [34, -130], [30, 30], font=24, color=[1, 0.35, 0.3, 1]),
-        label("Health Title", "HEALTH", [0, 1], [88, -130], [80, 24], font=16),
-        {"name": "Health", "rect": rect([0, 1], [230, -130], [200, 16]),
+    safe = [
+        {"name": "Touch-Panel", "id": "controls", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]},
+         "children": touch},
+        label("Clock", "00 : 00", [0.5, 1], [0, -40], [160, 56], font=40, ident="clock"),
+        label("Coins", "0", [0.5, 1], [0, -92], [160, 36], font=28, ident="coins", color=[1, 0.85, 0.2, 1]),
+        icon_button("PauseGame", ICON["pause"], [0, 1], [70, -70]),
+        label("Kills Title", "KILLS", [0, 1], [200, -40], [100, 40], font=22),
+        label("DeadEnemiesCount", "0", [0, 1], [275, -40], [50, 40], font=30, ident="dead"),
+        label("Of", "/", [0, 1], [310, -40], [20, 40], font=30),
+        label("TotalEnemies", "0", [0, 1], [345, -40], [50, 40], font=30, ident="total"),
+        label("Mission Title", "MISSION", [0, 1], [200, -85], [100, 36], font=18),
+        label("Currentmission", "1", [0, 1], [275, -85], [50, 36], font=24, ident="mission"),
+        label("Health Icon", ICON["health"], [0, 1], [162, -125], [30, 30], font=24, color=[1, 0.35, 0.3, 1]),
+        {"name": "Health", "rect": rect([0, 1], [290, -125], [200, 16]),
          "components": [{"type": "Image", "fields": {"color": [0, 0, 0, 0.5]}}],
          "children": [{"name": "HEALTHbAR", "id": "health", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1],
                                                                     "size": [0, 0]},
                        "components": [{"type": "Image", "fields": {"color": [0.85, 0.1, 0.1, 1]}}]}]},
-        label("Ammo Title", "AMMO", [1, 0], [-200, 28], [80, 30], font=18),
-        label("AmmoTexting", "0", [1, 0], [-90, 30], [140, 44], font=34, ident="ammo"),
+        {"name": "MiniMap", "id": "minimap", "rect": rect([1, 1], [-90, -90], [150, 150]),
+         "components": [{"type": "Image", "fields": {"color": [0.1, 0.2, 0.1, 0.6]}}, {"type": "MiniMap"}]},
+        # The sound and music switches: each pair shows the button that turns it the other way.
+        icon_button("SoundOn", ICON["sound_off"], [1, 1], [-240, -70], ident="soundon", active=False),
+        icon_button("SoundOff", ICON["sound"], [1, 1], [-240, -70], ident="soundoff"),
+        icon_button("MusicOn", ICON["music_off"], [1, 1], [-370, -70], ident="musicon", active=False),
+        icon_button("MusicOff", ICON["music"], [1, 1], [-370, -70], ident="musicoff"),
+        # The weapon bar: the knife, the pistol and the gun chosen in the store, the magazine beside it.
+        weapon_slot("GiveKnife", "gun_combat_knife", -310, "KNIFE"),
+        weapon_slot("GivePistol", "gun_service_pistol", -190, "PISTOL"),
+        weapon_slot("SelectDefaultWeapon", "gun_storm_rifle", -70, "GUN"),
+        label("Ammo Title", "AMMO", [0.5, 0], [50, 100], [100, 24], font=16),
+        label("AmmoTexting", "0", [0.5, 0], [50, 62], [100, 48], font=36, ident="ammo"),
+        icon_button("ShowRewardedVideo", ICON["heal"], [0, 0], [194, 500], ident="watch", word="+HEALTH",
+                    icon_color=[1, 0.45, 0.4, 1]),
+        # The auto-fire switch is the player's: the map binds these to the player it places.
+        icon_button("AutoFireOn", ICON["auto"], [0, 0], [64, 500], target=None, word="AUTO",
+                    color=[0.7, 0.7, 0.7, 0.8]),
+        icon_button("AutoFireOff", ICON["auto"], [0, 0], [64, 500], target=None, word="AUTO", active=False,
+                    color=[0.5, 0.85, 1, 1], icon_color=[0.6, 0.9, 1, 1]),
+    ]
+    hud = [
+        {"name": "Safe Area", "components": [{"type": "SafeAreaFrame"}], "rect": {"anchorMin": [0, 0],
+                                                                                  "anchorMax": [1, 1], "size": [0, 0]},
+         "children": safe},
         {"name": "Crosshair", "id": "crosshair", "rect": rect([0.5, 0.5], [0, 0], [16, 16]),
          "components": [{"type": "Crosshair"}, {"type": "CrosshairPlacer"},
                         {"type": "HitMarker", "fields": {"marker": "#hitmarker"}}],
@@ -672,24 +777,6 @@ def mission_template():
         {"name": "Damage Mark", "id": "damagemark", "active": False, "rect": rect([0.5, 0.5], [0, 150], [64, 64]),
          "components": [{"type": "Image", "fields": {"color": [1, 0.15, 0.08, 1], "sprite": "damage_mark",
                                                      "raycastTarget": False}}]},
-        {"name": "MiniMap", "id": "minimap", "rect": rect([1, 1], [-90, -150], [150, 150]),
-         "components": [{"type": "Image", "fields": {"color": [0.1, 0.2, 0.1, 0.6]}}, {"type": "MiniMap"}]},
-        {"name": "Touch-Panel", "id": "controls", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]},
-         "children": touch},
-        button("PauseGame", ICON["pause"], [0, 1], [40, -40], size=(60, 60), font=34),
-        button("SoundOn", "SOUND OFF", [1, 1], [-90, -260], size=(150, 44), ident="soundon", active=False,
-               color=(0.4, 0.4, 0.4, 1)),
-        button("SoundOff", "SOUND ON", [1, 1], [-90, -260], size=(150, 44), ident="soundoff"),
-        button("MusicOn", "MUSIC OFF", [1, 1], [-90, -310], size=(150, 44), ident="musicon", active=False,
-               color=(0.4, 0.4, 0.4, 1)),
-        button("MusicOff", "MUSIC ON", [1, 1], [-90, -310], size=(150, 44), ident="musicoff"),
-        button("GiveKnife", "KNIFE", [0, 0.5], [80, 60], size=(120, 44)),
-        button("GivePistol", "PISTOL", [0, 0.5], [80, 10], size=(120, 44)),
-        button("SelectDefaultWeapon", "GUN", [0, 0.5], [80, -40], size=(120, 44)),
-        button("ShowRewardedVideo", "+HEALTH", [0, 0.5], [80, -110], size=(120, 44), ident="watch"),
-        # The auto-fire switch is the player's: the map binds these to the player it places.
-        player_button("AutoFireOn", "AUTO OFF", [0, 0.5], [80, 115], (0.4, 0.4, 0.4, 1)),
-        player_button("AutoFireOff", "AUTO ON", [0, 0.5], [80, 115], (0.15, 0.42, 0.78, 1), active=False),
         # The banners stack above and below the middle, never over the crosshair and what it aims at.
         banner("Coins500", "coins500", "+500", 200, font=36),
         banner("LowAmmo", "lowammo", "LOW AMMO", -130, color=(1, 0.3, 0.2, 1), font=34),

@@ -224,8 +224,8 @@ def rifle(slot):
             "components": [{"type": "Animator", "fields": {"states": [{"name": "Idle", "length": 0.5, "loop": True}]}},
                            {"type": "AudioSource", "fields": {"clip": "hit"}},
                            {"type": "WeaponBehavior", "fields": fields}],
-            # A little lower and further right than the commando's guns: the scope stays out of the view.
-            "children": [{"name": "Mesh", "id": "mesh%d" % slot, "position": [0.25, -0.23, 0.45],
+            # Low and to the right, clear of the view's middle: the scope and what it aims at stay in sight.
+            "children": [{"name": "Mesh", "id": "mesh%d" % slot, "position": [0.34, -0.3, 0.42],
                           "components": [{"type": "Animator"}],
                           "children": [model("Body", "models/guns/%s.glb" % name),
                                        model("Arms", "models/arms/%s.glb" % name),
@@ -464,6 +464,7 @@ class Mission:
         self.children = []
         self.targets = []
         self.seen = []  # points the player must be able to look at: people and where they go
+        self.turn = 0  # degrees the view starts turned from the middle of what the mission shows
         self.used = set()
 
     def ident(self, name):
@@ -518,15 +519,28 @@ class Mission:
 
 
 def m_informant(m):
+    # The teaching mission: the view starts a short turn left of the agent, and a hint over the view
+    # says what to do.
     m.person("Target", "Agent", 6, 2, yaw=-60)
     m.person("Bystander", "Contact", 7.4, 3.2, yaw=120)
+    m.turn = -16
+    hint = label("Hint", "DRAG TO TURN TO THE AGENT, TAP SCOPE, THEN DRAG THE ZOOM BAR TO ZOOM IN",
+                 [0.5, 1], [0, -96], [1000, 36], font=22, color=[1, 0.9, 0.5, 1])
+    shadow = label("Hint Shadow", hint["components"][0]["fields"]["text"], [0.5, 1], [2, -98], [1000, 36], font=22,
+                   color=[0, 0, 0, 0.8])
+    m.children.append({"name": "Hint Canvas", "components": [{"type": "Canvas", "fields": {"sortOrder": -1}}],
+                       "children": [shadow, hint]})
 
 
 def m_docks(m):
-    m.person("Target", "Smuggler A", 0, -5, yaw=90)
-    m.person("Target", "Smuggler B", 6, 4, yaw=200)
-    for k, (x, z) in enumerate([(2, -3), (3, -2), (8, 2)]):
+    # The smugglers carry the last of the weapons across the quay to the boat moored at its far
+    # edge; the first to reach its gangway and the boat leaves (about 40 s at a walk).
+    m.prop("Wall", "Boat", 21.5, 0, scale=[3, 1.6, 14], y=0.8)
+    m.person("WalkingTarget", "Smuggler A", -20, -18, walk_to=(18, -3))
+    m.person("WalkingTarget", "Smuggler B", -20, 16, walk_to=(18, 3))
+    for k, (x, z) in enumerate([(2, -9), (3, -8), (8, 7)]):
         m.prop("Crate", "Crate %d" % k, x, z, scale=[1.2, 1.2, 1.2], y=0.6)
+    m.volume("Gangway", 18, 0, (2, 8), tag="escape", components=[{"type": "enemyEscape"}])
 
 
 def m_courier(m):
@@ -631,18 +645,23 @@ def m_embassy(m):
 
 
 def m_getaway(m):
+    # The car comes down the street at 2 m/s, stops 17.5 s in to let the man with the case out,
+    # drives on 5 s later and is out of town at the square's west edge 10 s after that; the man
+    # walks for the alley on the north side.
     car = m.ident("Getaway Car")
     wheels = ["#%s/Car/Wheel %d:rotateWheels" % (car, k) for k in range(4)]
     courier = m.person("WalkingTarget", "Case Man", 3, 9, walk_to=(-14, 16), active=False)
-    m.children.append({"name": "Getaway Car", "id": car, "position": [26, 0, 6], "components": [
+    m.children.append({"name": "Getaway Car", "id": car, "position": [36, 0, 6], "components": [
         {"type": "Rigidbody", "fields": {"isKinematic": True, "useGravity": False}},
         {"type": "BoxCollider", "fields": {"size": [4.2, 1.2, 1.9], "center": [0, 0.6, 0]}},
-        {"type": "carMover", "fields": {"speed": 4, "wheels": wheels, "enemySuitCase": "#" + courier}}],
+        {"type": "carMover", "fields": {"speed": 2, "wheels": wheels, "enemySuitCase": "#" + courier}}],
         "children": [place(CITY + "Car", "Car", [0, 0, 0]),
                      place(PEOPLE + "Target", "Driver", [0.3, 0.3, -0.4], ident=m.ident("Driver"))]})
     m.targets.append("Driver")
-    m.seen += [(26, 2, 6), (4, 2, 6)]
+    m.seen += [(30, 2, 6), (4, 2, 6), (-19, 2, 6)]
     m.volume("Car Stop", 1, 6, (1, 4), tag="carStop")
+    m.volume("Town Edge", -19, 6, (2, 5), tag="escape", components=[{"type": "enemyEscape"}])
+    m.volume("Alley", -14, 16, (2, 2), tag="escape", components=[{"type": "enemyEscape"}])
 
 
 def m_museum(m):
@@ -681,8 +700,19 @@ def m_prison(m):
 
 
 def m_sprint(m):
-    m.person("WalkingTarget", "Scout 1", -16, -16, walk_to=(16, -4))
-    m.person("WalkingTarget", "Scout 2", 16, 16, walk_to=(-16, 4))
+    # A yard of warehouses fenced in waist high: three lanes joined at alternate ends, so a scout
+    # runs the whole length three times (about 40 s at a sprint) to the door he vanishes through.
+    fence = lambda name, x, z, sx, sz: m.prop("Wall", name, x, z, scale=[sx, 1.2, sz], y=0.6)
+    fence("Yard South", 0, -20.5, 41, 0.4)
+    fence("Yard North", 0, 20.5, 41, 0.4)
+    fence("Yard West", -20.5, 0, 0.4, 41)
+    fence("Yard East", 20.5, 0, 0.4, 41)
+    fence("Row 1", -3.5, -7, 34, 0.4)
+    fence("Row 2", 3.5, 7, 34, 0.4)
+    m.person("WalkingTarget", "Scout 1", -18, -17, walk_to=(18, 10))
+    m.person("WalkingTarget", "Scout 2", 18, 17, walk_to=(-18, -10))
+    for k, (x, z) in enumerate([(18, 10), (-18, -10)]):
+        m.volume("Warehouse Door %d" % (k + 1), x, z, (2, 2), tag="escape", components=[{"type": "enemyEscape"}])
 
 
 def m_patrol(m):
@@ -695,10 +725,14 @@ def m_harbour(m):
                                  "scale": [0.12, 0.35, 0.45], "components": [{"type": "suitCase"}, {
                                      "type": "ShapeRenderer", "fields": {"shape": "box", "color": [0.3, 0.2, 0.1, 1]}}]}
     mine, theirs = case("Money Case", True), case("Arms Case", False)
-    m.person("WalkingTarget", "Dealer A", -10, -8, walk_to=(3.4, 0), children=[mine])
-    m.person("WalkingTarget", "Dealer B", 16, 8, walk_to=(4.6, 0), children=[theirs])
+    # The cases change hands in passing at the meeting point; each dealer walks on with his side of
+    # the deal, one to a boat, one to a car, and the deal is done when the first gets there.
+    m.person("WalkingTarget", "Dealer A", -18, -14, walk_to=(19, 10), children=[mine])
+    m.person("WalkingTarget", "Dealer B", 20, 8, walk_to=(-19, -11.5), children=[theirs])
     m.volume("Meeting Point", 4, 0, (2.4, 2), components=[{"type": "suitCaseExchange", "fields": {
         "innocentSuitCase": "#" + mine["id"], "enemySuitCase": "#" + theirs["id"]}}])
+    for k, (x, z) in enumerate([(19, 10), (-19, -11.5)]):
+        m.volume("Getaway %d" % (k + 1), x, z, (2, 2), tag="escape", components=[{"type": "enemyEscape"}])
 
 
 def m_airfield(m):
@@ -751,9 +785,9 @@ BUILDERS = [
 ]
 
 
-def look_settings(i, points):
-    """The start angles face the middle of what the mission shows; the yaw limits leave room on
-    both sides of its widest points."""
+def look_settings(i, points, turn=0):
+    """The start angles face the middle of what the mission shows, turned by `turn` degrees; the yaw
+    limits leave room on both sides of its widest points and of the start."""
     h = tower_height(i)
     eye = (TOWER[0] + 3.3, h + EYE, TOWER[1])
     yaws, pitches = [], []
@@ -762,7 +796,9 @@ def look_settings(i, points):
         yaws.append(math.degrees(math.atan2(dx, dz)))
         pitches.append(math.degrees(math.atan2(dy, math.hypot(dx, dz))))
     lo, hi = min(yaws), max(yaws)
-    return {"min": r2(lo - 25), "max": r2(hi + 25), "yaw": r2((lo + hi) / 2), "pitch": r2(sum(pitches) / len(pitches))}
+    yaw = (lo + hi) / 2 + turn
+    return {"min": r2(min(lo, yaw) - 25), "max": r2(max(hi, yaw) + 25), "yaw": r2(yaw),
+            "pitch": r2(sum(pitches) / len(pitches))}
 
 
 def mission(i):
@@ -782,7 +818,7 @@ def mission(i):
                           "children": [{"name": "Lens", "tag": "MainCamera", "components": [
                               {"type": "Camera", "fields": {"fieldOfView": 50, "farClipPlane": 600,
                                                             "clearColor": [0.02, 0.03, 0.07, 1]}}]}]}] + m.children}
-    return root, m, look_settings(i, m.seen)
+    return root, m, look_settings(i, m.seen, m.turn)
 
 
 def read_table():

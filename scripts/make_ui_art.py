@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Writes the pictures the menus and the HUD show through Image.sprite, in content/textures/ui:
 the coin, the cash note, the lock, the stars, the "new" badge, the mini map's arrow, the hurt cue,
-the loading spinner and the hub's moon. The pictures of guns and missions are rendered from
-the models by scripts/make_art.py.
+the loading spinner, the hub's moon and the faces of the on-screen controls. The pictures of guns
+and missions are rendered from the models by scripts/make_art.py.
 
 Run with Debian's Python (/usr/bin/python3, which has PIL). Every file comes out byte for byte the
 same on each run. Edit this file and run it again rather than editing the pictures.
@@ -129,6 +129,25 @@ def damage_mark(size=64):
     img.save(path, optimize=False)
 
 
+def disc(name, fill, rim, rim_width=4, inner=None):
+    """A round on-screen control's face: a see-through disc with a bright rim, so it reads over a
+    bright street or a dark room alike (the HUD sets its opacity)."""
+    img = canvas()
+    d = ImageDraw.Draw(img)
+    d.ellipse([s(3), s(3), s(125), s(125)], fill=fill)
+    d.ellipse([s(3), s(3), s(125), s(125)], outline=rim, width=s(rim_width))
+    if inner:
+        d.ellipse([s(30), s(30), s(98), s(98)], outline=inner, width=s(2))
+    done(img, "touch/" + name)
+
+
+def slot():
+    """A slot of the weapon bar: a rounded see-through square with a light rim."""
+    img = canvas()
+    d = ImageDraw.Draw(img)
+    d.rounded_rectangle([s(3), s(3), s(125), s(125)], radius=s(22), fill=(150, 158, 168, 120),
+                        outline=(255, 255, 255, 150), width=s(3))
+    done(img, "touch/slot")
 def spinner():
     """The loading spinner: a ring of twelve dots fading round from a bright head, so the picture
     reads as turning once the UI rotates it (any turn of it looks like another moment)."""
@@ -165,6 +184,11 @@ def main():
     badge()
     map_arrows()
     damage_mark()
+    disc("button", (16, 20, 26, 130), (255, 255, 255, 200))
+    disc("fire", (196, 40, 30, 150), (255, 214, 200, 230), rim_width=5)
+    disc("stick_base", (16, 20, 26, 90), (255, 255, 255, 150), rim_width=3, inner=(255, 255, 255, 60))
+    disc("stick_knob", (236, 238, 240, 200), (40, 44, 50, 200), rim_width=3)
+    slot()
     spinner()
     moon()
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/autopilot/Autopilot.h"
+#include "platform/desktop/Quality.h"
 #include "platform/engine/CommandLine.h"
 
 namespace app {
@@ -35,6 +36,7 @@ struct GameOptions {
   std::optional<std::filesystem::path> replay;
   std::optional<std::string> autopilot;
   std::optional<WindowSize> size;
+  std::optional<desktop::Quality> quality;
   friend bool operator==(const GameOptions&, const GameOptions&) = default;
 };
 
@@ -96,6 +98,13 @@ inline OptionsOutcome parseOptions(const std::vector<std::string>& args) {
             });
   cl.flag("--fullscreen", "fill the screen", o.fullscreen);
   cl.option("--size", "WxH", "a size such as 1280x720", "the window's size in pixels", acceptSize(o.size));
+  cl.option("--quality", "LEVEL", "LOW, MEDIUM, HIGH or AUTO",
+            "draw at LEVEL (default: the player's choice, AUTO at first; HIGH with --script, --record, "
+            "--screenshot, --frames or --autopilot)",
+            [&o](const std::string& text) {
+              o.quality = desktop::parseQuality(text);
+              return o.quality.has_value();
+            });
   cl.flag("--verbose", "also write every log line to stderr (they always go to game.log in the data folder)",
           o.verbose);
   cl.flag("--probe",

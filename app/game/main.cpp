@@ -85,6 +85,10 @@ desktop::PresenterOptions windowOptions(const app::GameOptions& options, const e
     p.window.height = options.size->height;
   }
   p.window.fullscreen = options.fullscreen;
+  // Only a player's own run follows the stored choice (and AUTO); a run that is watched, measured or
+  // compared draws at one level.
+  bool player = !options.script && !options.record && !options.screenshot && !options.autopilot && !options.frames;
+  p.quality = options.quality ? options.quality : player ? std::nullopt : std::optional(desktop::Quality::High);
   return p;
 }
 

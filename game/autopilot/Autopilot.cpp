@@ -47,6 +47,8 @@ constexpr float kFireDistance = 45;     // farther than this it only closes in
 constexpr float kHurtHealth = 55;       // below this a health pickup seen is worth the walk
 constexpr float kHeadShotDistance = 30;  // nearer than this the bot aims for the head
 constexpr double kHeadPatience = 3;      // seconds it waits for the head before it takes the body
+constexpr double kPatienceUnderFire = 3;  // seconds a target it cannot hurt keeps it while it is hit
+constexpr float kCloseThreat = 10;       // an enemy nearer than this is turned on at once
 
 float wrapDegrees(float a) {
   while (a > 180) a -= 360;
@@ -160,8 +162,8 @@ struct Autopilot::Mind {
   double emptySince = -1;
   // A target that takes no harm for long is left alone for a while: out of the gun's reach, behind
   // something the rays see past, or where no way leads.
-  float targetHealth = 0;
   double harmedAt = 0;
+  double lastMarker = -1;  // when the hit marker last flashed: its own hit
   std::map<const kit::NpcHealth*, double> leftAlone;  // until when
   // The way to a far target, walked with the view kept on it.
   std::vector<Vec3> chase;
@@ -182,6 +184,7 @@ struct Autopilot::Mind {
   Vec3 stuckFrom;
   double stuckCheck = 0;
   float scanTurned = 0;
+  double scanDone = -100;  // when it last turned to look round
   float lastHealth = -1;
   double lastHurt = -100;
 
@@ -209,7 +212,7 @@ struct Autopilot::Mind {
 
   // Reporting.
   int lastBullets = -1;
-  std::map<const kit::NpcHealth*, float> npcHealth;
+  double countedMarker = -1;
 
   // What the fight reads every frame, found again only now and then: walking every component of a
   // map for each of them each frame would cost more than the frame itself.
@@ -447,12 +450,10 @@ struct Autopilot::Mind {
       if (lastBullets >= 0 && w->bulletsLeft < lastBullets) report.shots += lastBullets - w->bulletsLeft;
       lastBullets = w->bulletsLeft;
     }
-    for (auto& r : npcs) {
-      kit::NpcHealth* n = r.get();
-      if (!n) continue;
-      auto it = npcHealth.find(n);
-      if (it != npcHealth.end() && n->hitPoints < it->second && !n->isCompanion) ++report.hits;
-      npcHealth[n] = n->hitPoints;
+    // Its own hits, as the hit marker shows them.
+    if (auto* p = player()) {
+      if (p->hitTime > countedMarker) ++report.hits;
+      countedMarker = p->hitTime;
     }
     report.headShots = GameManager::Instance().HeadShotCount;
     if (auto* p = player()) {
@@ -618,15 +619,21 @@ struct Autopilot::Mind {
     Seen* chosen = nullptr;
     for (Seen& s : seen)
       if (s.npc.get() == target.get()) chosen = &s;
+    // One who has come right up is dealt with first, whoever else is in the sights.
+    Seen* close = nullptr;
+    for (Seen& s : seen)
+      if (s.distance < kCloseThreat && (!close || s.distance < close->distance)) close = &s;
+    if (chosen && close && close != chosen && close->distance < chosen->distance * 0.5f) chosen = nullptr;
     if (!chosen && !seen.empty()) {
-      chosen = &*std::min_element(seen.begin(), seen.end(), [](const Seen& a, const Seen& b) {
+      chosen = close ? close : &*std::min_element(seen.begin(), seen.end(), [](const Seen& a, const Seen& b) {
         return a.angle + a.distance * 0.2f < b.angle + b.distance * 0.2f;
       });
       // One of a group, where the last target was just seen: the same fight, the eyes already there.
       bool sameFight = target && lastSeenAt && now() - lastSeenTime < 1 && distance(chosen->point, *lastSeenAt) < 3;
+      // The same one again, seen anew round his cover: the patience with him runs on.
+      bool again = chosen->npc.get() == target.get();
       target = chosen->npc;
-      targetHealth = target->hitPoints;
-      if (!sameFight) {
+      if (!sameFight && !again) {
         targetSince = harmedAt = now();
         chase.clear();
         float err = skill.aimErrorDegrees;
@@ -634,11 +641,13 @@ struct Autopilot::Mind {
       }
     }
     if (target && (target->dead || target->hitPoints <= 0)) target = {};
-    if (target && target->hitPoints < targetHealth) {
-      targetHealth = target->hitPoints;
-      harmedAt = now();
+    // The hit marker flashing while it fires on him: he was hit.
+    if (auto* p = player(); p && p->hitTime > lastMarker) {
+      if (target) harmedAt = now();
+      lastMarker = p->hitTime;
     }
-    if (target && now() - harmedAt > 12) {
+    // Under fire, a target it cannot hurt is given up sooner: the one firing may be elsewhere.
+    if (target && now() - harmedAt > (now() - lastHurt < 2 ? kPatienceUnderFire : 12)) {
       leftAlone[target.get()] = now() + 20;
       target = {};
       chosen = nullptr;
@@ -767,7 +776,10 @@ struct Autopilot::Mind {
   void roam(Vec3 eye, Vec3 fwd) {
     // Hurt by someone unseen, or newly idle: look around first.
     bool hurtLately = now() - lastHurt < 1.5;
+    // Hurt again well after the last look round: another look round.
+    if (hurtLately && scanTurned >= 360 && lastHurt - scanDone > 2) scanTurned = 0;
     if (hurtLately && scanTurned < 360) {
+      scanDone = now();
       controls().setStick({});
       turnToward(yawOf(fwd) + 40, 0, 0.8f);
       scanTurned += 40 * 0.3f;
@@ -873,16 +885,28 @@ Autopilot::~Autopilot() = default;
 
 std::string Autopilot::status() const { return mind_->status(); }
 
-bool Autopilot::advance(double maxGameSeconds, float frameTime) {
+bool Autopilot::fighting() const { return mind_->phase == Mind::Phase::Fighting; }
+
+bool Autopilot::advance(double maxGameSeconds, float frameTime, const std::function<void()>& afterFrame,
+                        const std::function<void()>& beforeFrame) {
   Mind& m = *mind_;
   if (m.phase == Mind::Phase::Done) return false;
   m.step();
   if (m.phase == Mind::Phase::Done) return false;
+  if (beforeFrame) beforeFrame();
   m.engine.step(frameTime);
+  if (afterFrame) afterFrame();
   if (m.phase == Mind::Phase::Fighting && m.now() - m.fightStart > maxGameSeconds)
     m.finish(false, "out of time");
   if (m.engine.quitRequested()) m.finish(false, "the game quit");
   return true;
+}
+
+Report Autopilot::run(double maxGameSeconds, float frameTime, const std::function<void()>& afterFrame,
+                      const std::function<void()>& beforeFrame) {
+  while (advance(maxGameSeconds, frameTime, afterFrame, beforeFrame)) {
+  }
+  return report();
 }
 
 const Report& Autopilot::report() const { return mind_->report; }

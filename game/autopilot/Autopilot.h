@@ -53,14 +53,22 @@ class Autopilot {
   Autopilot(engine::Engine& engine, Level level, Skill skill = {});
   ~Autopilot();
 
-  // Plays one frame from the running scene (the splash at first): one engine step of `frameTime`.
-  // False once the level has ended or `maxGameSeconds` of play passed (the engine is not stepped
-  // then); report() holds the outcome.
-  bool advance(double maxGameSeconds, float frameTime = 1.0f / 60.0f);
+  // Plays from the running scene (the splash) until the level ends or `maxGameSeconds` of play pass,
+  // stepping the engine one frame of `frameTime` at a time; `afterFrame` runs after each (drawing),
+  // `beforeFrame` just before each, once the autopilot has made its moves (what the frame alone
+  // costs is measured between the two).
+  Report run(double maxGameSeconds, float frameTime = 1.0f / 60.0f,
+             const std::function<void()>& afterFrame = {}, const std::function<void()>& beforeFrame = {});
+  // One frame of that run, for a host that hands out the frames itself: false once the level has
+  // ended (the engine is not stepped then); report() holds the outcome.
+  bool advance(double maxGameSeconds, float frameTime = 1.0f / 60.0f, const std::function<void()>& afterFrame = {},
+               const std::function<void()>& beforeFrame = {});
   const Report& report() const;
 
   // What it is doing, for a person watching: its phase, target and next path corner.
   std::string status() const;
+  // Playing the level itself: past the menus and the opening cut scene, before the end.
+  bool fighting() const;
 
  private:
   struct Mind;

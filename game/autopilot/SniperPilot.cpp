@@ -14,6 +14,7 @@
 #include "platform/engine/physics/Collider.h"
 #include "platform/engine/physics/PhysicsWorld.h"
 #include "platform/engine/render/Camera.h"
+#include "platform/engine/ui/ScopeOverlay.h"
 #include "platform/engine/ui/Slider.h"
 #include "platform/engine/ui/Text.h"
 #include "platform/engine/ui/UiScreen.h"
@@ -33,7 +34,7 @@ constexpr float kSightRange = 400;
 constexpr float kStudyFov = 20, kAimFov = 10;  // the zoom slider's values: studying the square, aiming
 constexpr float kFast = 2;                     // m/s: a target moving faster is left until it stops
 constexpr float kMoving = 0.3f;                // m/s: a target moving faster may be getting away
-constexpr double kFastPatience = 14;           // seconds: a target still fast after this is shot all the same
+constexpr double kFastPatience = 6;            // seconds: a target still fast after this is shot all the same
 constexpr double kForget = 1.5;                // seconds a person where it should be in view goes unseen
 constexpr double kFallen = 0.4;                // seconds the target just shot at goes unseen
 constexpr double kBodyShotAfter = 4;           // seconds laid on one target before its body will do
@@ -42,6 +43,9 @@ constexpr double kScopeSettles = 0.4;          // seconds for the raised scope t
 constexpr float kSpareRing = 0.45f;            // metres about the aim point kept clear of the spared
 constexpr float kHeadSlack = 0.07f, kBodySlack = 0.15f;  // metres the aim point may be off and still hit
 constexpr float kHeadToBody = 0.7f;                      // metres from a head down to the middle of its body
+constexpr float kIntoHead = 0.1f;   // metres from where a ray meets a head to the head's middle
+constexpr float kAboveBody = 0.2f;  // metres from the highest point seen of a body up to its head
+constexpr float kLensEdge = 0.97f;  // share of the scope's lens that shows the view: the mask is solid past it
 constexpr float kRowAbove = 3, kRowBelow = -12;          // the study's rows, degrees from the start pitch
 constexpr int kCols = 40, kRows = 24;                    // the rays over the view
 
@@ -76,6 +80,18 @@ std::deque<std::string> sniperMenuTaps(int mission) {
   return taps;
 }
 
+bool shows(const engine::Camera& cam, Vec2 screen, const engine::ScopeOverlay* lens, Vec3 dir) {
+  const engine::Transform& t = cam.transform();
+  float ahead = engine::dot(dir, t.forward());
+  if (ahead <= 0 || screen.y <= 0) return false;
+  float tanY = std::tan(cam.fieldOfView * 0.5f * kRadians), tanX = tanY * screen.x / screen.y;
+  float sx = engine::dot(dir, t.right()) / ahead / tanX, sy = engine::dot(dir, t.up()) / ahead / tanY;
+  if (std::abs(sx) > 1 || std::abs(sy) > 1) return false;
+  if (!lens) return true;
+  float radius = screen.y * lens->size * 0.5f * kLensEdge;
+  return std::hypot(sx * screen.x * 0.5f, sy * screen.y * 0.5f) <= radius;
+}
+
 bool shouldFire(const ShotChance& c) {
   bool onTarget = c.chosen && (c.centre == Sight::TargetHead || (c.centre == Sight::Target && !c.headOnly));
   return onTarget && !c.sparedNear && c.steady && c.loaded && c.scoped && c.missDegrees <= c.allowDegrees;
@@ -89,13 +105,22 @@ struct SniperPilot::Mind {
     float distance = 0;
   };
 
-  // A person as last seen.
+  // What the rays of one frame met of a person: the points on its head and on the rest of it.
+  struct Sighting {
+    std::uint64_t frame = 0;
+    Vec3 headSum, bodySum;
+    int heads = 0, bodies = 0;
+    float bodyTop = 0;
+  };
+
+  // A person as last seen: where the rays met it, not where it truly is.
   struct Person {
     engine::Ref<engine::SceneObject> body;
     bool target = false;
-    Vec3 feet, head, velocity;  // head: a target's head part, anyone else's feet
-    Vec3 sampleFeet;
-    double seen = 0, firstSeen = 0, sampled = 0, fastSince = -1;
+    Vec3 head, velocity;  // the middle of the head, from the points seen on it (or above the body)
+    Vec3 sampleHead;
+    Sighting sighting;
+    double seen = 0, firstSeen = 0, sampled = 0, fastSince = -1, headSeen = -10;
     float speed() const { return std::hypot(velocity.x, velocity.z); }
   };
 
@@ -150,9 +175,24 @@ struct SniperPilot::Mind {
     return anim ? &anim->object() : part.parent();
   }
 
+  // The scope's lens while it is up.
+  const engine::ScopeOverlay* lens() const {
+    const engine::ScopeOverlay* shown = nullptr;
+    engine.forEach<engine::ScopeOverlay>([&](const engine::ScopeOverlay& o) {
+      if (o.enabled()) shown = &o;
+    });
+    return shown;
+  }
+
+  bool inSight(Vec3 dir) const {
+    auto* cam = engine::Camera::main(engine);
+    return cam && shows(*cam, engine::UiScreen::sizeOf(engine), lens(), dir);
+  }
+
   // Along one ray from the eye: the first thing it meets, seeing through volumes as a bullet goes
-  // through them.
+  // through them; nothing where the ray leaves the view or meets the scope's mask.
   Glimpse cast(Vec3 eye, Vec3 dir) {
+    if (!inSight(dir)) return {};
     auto* physics = engine.service<engine::PhysicsWorld>();
     auto hit =
         physics ? kit::castThrough(*physics, eye, dir, kSightRange, engine::LayerMask{0xffffffffu}, 0, &meets)
@@ -161,28 +201,61 @@ struct SniperPilot::Mind {
     engine::SceneObject& part = hit->collider->object();
     Sight s = classify(part);
     Glimpse g{s, s == Sight::Scenery ? nullptr : personOf(part), hit->distance};
-    if (g.person) see(*g.person, s != Sight::Spared);
+    if (g.person) see(*g.person, s != Sight::Spared, isHead(part, *g.person), hit->point + dir * kIntoHead);
     return g;
   }
 
-  void see(engine::SceneObject& body, bool isTarget) {
+  // A head is the part that crowns a person: a target's marked head, anyone's top joint.
+  static bool isHead(const engine::SceneObject& part, const engine::SceneObject& person) {
+    if (part.get<headShot>()) return true;
+    return part.name == "Head" && &part != &person;
+  }
+
+  // One ray's point on a person, added to what this frame has seen of it.
+  void see(engine::SceneObject& body, bool isTarget, bool head, Vec3 point) {
     auto it =
         std::find_if(people.begin(), people.end(), [&](const Person& p) { return p.body.get() == &body; });
     if (it == people.end()) {
-      people.push_back(
-          {engine::Ref<engine::SceneObject>(&body), isTarget, {}, {}, {}, {}, now(), now(), now(), -1});
+      people.push_back({});
       it = people.end() - 1;
-      it->sampleFeet = body.transform.position();
+      it->body = engine::Ref<engine::SceneObject>(&body);
+      it->target = isTarget;
+      it->firstSeen = it->sampled = now();
+      it->sampleHead = point;
+      it->head = point;
     }
-    Person& p = *it;
-    p.feet = body.transform.position();
-    auto* h = body.getInChildren<headShot>();
-    auto* c = h ? h->object().get<engine::Collider>() : nullptr;
-    p.head = c ? c->transform().transformPoint(c->center) : p.feet;
-    p.seen = now();
-    if (now() - p.sampled >= 0.2) {
-      p.velocity = (p.feet - p.sampleFeet) * static_cast<float>(1 / (now() - p.sampled));
-      p.sampleFeet = p.feet;
+    Sighting& sight = it->sighting;
+    std::uint64_t frame = engine.time().frameCount;
+    if (sight.frame != frame) sight = {frame, {}, {}, 0, 0, point.y};
+    if (head) {
+      sight.headSum = sight.headSum + point;
+      ++sight.heads;
+    } else {
+      sight.bodySum = sight.bodySum + point;
+      ++sight.bodies;
+      sight.bodyTop = std::max(sight.bodyTop, point.y);
+    }
+    it->seen = now();
+  }
+
+  // What this frame's rays met of each person becomes where its head is: the middle of the points
+  // seen on the head, or above the highest point seen of the body while the head has not shown lately.
+  void settle() {
+    std::uint64_t frame = engine.time().frameCount;
+    for (Person& p : people) {
+      const Sighting& s = p.sighting;
+      if (s.frame != frame || s.frame == 0) continue;
+      if (s.heads > 0) {
+        p.head = s.headSum * (1.0f / static_cast<float>(s.heads));
+        p.headSeen = now();
+      } else if (s.bodies > 0 && now() - p.headSeen > 0.3) {
+        Vec3 middle = s.bodySum * (1.0f / static_cast<float>(s.bodies));
+        p.head = {middle.x, s.bodyTop + kAboveBody, middle.z};
+      }
+      if (now() - p.sampled < 0.2) continue;
+      Vec3 moved = (p.head - p.sampleHead) * static_cast<float>(1 / (now() - p.sampled));
+      p.velocity = Vec3{moved.x, 0, moved.z} * 0.6f + p.velocity * 0.4f;
+      p.sampleHead = p.head;
       p.sampled = now();
       if (p.speed() > kFast) {
         if (p.fastSince < 0) p.fastSince = now();
@@ -213,12 +286,15 @@ struct SniperPilot::Mind {
       }
   }
 
-  // A few rays about a point, to keep sight of the person there.
+  // Rays about a point, to keep sight of the person there: a coarse net over the body and a fine one
+  // over the head, whose middle is read from the rays that meet it.
   void watch(Vec3 eye, Vec3 at) {
     Vec3 to = at - eye, side = engine::cross(to, Vec3{0, 1, 0}).normalized(),
          up = engine::cross(side, to).normalized();
     for (int i = -2; i <= 2; ++i)
       for (int j = -3; j <= 1; ++j) cast(eye, (at + side * (0.2f * i) + up * (0.35f * j) - eye).normalized());
+    for (int i = -4; i <= 4; ++i)
+      for (int j = -4; j <= 4; ++j) cast(eye, (at + side * (0.05f * i) + up * (0.05f * j) - eye).normalized());
   }
 
   // People who should be in view and were not seen there lately are gone (dead, or out of sight).
@@ -226,7 +302,7 @@ struct SniperPilot::Mind {
     Vec3 eye = cam.transform().position(), fwd = cam.transform().forward();
     float half = cam.fieldOfView * 0.4f;
     std::erase_if(people, [&](const Person& p) {
-      if (!p.body || !p.body->activeInHierarchy()) return true;
+      if (!p.body) return true;
       bool inView = angleBetween(expected(p, false) - eye, fwd) < half;
       // The target just shot at and no longer there has fallen.
       double patience = p.body.get() == target.get() && now() - lastShot < 2 ? kFallen : kForget;
@@ -330,11 +406,13 @@ struct SniperPilot::Mind {
         break;
       case Phase::Studying:
         scan(*cam);
+        settle();
         study(fwd);
         break;
       case Phase::Engaging:
         if (engine.time().frameCount % 2 == 0) scan(*cam);
         engage(*cam);
+        settle();
         break;
     }
     forget(*cam);

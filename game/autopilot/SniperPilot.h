@@ -12,12 +12,21 @@
 
 #include "game/autopilot/Autopilot.h"
 
+namespace engine {
+class Camera;
+class ScopeOverlay;
+}  // namespace engine
+
 namespace game::autopilot {
 
 // The taps from the main menu to the start of sniper mission `mission` (from 0): the sniper mode,
 // the hub's mission list, the mission's button, on to the armoury and its play button, then the
 // briefing's start (the last mission's intercepted message first).
 std::deque<std::string> sniperMenuTaps(int mission);
+
+// Whether a direction from the camera shows on a screen of `screen` pixels: inside the view and,
+// with a scope's `lens` up, inside the lens rather than behind its black mask.
+bool shows(const engine::Camera& cam, engine::Vec2 screen, const engine::ScopeOverlay* lens, engine::Vec3 dir);
 
 // What a look along one ray meets first.
 enum class Sight { Nothing, Scenery, Target, TargetHead, Spared };

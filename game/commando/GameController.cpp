@@ -12,6 +12,8 @@
 #include "game/weapon/WeaponBehavior.h"
 #include "platform/engine/Saturate.h"
 #include "platform/engine/audio/AudioSource.h"
+#include "platform/engine/nav/NavAgent.h"
+#include "platform/engine/nav/Navigation.h"
 #include "platform/kit/HitBox.h"
 #include "platform/kit/NpcHealth.h"
 #include "platform/kit/PlayerController.h"
@@ -71,8 +73,14 @@ void GameController::onCreate() {
 void GameController::playGoodLuckSound() {
   if (auto* source = get<engine::AudioSource>()) source->setEnabled(true);
   if (!CompanionAi) return;
-  if (engine::SceneObject* spawn = frontend::entry(Spawnpoints, engine().settings().getInt(keys::Level)))
-    CompanionAi->transform.setPosition(spawn->transform.position() + kCompanionBeside);
+  if (engine::SceneObject* spawn = frontend::entry(Spawnpoints, engine().settings().getInt(keys::Level))) {
+    engine::Vec3 at = spawn->transform.position() + kCompanionBeside;
+    // Spawn points stand above the ground (the player drops onto it); a walker stands on it.
+    auto* nav = engine().service<engine::Navigation>();
+    if (const engine::NavMesh* mesh = nav && CompanionAi->get<engine::NavAgent>() ? nav->mesh() : nullptr)
+      if (auto ground = mesh->nearestPoint(at, 2)) at = *ground;
+    CompanionAi->transform.setPosition(at);
+  }
   CompanionAi->setActive(true);
 }
 

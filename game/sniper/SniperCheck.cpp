@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <stdexcept>
 
@@ -22,6 +23,8 @@ using engine::SceneObject;
 using engine::Vec3;
 
 constexpr float kEyeHeight = 1.6f;  // where the view is, above the start position, without a rig
+constexpr float kLensRoom = 0.3f;   // metres the kill camera keeps clear of any solid
+constexpr float kRouteStep = 2;     // metres between the places checked along a walker's way
 
 std::string pathOf(const SceneObject& o) {
   std::string path = o.name;
@@ -83,6 +86,19 @@ Vec3 aimPoint(const SceneObject& character) {
   return part.transform.position();
 }
 
+// The characters a mission's targets are: the body that holds a target's parts.
+std::vector<const SceneObject*> targetsOf(const SceneObject& root) {
+  std::vector<enemyHealth*> parts;
+  root.getAllInChildren(parts, true);
+  std::vector<const SceneObject*> targets;
+  for (enemyHealth* part : parts) {
+    const auto* body = part->getInParent<falseColliders>();
+    const SceneObject* character = body ? &body->object() : &part->object();
+    if (std::find(targets.begin(), targets.end(), character) == targets.end()) targets.push_back(character);
+  }
+  return targets;
+}
+
 struct Mission {
   int number;
   const SceneObject* root;
@@ -92,15 +108,7 @@ struct Mission {
 
 void checkSight(const Mission& m, const std::vector<engine::Solid>& world, const std::string& file,
                 std::vector<ContentError>& out) {
-  std::vector<enemyHealth*> parts;
-  m.root->getAllInChildren(parts, true);
-  std::vector<const SceneObject*> targets;
-  for (enemyHealth* part : parts) {
-    // The parts ride on the joints of one body, whose root holds its colliders.
-    const auto* body = part->getInParent<falseColliders>();
-    const SceneObject* character = body ? &body->object() : &part->object();
-    if (std::find(targets.begin(), targets.end(), character) == targets.end()) targets.push_back(character);
-  }
+  std::vector<const SceneObject*> targets = targetsOf(*m.root);
   if (targets.empty())
     out.emplace_back(engine::ContentPlace{file, pathOf(*m.root), {}, {}}, "mission " + std::to_string(m.number) + " has no target");
   for (const SceneObject* target : targets) {
@@ -118,6 +126,69 @@ void checkSight(const Mission& m, const std::vector<engine::Solid>& world, const
                          "can't be seen from the start position of mission " + std::to_string(m.number));
         break;
       }
+  }
+}
+
+// Every place a target can die: where it stands, and along its way on the mesh to its goal.
+std::vector<Vec3> placesOf(const SceneObject& target, const engine::NavMesh* mesh) {
+  Vec3 at = target.transform.position();
+  std::vector<Vec3> places{at};
+  const SceneObject* goal = nullptr;
+  if (auto* walker = target.get<enemyNPC>()) goal = walker->destination.get();
+  if (auto* attacker = target.get<enemyNPC2>()) goal = attacker->destination.get();
+  if (!goal || !mesh) return places;
+  // Straight there where nothing stands in the way, as the agents walk; else round by the mesh's path.
+  Vec3 to = goal->transform.position();
+  auto straight = mesh->raycast(at, to);
+  std::vector<Vec3> corners{to};
+  if (!straight || straight->blocked) corners = mesh->findPath(at, to).corners;
+  Vec3 from = at;
+  for (Vec3 corner : corners) {
+    corner.y = from.y;  // the mesh lies a little above the ground; the body walks on it
+    float length = engine::distance(from, corner);
+    for (float d = kRouteStep; d < length; d += kRouteStep) places.push_back(engine::lerp(from, corner, d / length));
+    places.push_back(corner);
+    from = corner;
+  }
+  return places;
+}
+
+bool cramped(const std::vector<engine::Solid>& world, Vec3 p) {
+  const Vec3 probes[] = {{0, 0, 0}, {kLensRoom, 0, 0}, {-kLensRoom, 0, 0}, {0, kLensRoom, 0},
+                         {0, -kLensRoom, 0}, {0, 0, kLensRoom}, {0, 0, -kLensRoom}};
+  for (const engine::Solid& s : world)
+    for (Vec3 probe : probes)
+      if (s.contains(p + probe)) return true;
+  return false;
+}
+
+// The kill camera glides to the killed part plus its offset and looks at it: wherever the target
+// can die, that end point must be clear of solids and see the head.
+void checkKillCamera(const Mission& m, const std::vector<engine::Solid>& world, const engine::NavMesh* mesh,
+                     const std::string& file, std::vector<ContentError>& out) {
+  for (const SceneObject* target : targetsOf(*m.root)) {
+    std::vector<enemyHealth*> parts;
+    target->getAllInChildren(parts, true);
+    Vec3 root = target->transform.position(), head = aimPoint(*target) - root;
+    std::string problem;
+    for (Vec3 place : placesOf(*target, mesh)) {
+      for (enemyHealth* part : parts) {
+        Vec3 end = place + (part->transform().position() - root) + part->offset, sees = place + head;
+        if (cramped(world, end)) {
+          problem = "ends inside a solid";
+        } else if (std::any_of(world.begin(), world.end(),
+                               [&](const engine::Solid& s) { return crosses(s, end, sees) && !s.contains(sees); })) {
+          problem = "can't see the head";
+        }
+        if (problem.empty()) continue;
+        char where[64];
+        std::snprintf(where, sizeof where, " with the target at (%.1f, %.1f, %.1f)", place.x, place.y, place.z);
+        out.emplace_back(engine::ContentPlace{file, pathOf(*target), {}, {}},
+                         "the kill camera of mission " + std::to_string(m.number) + " " + problem + where);
+        break;
+      }
+      if (!problem.empty()) break;
+    }
   }
 }
 
@@ -176,6 +247,7 @@ std::vector<ContentError> checkSniperMissions(const engine::Scene& scene, const 
       collectSolids(*roots[i], {}, world);
       checkSight(m, world, file, out);
       checkWalkers(m, mesh.get(), file, out);
+      checkKillCamera(m, world, mesh.get(), file, out);
     }
   }
   return out;

@@ -46,6 +46,10 @@ struct FieldCodec<game::MaterialSlot> {
   static constexpr FieldKind kind = FieldKind::ComponentRef;
   static void read(game::MaterialSlot& v, const nlohmann::json& j, FieldContext& c);
   static std::string text(const game::MaterialSlot& v);
+  static void hash(const game::MaterialSlot& v, Fnv& h) {
+    FieldCodec<Ref<ShapeRenderer>>::hash(v.renderer, h);
+    h.value(v.index);
+  }
   static void remap(game::MaterialSlot& v, const RemapTable& table) {
     FieldCodec<Ref<ShapeRenderer>>::remap(v.renderer, table);
   }

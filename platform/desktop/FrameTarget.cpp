@@ -45,6 +45,13 @@ void FrameTarget::showOnWindow() const {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
+void FrameTarget::stretchOnto(const FrameTarget& other) const {
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, other.fbo_);
+  glBlitFramebuffer(0, 0, width_, height_, 0, 0, other.width_, other.height_, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+  other.bind();
+}
+
 void FrameTarget::read(std::vector<unsigned char>& out) const {
   out.resize(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);

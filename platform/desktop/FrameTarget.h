@@ -20,6 +20,8 @@ class FrameTarget {
   void bind() const;
   // Onto the window's own framebuffer, which is left bound.
   void showOnWindow() const;
+  // Stretched (filtered) over the whole of `other`, which is left bound.
+  void stretchOnto(const FrameTarget& other) const;
   // RGBA, rows from the bottom up.
   void read(std::vector<unsigned char>& out) const;
   int width() const { return width_; }

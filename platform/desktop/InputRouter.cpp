@@ -120,7 +120,6 @@ void InputRouter::aim(Pointer& p, engine::Vec2 at) {
     p.target = dynamic_cast<touch::TouchButton*>(control) ? Target::Button
                : dynamic_cast<touch::MoveStick*>(control) ? Target::Stick
                                                           : Target::Look;
-    p.stickCentre = engine::frameOf(control->object()).onScreen().center();
     return;
   }
 }
@@ -153,7 +152,7 @@ void InputRouter::down(Pointer p, engine::Vec2 at) {
       if (auto* b = dynamic_cast<touch::TouchButton*>(held.control.get())) b->touchDown();
       break;
     case Target::Stick:
-      if (auto* s = dynamic_cast<touch::MoveStick*>(held.control.get())) s->touchAt(at - held.stickCentre);
+      if (auto* s = dynamic_cast<touch::MoveStick*>(held.control.get())) s->touchStart(at);
       break;
     case Target::Look:
     case Target::Nothing:
@@ -171,12 +170,16 @@ void InputRouter::drag(Pointer& p, engine::Vec2 at) {
       engine::UiScreen::of(engine_).pointerDrag(p.uiId, at);
       break;
     case Target::Stick:
-      if (auto* s = dynamic_cast<touch::MoveStick*>(p.control.get())) s->touchAt(at - p.stickCentre);
+      if (auto* s = dynamic_cast<touch::MoveStick*>(p.control.get())) s->touchMove(at);
       break;
     case Target::Look:
       if (auto* l = dynamic_cast<touch::LookArea*>(p.control.get())) l->drag(delta);
       break;
     case Target::Button:
+      // A thumb on FIRE may slide to aim while it fires.
+      if (auto* b = dynamic_cast<touch::TouchButton*>(p.control.get()); b && b->dragLooks)
+        if (auto* c = controls()) c->addLook(delta);
+      break;
     case Target::Nothing:
       break;
   }

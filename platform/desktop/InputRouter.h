@@ -52,7 +52,7 @@ class InputRouter {
     int uiId = 0;
     Target target = Target::Nothing;
     engine::Ref<engine::Component> control;  // the on-screen control it pressed
-    engine::Vec2 last, stickCentre;
+    engine::Vec2 last;
   };
 
   engine::Vec2 mousePoint(int x, int y) const;

@@ -72,4 +72,24 @@ Mat4 screenOrtho(float width, float height) {
   return r;
 }
 
+Frustum::Frustum(const Mat4& m) {
+  auto row = [&](int r, int k) { return m.m[k * 4 + r]; };
+  // Clip space keeps -w ≤ x, y, z ≤ w: each plane is the last row plus or minus another.
+  for (int p = 0; p < 6; ++p) {
+    int r = p / 2;
+    float sign = p % 2 ? -1.0f : 1.0f;
+    std::array<float, 4>& plane = planes_[static_cast<std::size_t>(p)];
+    for (int k = 0; k < 4; ++k) plane[static_cast<std::size_t>(k)] = row(3, k) + sign * row(r, k);
+    float length = std::sqrt(plane[0] * plane[0] + plane[1] * plane[1] + plane[2] * plane[2]);
+    if (length > 1e-12f)
+      for (float& v : plane) v /= length;
+  }
+}
+
+bool Frustum::sees(Vec3 c, float radius) const {
+  for (const auto& p : planes_)
+    if (p[0] * c.x + p[1] * c.y + p[2] * c.z + p[3] < -radius) return false;
+  return true;
+}
+
 }  // namespace desktop

@@ -23,4 +23,16 @@ Mat4 orthographic(float halfWidth, float halfHeight, float nearPlane, float farP
 // Screen pixels (origin bottom left, y up) to clip.
 Mat4 screenOrtho(float width, float height);
 
+// The six planes of what a world-to-clip matrix shows, for telling which bounds lie wholly outside.
+class Frustum {
+ public:
+  Frustum() = default;
+  explicit Frustum(const Mat4& worldToClip);
+  // The ball at `centre` of `radius` reaches into the view (or might: the test errs towards yes).
+  bool sees(engine::Vec3 centre, float radius) const;
+
+ private:
+  std::array<std::array<float, 4>, 6> planes_{};  // a·x + b·y + c·z + d ≥ 0 inside, (a, b, c) of unit length
+};
+
 }  // namespace desktop

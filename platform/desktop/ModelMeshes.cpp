@@ -34,14 +34,16 @@ bool hasClearTexels(const engine::Texture& t) {
   return false;
 }
 
-engine::Vec3 middle(const std::vector<engine::ModelVertex>& vertices) {
-  if (vertices.empty()) return {};
+// The middle of the vertices' bounds and the reach from there to the farthest.
+void bounds(const std::vector<engine::ModelVertex>& vertices, engine::Vec3& centre, float& radius) {
+  if (vertices.empty()) return;
   engine::Vec3 low = vertices.front().position, high = low;
   for (const engine::ModelVertex& v : vertices) {
     low = {std::min(low.x, v.position.x), std::min(low.y, v.position.y), std::min(low.z, v.position.z)};
     high = {std::max(high.x, v.position.x), std::max(high.y, v.position.y), std::max(high.z, v.position.z)};
   }
-  return (low + high) * 0.5f;
+  centre = (low + high) * 0.5f;
+  for (const engine::ModelVertex& v : vertices) radius = std::max(radius, (v.position - centre).length());
 }
 
 }  // namespace
@@ -56,12 +58,13 @@ ModelMeshes::Uploaded& ModelMeshes::add(std::shared_ptr<const engine::Model> mod
       Part part;
       part.material = p.material;
       part.indices = static_cast<GLsizei>(p.indices.size());
-      part.centre = middle(p.vertices);
+      bounds(p.vertices, part.centre, part.radius);
       if (p.material >= 0 && static_cast<std::size_t>(p.material) < m.materials.size()) {
         const engine::ModelMaterial& material = m.materials[static_cast<std::size_t>(p.material)];
         int t = material.texture;
         bool textured = t >= 0 && static_cast<std::size_t>(t) < u.textures.size();
         if (textured) part.texture = u.textures[static_cast<std::size_t>(t)];
+        part.doubleSided = material.doubleSided;
         part.seeThrough = material.baseColor.a < 0.999f ||
                           (textured && hasClearTexels(m.textures[static_cast<std::size_t>(t)]));
       }

@@ -22,6 +22,8 @@ class ModelMeshes {
     // shapes, after everything solid, and casting no shadow.
     bool seeThrough = false;
     engine::Vec3 centre;  // the middle of its vertices' bounds, where it is sorted among the see-through
+    float radius = 0;     // of the ball round `centre` that holds every vertex, for culling
+    bool doubleSided = false;  // its material is seen from behind too: back faces are drawn
   };
   struct Uploaded {
     std::shared_ptr<const engine::Model> model;  // kept alive while its copies are

@@ -17,6 +17,7 @@
 #include "platform/desktop/UiDrawer.h"
 #include "platform/engine/audio/AudioSystem.h"
 #include "platform/engine/ui/InputField.h"
+#include "platform/engine/ui/QualityButton.h"
 #include "platform/engine/ui/UiScreen.h"
 #include "platform/touch/TouchButton.h"
 #include "platform/touch/TouchControls.h"
@@ -58,9 +59,33 @@ class Presenter::FrameHook : public engine::EngineService {
   Presenter* presenter_;
 };
 
+// The settings screen's quality control reaches the presenter through this.
+class Presenter::QualityService : public engine::DrawQuality {
+ public:
+  explicit QualityService(Presenter* presenter) : presenter_(presenter) {}
+  std::string_view level() const override { return presenter_ ? qualityName(presenter_->quality()) : "HIGH"; }
+  void next() override {
+    if (presenter_) presenter_->setQuality(nextQuality(presenter_->quality()));
+  }
+  Presenter* presenter_;
+};
+
 Presenter::Presenter(engine::Engine& engine, const PresenterOptions& options)
     : engine_(engine), window_(options.window) {
+  pinned_ = options.quality.has_value();
+  chosen_ = options.quality ? *options.quality
+                            : parseQuality(engine_.settings().getString(kQualityKey)).value_or(Quality::Auto);
+  level_ = chosen_ == Quality::Auto ? auto_.level() : chosen_;
+  if (auto* offered = engine_.service<engine::DrawQuality>()) {
+    // A presenter made before on this engine: its service is handed to this one.
+    qualityService_ = static_cast<QualityService*>(offered);
+    qualityService_->presenter_ = this;
+  } else {
+    qualityService_ = &static_cast<QualityService&>(
+        engine_.addService<engine::DrawQuality>(std::make_unique<QualityService>(this)));
+  }
   frame_ = std::make_unique<FrameTarget>();
+  sceneFrame_ = std::make_unique<FrameTarget>();
   batch_ = std::make_unique<QuadBatch>();
   scene_ = std::make_unique<SceneDrawer>();
   ui_ = std::make_unique<UiDrawer>(options.font);
@@ -86,6 +111,7 @@ Presenter::Presenter(engine::Engine& engine, const PresenterOptions& options)
 
 Presenter::~Presenter() {
   if (hook_) hook_->presenter_ = nullptr;
+  if (qualityService_) qualityService_->presenter_ = nullptr;
   // The device goes with the window: the engine plays on silently if it outlives the presenter.
   if (auto* audio = engine::AudioSystem::of(engine_); audio && hasSound_)
     audio->setMixer(std::make_unique<engine::SilentMixer>());
@@ -112,6 +138,12 @@ void Presenter::resized() {
 }
 
 void Presenter::flushSettings() { engine_.settings().flush(); }
+
+void Presenter::setQuality(Quality level) {
+  chosen_ = level;
+  level_ = level == Quality::Auto ? auto_.level() : level;
+  if (!pinned_) engine_.settings().setString(kQualityKey, std::string(qualityName(level)));
+}
 
 void Presenter::pollEvents(bool withInput) {
   SDL_Event e;
@@ -146,7 +178,9 @@ void Presenter::pollEvents(bool withInput) {
             flushSettings();
             break;
           case SDL_WINDOWEVENT_SHOWN:
+            // Time starts again from here: the hidden stretch is neither played nor judged.
             hidden_ = false;
+            lastFrame_ = Clock::now();
             break;
           default:
             break;
@@ -180,9 +214,21 @@ void Presenter::applyCursorAndTyping() {
 
 void Presenter::draw() {
   if (closed_) return;
-  frame_->bind();
   batch_->resetStats();
-  scene_->draw(engine_, width_, height_, *batch_);
+  QualitySettings level = qualitySettings(level_);
+  scene_->setBudget(level.budget);
+  int sceneWidth = std::max(1, static_cast<int>(std::lround(static_cast<float>(width_) * level.renderScale)));
+  int sceneHeight = std::max(1, static_cast<int>(std::lround(static_cast<float>(height_) * level.renderScale)));
+  if (sceneWidth < width_ || sceneHeight < height_) {
+    // Drawn small and stretched over the window's frame, the UI then drawn sharp over it.
+    sceneFrame_->resize(sceneWidth, sceneHeight);
+    sceneFrame_->bind();
+    scene_->draw(engine_, sceneWidth, sceneHeight, *batch_);
+    sceneFrame_->stretchOnto(*frame_);
+  } else {
+    frame_->bind();
+    scene_->draw(engine_, width_, height_, *batch_);
+  }
   UiDrawer::Options ui;
   ui.hideTouchControls = touchControlsHidden();
   double now = engine_.time().unscaledTime;
@@ -212,9 +258,12 @@ bool Presenter::frame() {
   pollEvents();
   if (closed_ || engine_.quitRequested()) return false;
   Clock::time_point now = Clock::now();
-  double seconds = std::min(std::chrono::duration<double>(now - lastFrame_).count(), kLongestFrame);
+  double took = std::chrono::duration<double>(now - lastFrame_).count();
+  double seconds = std::min(took, kLongestFrame);
   lastFrame_ = now;
   if (hidden_) return true;
+  // AUTO judges the time between shown frames, before the long ones are cut short.
+  if (chosen_ == Quality::Auto) level_ = auto_.frame(took);
   engine_.step(static_cast<float>(seconds));
   draw();
   return !closed_ && !engine_.quitRequested();

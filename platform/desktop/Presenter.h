@@ -11,6 +11,7 @@
 
 #include "platform/desktop/DrawStats.h"
 #include "platform/desktop/GlyphAtlas.h"
+#include "platform/desktop/Quality.h"
 #include "platform/desktop/Window.h"
 #include "platform/engine/Engine.h"
 
@@ -26,6 +27,9 @@ struct PresenterOptions {
   WindowOptions window;
   bool audio = true;  // open the sound device (else the engine keeps its silent mixer)
   std::filesystem::path font = kDefaultFontFile;
+  // The level every frame is drawn at, whatever the player stored; nullopt: the player's stored
+  // choice, AUTO when there is none (a player's run). Benches, tests, screenshots and scripts pin one.
+  std::optional<Quality> quality = Quality::High;
 };
 
 class Presenter {
@@ -57,6 +61,11 @@ class Presenter {
   std::string screenshot(const std::filesystem::path& file) const;
 
   int width() const { return width_; }
+  // The level chosen (AUTO included) and the one the last frame was drawn at.
+  Quality quality() const { return chosen_; }
+  Quality drawnQuality() const { return level_; }
+  // Draws at `level` from the next frame on; stored for the player's next run unless pinned.
+  void setQuality(Quality level);
   // The draw calls and triangles of the last frame.
   const DrawStats& stats() const { return stats_; }
   // The player is on keyboard and mouse, so the on-screen controls are not drawn.
@@ -65,9 +74,13 @@ class Presenter {
   // Window pixels per unit of the UI's layout: below 1 where the window is smaller than the
   // 1280 × 720 the screens are laid out for, so they shrink to fit instead of being cut off.
   float uiScale() const { return uiScale_; }
+  // The size the UI is laid out in.
+  int layoutWidth() const { return uiWidth_; }
+  int layoutHeight() const { return uiHeight_; }
 
  private:
   class FrameHook;
+  class QualityService;
   void resized();
   void applyCursorAndTyping();
   void flushSettings();
@@ -90,6 +103,11 @@ class Presenter {
   std::unique_ptr<UiDrawer> ui_;
   std::unique_ptr<InputRouter> input_;
   FrameHook* hook_ = nullptr;  // owned by the engine
+  QualityService* qualityService_ = nullptr;  // owned by the engine
+  std::unique_ptr<FrameTarget> sceneFrame_;  // the scene below the window's size, before its upscale
+  Quality chosen_ = Quality::High, level_ = Quality::High;  // chosen, and drawn at (AUTO: its pick)
+  bool pinned_ = true;
+  AutoQuality auto_;
   int width_ = 1, height_ = 1;
   int uiWidth_ = 1, uiHeight_ = 1;  // the UI's layout size
   float uiScale_ = 1;

@@ -22,8 +22,9 @@ namespace {
 
 using engine::Vec3;
 
-// Per copy: the model matrix's four columns, the colour and the emission (attributes 2 to 7); per
-// vertex of a model also its uv, joints and weights (8 to 10). A skinned copy's model matrix is the
+// Per copy: the model matrix's four columns, the colour and the emission (attributes 2 to 7) and the
+// frame's lights that reach it (11: up to four indices, -1 past the last); per vertex of a model also
+// its uv, joints and weights (8 to 10). A skinned copy's model matrix is the
 // identity and its vertices follow the joints' world matrices: those of every skinned copy of the
 // frame lie one after another in a uniform buffer, a window of JOINT_BLOCK of them bound at a time
 // from uJointOffset on, and a copy's first one is at the index in its emission's w.
@@ -39,6 +40,7 @@ layout(location = 7) in vec4 aEmission;
 layout(location = 8) in vec2 aUv;
 layout(location = 9) in uvec4 aJoints;
 layout(location = 10) in vec4 aWeights;
+layout(location = 11) in vec4 aLights;
 uniform int uSkinned;
 uniform int uJointOffset;
 layout(std140) uniform JointBlock {
@@ -63,6 +65,7 @@ out vec4 vColor;
 out vec3 vEmission;
 out vec4 vShadow;
 out vec2 vUv;
+flat out ivec4 vLights;
 void main() {
   mat4 model = placement();
   vec4 world = model * vec4(aPos, 1.0);
@@ -75,13 +78,15 @@ void main() {
   vEmission = aEmission.rgb;
   vShadow = uShadowMatrix * world;
   vUv = aUv;
+  vLights = ivec4(aLights);
   gl_Position = uViewProj * world;
 }
 )";
 
-// Diffuse light from up to eight lights (the sun's through its shadow map) over the ambient of sky
-// above and ground below, plus what the surface emits, faded into the fog. A face seen from behind
-// is lit as its front, so planes and quads read the same from either side.
+// Diffuse light from the up to four lights that reach the copy (the sun's through its shadow map,
+// filtered over four taps or one) over the ambient of sky above and ground below, plus what the
+// surface emits, faded into the fog. A face seen from behind (of a plane, a quad or a double-sided
+// material) is lit as its front, so it reads the same from either side.
 constexpr const char* kFragment = R"(
 precision highp float;
 precision highp sampler2DShadow;
@@ -91,14 +96,15 @@ uniform vec3 uGround;
 uniform vec3 uHorizon;
 uniform float uAmbient;
 uniform vec2 uFog;
-uniform int uLightCount;
 uniform vec4 uLightPos[8];
 uniform vec4 uLightDir[8];
 uniform vec4 uLightColor[8];
 uniform int uShadowLight;
 uniform sampler2DShadow uShadowMap;
 uniform vec2 uShadowTexel;
+uniform int uShadowTaps;
 uniform sampler2D uBaseMap;
+flat in ivec4 vLights;
 in vec2 vUv;
 in vec3 vWorld;
 in vec3 vNormal;
@@ -111,6 +117,7 @@ float sunlit(float facing) {
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
   // Steeper faces need more bias against their own shadow.
   p.z -= 0.0008 + 0.002 * (1.0 - facing);
+  if (uShadowTaps < 4) return texture(uShadowMap, p);
   float lit = 0.0;
   lit += texture(uShadowMap, vec3(p.xy + vec2(-0.5, -0.5) * uShadowTexel, p.z));
   lit += texture(uShadowMap, vec3(p.xy + vec2(0.5, -0.5) * uShadowTexel, p.z));
@@ -122,7 +129,9 @@ void main() {
   vec3 n = normalize(vNormal);
   if (dot(n, uEye - vWorld) < 0.0) n = -n;
   vec3 light = mix(uGround, uSky, 0.5 + 0.5 * n.y) * uAmbient;
-  for (int i = 0; i < uLightCount; ++i) {
+  for (int k = 0; k < 4; ++k) {
+    int i = vLights[k];
+    if (i < 0) break;
     vec3 toLight;
     float fade = 1.0;
     if (uLightPos[i].w > 1.5) {
@@ -201,7 +210,43 @@ constexpr float kSoftFade = 0.6f;      // metres over which a sprite fades into 
 
 float brightness(const engine::Light& l) { return l.intensity * (l.color.r + l.color.g + l.color.b); }
 
-GLsizei instanceStride() { return static_cast<GLsizei>(sizeof(float) * 24); }
+GLsizei instanceStride() { return static_cast<GLsizei>(sizeof(float) * 28); }
+
+// How far a shape's corners reach from its middle, at scale 1.
+float shapeReach(engine::Shape shape) {
+  switch (shape) {
+    case engine::Shape::Box:
+      return 0.867f;
+    case engine::Shape::Capsule:
+      return 1.0f;
+    case engine::Shape::Cylinder:
+      return 1.119f;
+    case engine::Shape::Plane:
+    case engine::Shape::Quad:
+      return 0.708f;
+    case engine::Shape::Sphere:
+    case engine::Shape::Sprite:
+      break;
+  }
+  return 0.5f;
+}
+
+// Flat shapes are seen from both sides; the closed ones only from outside.
+bool oneSided(engine::Shape shape) { return shape != engine::Shape::Plane && shape != engine::Shape::Quad; }
+
+float largest(Vec3 s) { return std::max({std::abs(s.x), std::abs(s.y), std::abs(s.z)}); }
+
+// The longest of a matrix's three axes: how much it scales a ball.
+float largestAxis(const Mat4& m) {
+  float most = 0;
+  for (int c = 0; c < 3; ++c)
+    most = std::max(most, m.m[c * 4] * m.m[c * 4] + m.m[c * 4 + 1] * m.m[c * 4 + 1] + m.m[c * 4 + 2] * m.m[c * 4 + 2]);
+  return std::sqrt(most);
+}
+
+// Metres behind the sun's box (towards the sun) whose objects still cast shadows into it.
+constexpr float kCasterReach = 80;
+constexpr float kUnzoomedTan = 0.57735f;  // tan 30°: half a 60° view, which sees shadows as far as they reach
 
 void copyColor(float* out, engine::Color c) {
   out[0] = c.r;
@@ -234,7 +279,6 @@ SceneDrawer::SceneDrawer()
       horizonAt_(program_.uniform("uHorizon")),
       ambientAt_(program_.uniform("uAmbient")),
       fogAt_(program_.uniform("uFog")),
-      lightCountAt_(program_.uniform("uLightCount")),
       lightPosAt_(program_.uniform("uLightPos")),
       lightDirAt_(program_.uniform("uLightDir")),
       lightColorAt_(program_.uniform("uLightColor")),
@@ -242,6 +286,7 @@ SceneDrawer::SceneDrawer()
       shadowMatrixAt_(program_.uniform("uShadowMatrix")),
       shadowMapAt_(program_.uniform("uShadowMap")),
       shadowTexelAt_(program_.uniform("uShadowTexel")),
+      shadowTapsAt_(program_.uniform("uShadowTaps")),
       skinnedAt_(program_.uniform("uSkinned")),
       jointsAt_(program_.uniform("uJointOffset")),
       baseMapAt_(program_.uniform("uBaseMap")),
@@ -341,7 +386,7 @@ SceneDrawer::~SceneDrawer() {
 
 void SceneDrawer::enableInstanceAttributes() const {
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-  for (GLuint a = 2; a <= 7; ++a) {
+  for (GLuint a : {2u, 3u, 4u, 5u, 6u, 7u, 11u}) {
     glEnableVertexAttribArray(a);
     glVertexAttribDivisor(a, 1);
   }
@@ -357,9 +402,11 @@ void SceneDrawer::pointInstances(std::size_t first) const {
                           reinterpret_cast<void*>(base + column * 4 * sizeof(float)));
   glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + 16 * sizeof(float)));
   glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + 20 * sizeof(float)));
+  glVertexAttribPointer(11, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + 24 * sizeof(float)));
 }
 
-void SceneDrawer::gatherLights(const engine::Engine& engine, Vec3 eye, Vec3 forward) {
+void SceneDrawer::gatherLights(const engine::Engine& engine, Vec3 eye, engine::Quat eyeRotation) {
+  Vec3 forward = eyeRotation * Vec3::forward();
   lights_.clear();
   sun_ = nullptr;
   engine.forEach<engine::Light>([&](const engine::Light& l) {
@@ -394,10 +441,70 @@ void SceneDrawer::gatherLights(const engine::Engine& engine, Vec3 eye, Vec3 forw
                                     [](const LightData& a, const LightData& b) { return a.weight < b.weight; });
     if (weight > weakest->weight) *weakest = d;
   });
+  // A scene without lights still shows its shapes: a light from over the camera's shoulder.
+  if (lights_.empty()) {
+    Vec3 d = eyeRotation * Vec3{0.3f, -0.6f, 1};
+    d = d.normalized();
+    lights_.push_back({{0, 0, 0, 2}, {d.x, d.y, d.z, 0}, {0.65f, 0.65f, 0.65f, 0}, nullptr, 1});
+  }
+  // Strongest first, the gathering order breaking ties (an insertion sort: a handful, in place):
+  // each copy takes the first that reach it.
+  for (std::size_t i = 1; i < lights_.size(); ++i)
+    for (std::size_t j = i; j > 0 && lights_[j - 1].weight < lights_[j].weight; --j)
+      std::swap(lights_[j - 1], lights_[j]);
+}
+
+void SceneDrawer::keepRoom() {
+  std::size_t total = 0;
+  auto keep = [&](std::vector<Instance>& list, std::size_t room) {
+    if (list.capacity() < room) list.reserve(room);
+    total += room;
+  };
+  for (std::size_t s = 0; s < kShapes; ++s) {
+    keep(opaque_[s], shapeRoom_[s]);
+    keep(casting_[s], shapeRoom_[s]);
+    shapeRoom_[s] = 0;
+  }
+  for (auto [lists, room] : {std::pair{&partInstances_, &partRoom_}, std::pair{&skinnedInstances_, &skinnedRoom_}}) {
+    room->resize(lists->size() / 2);
+    for (std::size_t p = 0; p < room->size(); ++p) {
+      keep((*lists)[p * 2], (*room)[p]);
+      keep((*lists)[p * 2 + 1], (*room)[p]);
+      (*room)[p] = 0;
+    }
+  }
+  if (translucent_.capacity() < translucentRoom_) translucent_.reserve(translucentRoom_);
+  total += translucentRoom_;
+  translucentRoom_ = 0;
+  if (uploaded_.capacity() < total) uploaded_.reserve(total);
+}
+
+void SceneDrawer::chooseLights(Vec3 centre, float radius, Instance& copy) const {
+  int n = 0;
+  for (std::size_t i = 0; i < lights_.size() && n < budget_.objectLights; ++i) {
+    const LightData& l = lights_[i];
+    if (l.position[3] < 1.5f) {
+      Vec3 d{l.position[0] - centre.x, l.position[1] - centre.y, l.position[2] - centre.z};
+      float reach = l.color[3] + radius;
+      if (engine::dot(d, d) >= reach * reach) continue;
+    }
+    copy.lights[n++] = static_cast<float>(i);
+  }
+  for (; n < 4; ++n) copy.lights[n] = -1;
+}
+
+void SceneDrawer::cullBackFaces(bool cull) {
+  if (culling_ == (cull ? 1 : 0)) return;
+  culling_ = cull ? 1 : 0;
+  if (cull)
+    glEnable(GL_CULL_FACE);
+  else
+    glDisable(GL_CULL_FACE);
 }
 
 void SceneDrawer::gather(const engine::Engine& engine, Vec3 eye, Vec3 forward) {
   for (auto& list : opaque_) list.clear();
+  for (auto& list : casting_) list.clear();
   translucent_.clear();
   glows_.clear();
   puffs_.clear();
@@ -417,22 +524,31 @@ void SceneDrawer::gather(const engine::Engine& engine, Vec3 eye, Vec3 forward) {
       return;
     }
     auto shape = static_cast<std::size_t>(r.shape);
-    Instance* copy = nullptr;
-    if (c.a < 0.999f) {
-      // By the depth of the shape's middle: right for shapes that don't cut through each other.
-      Translucent& see = translucent_.emplace_back();
-      see.depth = engine::dot(t.position() - eye, forward);
-      see.order = translucent_.size();
-      see.shape = shape;
-      copy = &see.instance;
-    } else {
-      copy = &opaque_[shape].emplace_back();
-    }
-    Instance& i = *copy;
-    Mat4 model = modelMatrix(t.position(), t.rotation(), s);
+    ++(c.a < 0.999f ? translucentRoom_ : shapeRoom_[shape]);
+    Vec3 centre = t.position();
+    float radius = shapeReach(r.shape) * largest(s);
+    bool seen = view_.sees(centre, radius);
+    // See-through shapes cast no shadow.
+    bool casts = c.a >= 0.999f && shadowed_ && shadowView_.sees(centre, radius);
+    if (!seen && !casts) return;
+    Instance i;
+    Mat4 model = modelMatrix(centre, t.rotation(), s);
     std::memcpy(i.model, model.data(), sizeof i.model);
     copyColor(i.color, c);
     copyColor(i.emission, glow);
+    chooseLights(centre, radius, i);
+    if (casts) casting_[shape].push_back(i);
+    if (!seen) return;
+    if (c.a < 0.999f) {
+      // By the depth of the shape's middle: right for shapes that don't cut through each other.
+      Translucent& see = translucent_.emplace_back();
+      see.depth = engine::dot(centre - eye, forward);
+      see.order = translucent_.size();
+      see.shape = shape;
+      see.instance = i;
+    } else {
+      opaque_[shape].push_back(i);
+    }
   });
 }
 
@@ -445,11 +561,12 @@ void SceneDrawer::addMesh(const engine::Engine& engine, engine::MeshRenderer& r,
     engine::ArtLibrary* art = engine::ArtLibrary::of(engine);
     if (!art) return;
     u = &models_.upload(art->model(r.model), [this] { enableInstanceAttributes(); });
-    for (auto* lists : {&partInstances_, &skinnedInstances_}) {
-      lists->resize(models_.parts().size() * 2);
-      for (auto& list : *lists) list.reserve(32);
-    }
+    for (auto* lists : {&partInstances_, &skinnedInstances_}) lists->resize(models_.parts().size() * 2);
+    partRoom_.resize(models_.parts().size());
+    skinnedRoom_.resize(models_.parts().size());
   }
+  const engine::Transform& t = r.object().transform;
+  const Mat4 body = modelMatrix(t.position(), t.rotation(), t.lossyScale());
   for (std::size_t n = 0; n < model->nodes.size(); ++n) {
     const engine::ModelNode& node = model->nodes[n];
     if (node.mesh < 0 || static_cast<std::size_t>(node.mesh) >= u->meshParts.size()) continue;
@@ -466,15 +583,27 @@ void SceneDrawer::addMesh(const engine::Engine& engine, engine::MeshRenderer& r,
     }
     for (int part : u->meshParts[static_cast<std::size_t>(node.mesh)]) {
       const ModelMeshes::Part& p = models_.parts()[static_cast<std::size_t>(part)];
+      // A skinned part moves with its joints: its bounds follow the renderer, with room to bend.
+      Vec3 centre = joints ? body.transformPoint(p.centre) : place.transformPoint(p.centre);
+      float radius = joints ? p.radius * largestAxis(body) * 1.5f + 0.5f : p.radius * largestAxis(place);
+      engine::Color colour = r.baseColor(p.material);
+      bool clear = p.seeThrough || colour.a < 0.999f;
+      if (clear)
+        ++translucentRoom_;
+      else if (auto& room = joints ? skinnedRoom_ : partRoom_; static_cast<std::size_t>(part) < room.size())
+        ++room[static_cast<std::size_t>(part)];
+      bool seen = view_.sees(centre, radius);
+      bool casts = !clear && r.castShadows && shadowed_ && shadowView_.sees(centre, radius);
+      if (!seen && !casts) continue;
       Instance i;
       std::memcpy(i.model, place.data(), sizeof i.model);
-      engine::Color colour = r.baseColor(p.material);
       copyColor(i.color, colour);
       engine::Color glow = r.emissive(p.material);
       copyColor(i.emission, {glow.r, glow.g, glow.b, jointBase});
-      if (p.seeThrough || colour.a < 0.999f) {
+      chooseLights(centre, radius, i);
+      if (clear) {
         // Sorted among the see-through shapes by its middle (a skinned part's: its renderer's place).
-        Vec3 at = joints ? r.object().transform.position() : place.transformPoint(p.centre);
+        Vec3 at = joints ? r.object().transform.position() : centre;
         Translucent& see = translucent_.emplace_back();
         see.depth = engine::dot(at - eye, forward);
         see.order = translucent_.size();
@@ -483,8 +612,9 @@ void SceneDrawer::addMesh(const engine::Engine& engine, engine::MeshRenderer& r,
         see.instance = i;
         continue;
       }
-      (joints ? skinnedInstances_ : partInstances_)[static_cast<std::size_t>(part) * 2 + (r.castShadows ? 0 : 1)]
-          .push_back(i);
+      auto& lists = joints ? skinnedInstances_ : partInstances_;
+      if (casts) lists[static_cast<std::size_t>(part) * 2].push_back(i);
+      if (seen) lists[static_cast<std::size_t>(part) * 2 + 1].push_back(i);
     }
   }
 }
@@ -503,6 +633,8 @@ void SceneDrawer::upload() {
   for (std::size_t s = 0; s < kShapes; ++s) {
     opaqueFirst_[s] = uploaded_.size();
     uploaded_.insert(uploaded_.end(), opaque_[s].begin(), opaque_[s].end());
+    castingFirst_[s] = uploaded_.size();
+    uploaded_.insert(uploaded_.end(), casting_[s].begin(), casting_[s].end());
   }
   // Far to near; the gathering order breaks ties, so the sort gives one order every frame.
   std::sort(translucent_.begin(), translucent_.end(), [](const Translucent& a, const Translucent& b) {
@@ -535,6 +667,7 @@ void SceneDrawer::drawLists(const ShapeLists& lists, const std::array<std::size_
     auto shape = static_cast<engine::Shape>(s);
     int count = static_cast<int>(lists[s].size());
     if (count == 0 || meshes_.triangles(shape) == 0) continue;
+    cullBackFaces(oneSided(shape));
     pointInstances(first[s]);
     meshes_.drawInstanced(shape, count);
     stats_.add(static_cast<long long>(meshes_.triangles(shape)) * count);
@@ -567,6 +700,7 @@ void SceneDrawer::drawTranslucent() {
       glBindTexture(GL_TEXTURE_2D, p.texture ? p.texture : white_);
       drawPart(p, translucentFirst_ + i, count, run.skinned, skinnedAt_, jointsAt_);
     } else if (auto shape = static_cast<engine::Shape>(run.shape); meshes_.triangles(shape) > 0) {
+      cullBackFaces(oneSided(shape));
       meshes_.bind();
       glBindTexture(GL_TEXTURE_2D, white_);
       pointInstances(translucentFirst_ + i);
@@ -587,6 +721,7 @@ void SceneDrawer::drawPart(const ModelMeshes::Part& p, std::size_t first, std::s
     stats_.add(static_cast<long long>(p.indices / 3) * static_cast<long long>(copies));
   };
   glUniform1i(skinnedAt, skinned ? 1 : 0);
+  cullBackFaces(!p.doubleSided);
   if (!skinned) {
     drawRun(first, count);
     return;
@@ -646,14 +781,14 @@ void SceneDrawer::drawMeshes(MeshPass pass, GLint skinnedAt, GLint jointsAt) {
   const bool shadowPass = pass == MeshPass::Shadow;
   const std::vector<ModelMeshes::Part>& parts = models_.parts();
   glActiveTexture(GL_TEXTURE0);
-  // One instanced call per part and list (see-through parts are not in them: they are drawn with
+  // One instanced call per part and pass (see-through parts are not in them: they are drawn with
   // the see-through shapes), rigid copies first; skinned copies in runs whose joints fit one window
   // of the joint buffer (all of them, unless the frame has more than a window holds).
   auto drawAll = [&](const std::vector<std::vector<Instance>>& lists, const std::vector<std::size_t>& first,
                      bool skinned) {
     for (std::size_t list = 0; list < lists.size(); ++list) {
       const std::vector<Instance>& copies = lists[list];
-      if (copies.empty() || (shadowPass && list % 2 == 1)) continue;
+      if (copies.empty() || (list % 2 == 0) != shadowPass) continue;
       const ModelMeshes::Part& p = parts[list / 2];
       glBindVertexArray(p.vao);
       if (!shadowPass) glBindTexture(GL_TEXTURE_2D, p.texture ? p.texture : white_);
@@ -666,30 +801,53 @@ void SceneDrawer::drawMeshes(MeshPass pass, GLint skinnedAt, GLint jointsAt) {
   glBindVertexArray(0);
 }
 
-void SceneDrawer::shadowPass(const engine::Environment* env, const engine::Light& sun, Vec3 eye, Vec3 forward) {
-  float reach = std::max(env ? env->shadowDistance : 60.0f, 1.0f);
-  const engine::Transform& t = sun.object().transform;
-  engine::Quat q = t.rotation();
+void SceneDrawer::fitShadow(const engine::Environment* env, const engine::Light& sun, const engine::Camera& camera,
+                            float aspect) {
+  const engine::Transform& eye = camera.object().transform;
+  Vec3 at = eye.position();
+  engine::Quat view = eye.rotation();
+  float tanY = std::tan(std::clamp(camera.fieldOfView, 0.1f, 179.0f) * 0.5f * 3.14159265f / 180.0f);
+  float tanX = tanY * std::max(aspect, 1e-4f);
+  // A view zoomed in sees its shadows as far again as it magnifies.
+  float zoom = std::max(1.0f, kUnzoomedTan / tanY);
+  float reach = std::min(std::max(env ? env->shadowDistance : 60.0f, 1.0f) * zoom,
+                         std::max(camera.farClipPlane, camera.nearClipPlane + 1));
+  float nearest = std::max(camera.nearClipPlane, 0.0f);
+  engine::Quat q = sun.object().transform.rotation();
   Vec3 right = q * Vec3::right(), up = q * Vec3::up(), along = q * Vec3::forward();
-  // The box covers the view ahead of the eye; its centre moves in whole texels so that shadow edges
-  // hold still while the eye moves.
-  Vec3 centre = eye + forward * (reach * 0.4f);
-  float half = reach * 0.6f, texel = 2 * half / kShadowSize;
-  float x = std::round(engine::dot(centre, right) / texel) * texel;
-  float y = std::round(engine::dot(centre, up) / texel) * texel;
-  centre = right * x + up * y + along * engine::dot(centre, along);
-  Mat4 lightViewProj = orthographic(half, half, 0, reach * 4) * viewMatrix(centre - along * (reach * 2), q);
-  shadowMatrix_ = lightViewProj;
+  // The corners of the view from its near plane to `reach`, in the sun's axes.
+  Vec3 low{1e30f, 1e30f, 1e30f}, high = -low;
+  for (float depth : {nearest, reach})
+    for (float sx : {-1.0f, 1.0f})
+      for (float sy : {-1.0f, 1.0f}) {
+        Vec3 corner = at + view * Vec3{sx * tanX * depth, sy * tanY * depth, depth};
+        Vec3 p{engine::dot(corner, right), engine::dot(corner, up), engine::dot(corner, along)};
+        low = {std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z)};
+        high = {std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z)};
+      }
+  // The box grows in whole steps and its middle moves in whole texels, so that shadow edges hold
+  // still while the eye moves and turns.
+  constexpr float kStep = 2;
+  float halfX = std::ceil((high.x - low.x) * 0.5f / kStep) * kStep;
+  float halfY = std::ceil((high.y - low.y) * 0.5f / kStep) * kStep;
+  float texelX = 2 * halfX / kShadowSize, texelY = 2 * halfY / kShadowSize;
+  float x = std::round((low.x + high.x) * 0.5f / texelX) * texelX;
+  float y = std::round((low.y + high.y) * 0.5f / texelY) * texelY;
+  Vec3 from = right * x + up * y + along * (low.z - kCasterReach);
+  shadowMatrix_ = orthographic(halfX, halfY, 0, high.z - low.z + kCasterReach) * viewMatrix(from, q);
+  shadowView_ = Frustum(shadowMatrix_);
+}
 
+void SceneDrawer::shadowPass() {
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
   glViewport(0, 0, kShadowSize, kShadowSize);
   glClear(GL_DEPTH_BUFFER_BIT);
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(1.5f, 3.0f);
   depthProgram_.use();
-  glUniformMatrix4fv(depthViewProjAt_, 1, GL_FALSE, lightViewProj.data());
+  glUniformMatrix4fv(depthViewProjAt_, 1, GL_FALSE, shadowMatrix_.data());
   meshes_.bind();
-  drawLists(opaque_, opaqueFirst_);
+  drawLists(casting_, castingFirst_);
   drawMeshes(MeshPass::Shadow, depthSkinnedAt_, depthJointsAt_);
   glDisable(GL_POLYGON_OFFSET_FILL);
 }
@@ -765,23 +923,33 @@ void SceneDrawer::draw(const engine::Engine& engine, int width, int height, Quad
   Mat4 projection = perspective(camera->fieldOfView, static_cast<float>(width) / static_cast<float>(height),
                                 camera->nearClipPlane, camera->farClipPlane);
   Mat4 viewProj = projection * viewMatrix(eyePos, eyeRot);
+  view_ = Frustum(viewProj);
 
+  gatherLights(engine, eyePos, eyeRot);
+  shadowed_ = sun_ && budget_.shadows;
+  if (shadowed_) fitShadow(env, *sun_, *camera, static_cast<float>(width) / static_cast<float>(height));
   gather(engine, eyePos, forward);
   gatherMeshes(engine, eyePos, forward);
-  gatherLights(engine, eyePos, forward);
+  keepRoom();
   upload();
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
-  glDisable(GL_CULL_FACE);
+  // Front faces wind clockwise on screen (the engine's space is left-handed).
+  glFrontFace(GL_CW);
+  culling_ = -1;
+  cullBackFaces(true);
   glDisable(GL_BLEND);
-  if (sun_) shadowPass(env, *sun_, eyePos, forward);
+  if (shadowed_) shadowPass();
   glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
   glViewport(0, 0, width, height);
 
   engine::Color clear = camera->clearColor;
   glClearColor(clear.r, clear.g, clear.b, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  if (env) skyPass(*env, projection, forward, right, up);
+  if (env) {
+    cullBackFaces(false);
+    skyPass(*env, projection, forward, right, up);
+  }
 
   glEnable(GL_DEPTH_TEST);
   glEnable(GL_BLEND);
@@ -789,11 +957,6 @@ void SceneDrawer::draw(const engine::Engine& engine, int width, int height, Quad
   program_.use();
   glUniformMatrix4fv(viewProjAt_, 1, GL_FALSE, viewProj.data());
   glUniform3f(eyeAt_, eyePos.x, eyePos.y, eyePos.z);
-  // A scene without lights still shows its shapes: a light from over the camera's shoulder.
-  if (lights_.empty()) {
-    Vec3 d = (eyeRot * Vec3{0.3f, -0.6f, 1}).normalized();
-    lights_.push_back({{0, 0, 0, 2}, {d.x, d.y, d.z, 0}, {0.65f, 0.65f, 0.65f, 0}, nullptr, 0});
-  }
   int shadowIndex = -1;
   // Uploaded as three arrays, one call each.
   for (std::size_t i = 0; i < lights_.size(); ++i) {
@@ -802,7 +965,7 @@ void SceneDrawer::draw(const engine::Engine& engine, int width, int height, Quad
       lightPacked_[1][i * 4 + k] = lights_[i].direction[k];
       lightPacked_[2][i * 4 + k] = lights_[i].color[k];
     }
-    if (sun_ && lights_[i].source == sun_) shadowIndex = static_cast<int>(i);
+    if (shadowed_ && lights_[i].source == sun_) shadowIndex = static_cast<int>(i);
   }
   auto count = static_cast<GLsizei>(lights_.size());
   engine::Color sky = env ? env->skyColor : engine::Color{1, 1, 1, 1};
@@ -813,7 +976,6 @@ void SceneDrawer::draw(const engine::Engine& engine, int width, int height, Quad
   glUniform3f(horizonAt_, horizon.r, horizon.g, horizon.b);
   glUniform1f(ambientAt_, env ? env->ambientIntensity : kFlatAmbient);
   glUniform2f(fogAt_, env ? env->fogStart : 0, env ? env->fogEnd : 0);
-  glUniform1i(lightCountAt_, count);
   glUniform4fv(lightPosAt_, count, lightPacked_[0].data());
   glUniform4fv(lightDirAt_, count, lightPacked_[1].data());
   glUniform4fv(lightColorAt_, count, lightPacked_[2].data());
@@ -821,6 +983,7 @@ void SceneDrawer::draw(const engine::Engine& engine, int width, int height, Quad
   glUniformMatrix4fv(shadowMatrixAt_, 1, GL_FALSE, shadowMatrix_.data());
   glUniform1i(shadowMapAt_, 1);
   glUniform2f(shadowTexelAt_, 1.0f / kShadowSize, 1.0f / kShadowSize);
+  glUniform1i(shadowTapsAt_, budget_.shadowTaps);
   glUniform1i(baseMapAt_, 0);
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, shadowMap_);
@@ -834,6 +997,7 @@ void SceneDrawer::draw(const engine::Engine& engine, int width, int height, Quad
   drawTranslucent();
   glBindVertexArray(0);
 
+  cullBackFaces(false);
   if (target != 0) copyDepth(target, width, height);
   spritePass(engine, viewProj, projection, eyePos, forward, right, up, sprites);
   glDepthMask(GL_TRUE);

@@ -15,6 +15,7 @@
 #include "platform/engine/Engine.h"
 
 namespace engine {
+class Camera;
 class Environment;
 class Light;
 class MeshRenderer;
@@ -26,6 +27,7 @@ namespace desktop {
 class SceneDrawer {
  public:
   static constexpr int kMaxLights = 8;      // the strongest near the eye when a scene has more
+  static constexpr int kObjectLights = 4;   // of those, the most that light one copy
   static constexpr int kShadowSize = 2048;  // texels across the sun's shadow map
   static constexpr int kMaxJoints = 32;     // a skinned mesh's joints past these stay in rest pose
 
@@ -33,6 +35,15 @@ class SceneDrawer {
   SceneDrawer(const SceneDrawer&) = delete;
   SceneDrawer& operator=(const SceneDrawer&) = delete;
   ~SceneDrawer();
+
+  // What a frame may spend: the sun's shadows (and their filter taps, 4 or 1) and the lights one copy
+  // is lit by (1 to kObjectLights).
+  struct Budget {
+    bool shadows = true;
+    int shadowTaps = 4;
+    int objectLights = kObjectLights;
+  };
+  void setBudget(const Budget& budget) { budget_ = budget; }
 
   // Clears to the sky (the camera's colour without an environment, black without a camera) and draws
   // into the bound framebuffer. `sprites` is the shared quad batch; its draws are counted by it.
@@ -53,6 +64,7 @@ class SceneDrawer {
     float model[16];
     float color[4];
     float emission[4];
+    float lights[4];  // indices into the frame's lights, -1 past the last
   };
   struct Sprite {
     engine::Vec3 position;
@@ -73,12 +85,24 @@ class SceneDrawer {
   static constexpr std::size_t kShapes = engine::kShapeNames.size();
   using ShapeLists = std::array<std::vector<Instance>, kShapes>;
 
+  // The lights of the frame that reach the ball into `copy`'s list, strongest first.
+  void chooseLights(engine::Vec3 centre, float radius, Instance& copy) const;
+  // Back faces skipped or drawn, switched only when it changes.
+  void cullBackFaces(bool cull);
+  // The sun's box: what of the view (as far as the shadows reach, farther when zoomed in) the sun
+  // sees, and everything between it and the sun that can cast a shadow into it.
+  void fitShadow(const engine::Environment* env, const engine::Light& sun, const engine::Camera& camera,
+                 float aspect);
   void gather(const engine::Engine& engine, engine::Vec3 eye, engine::Vec3 forward);
   void gatherMeshes(const engine::Engine& engine, engine::Vec3 eye, engine::Vec3 forward);
   void addMesh(const engine::Engine& engine, engine::MeshRenderer& renderer, engine::Vec3 eye, engine::Vec3 forward);
   // Sets the per-instance attributes up on the bound vertex array.
   void enableInstanceAttributes() const;
-  void gatherLights(const engine::Engine& engine, engine::Vec3 eye, engine::Vec3 forward);
+  // The frame's lights, strongest first (a light over the eye's shoulder where the scene has none).
+  void gatherLights(const engine::Engine& engine, engine::Vec3 eye, engine::Quat eyeRotation);
+  // Room in every list for all the copies the scene could list there, culling aside (counted while
+  // gathering), so that what the view lets through never grows a list once the scene is drawn.
+  void keepRoom();
   // Lays the shape lists end to end in the instance buffer; `first` gets where each list starts.
   void upload();
   // The frame's joint matrices into the joint buffer.
@@ -96,8 +120,7 @@ class SceneDrawer {
   enum class MeshPass { Shadow, Solid };
   // The solid model parts of one pass: the shadow pass draws those that cast shadows.
   void drawMeshes(MeshPass pass, GLint skinnedAt, GLint jointsAt);
-  void shadowPass(const engine::Environment* env, const engine::Light& sun, engine::Vec3 eye,
-                  engine::Vec3 forward);
+  void shadowPass();
   void skyPass(const engine::Environment& env, const Mat4& viewProjection, engine::Vec3 eyeForward,
                engine::Vec3 eyeRight, engine::Vec3 eyeUp);
   void spritePass(const engine::Engine& engine, const Mat4& viewProj, const Mat4& projection, engine::Vec3 eye,
@@ -106,8 +129,8 @@ class SceneDrawer {
   GLuint smokeTexture(const engine::Engine& engine);
 
   GlProgram program_, depthProgram_, skyProgram_;
-  GLint viewProjAt_, eyeAt_, skyAt_, groundAt_, horizonAt_, ambientAt_, fogAt_, lightCountAt_, lightPosAt_,
-      lightDirAt_, lightColorAt_, shadowLightAt_, shadowMatrixAt_, shadowMapAt_, shadowTexelAt_;
+  GLint viewProjAt_, eyeAt_, skyAt_, groundAt_, horizonAt_, ambientAt_, fogAt_, lightPosAt_, lightDirAt_,
+      lightColorAt_, shadowLightAt_, shadowMatrixAt_, shadowMapAt_, shadowTexelAt_, shadowTapsAt_;
   GLint skinnedAt_, jointsAt_, baseMapAt_;
   GLint depthViewProjAt_, depthSkinnedAt_, depthJointsAt_;
   GLint skyForwardAt_, skyRightAt_, skyUpAt_, skyTopAt_, skyHorizonAt_, skySunDirAt_, skySunColorAt_;
@@ -120,12 +143,13 @@ class SceneDrawer {
   std::size_t instanceCapacity_ = 0;  // bytes
   DrawStats stats_;
 
-  // Kept between frames, so a warm frame allocates nothing.
-  ShapeLists opaque_;
-  std::array<std::size_t, kShapes> opaqueFirst_{};
+  // Kept between frames, so a warm frame allocates nothing. What the eye sees, and what casts a
+  // shadow into the sun's box, are listed apart.
+  ShapeLists opaque_, casting_;
+  std::array<std::size_t, kShapes> opaqueFirst_{}, castingFirst_{};
   std::vector<Translucent> translucent_;
   std::size_t translucentFirst_ = 0;
-  // Copies of rigid model parts: list 2 × part for those that cast shadows, 2 × part + 1 for the rest.
+  // Copies of rigid model parts: list 2 × part for the shadow pass, 2 × part + 1 for the eye's.
   std::vector<std::vector<Instance>> partInstances_;
   std::vector<std::size_t> partFirst_;
   // Skinned copies, listed as the rigid ones; their joints' matrices one after another.
@@ -137,11 +161,18 @@ class SceneDrawer {
   int jointBlock_ = kMaxJoints;    // matrices a window of the joint buffer holds
   int jointAlign_ = 1;             // matrices a window's start is a multiple of
   std::vector<Instance> uploaded_;
+  std::array<std::size_t, kShapes> shapeRoom_{};
+  std::vector<std::size_t> partRoom_, skinnedRoom_;  // by part
+  std::size_t translucentRoom_ = 0;
   std::vector<Sprite> glows_, puffs_;  // emissive sprites add light; plain ones and particles blend
   std::vector<LightData> lights_;
   const engine::Light* sun_ = nullptr;  // the brightest directional light that casts shadows
+  bool shadowed_ = false;               // it does this frame (the budget may leave shadows out)
   std::array<std::array<float, kMaxLights * 4>, 3> lightPacked_{};  // positions, directions, colours
   Mat4 shadowMatrix_;
+  Frustum view_, shadowView_;
+  Budget budget_;
+  int culling_ = -1;  // back faces: 1 skipped, 0 drawn, -1 not set yet this frame
 };
 
 }  // namespace desktop

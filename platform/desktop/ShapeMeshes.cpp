@@ -2,6 +2,7 @@
 #include "platform/desktop/ShapeMeshes.h"
 
 #include <cmath>
+#include <utility>
 #include <vector>
 
 namespace desktop {
@@ -40,6 +41,8 @@ void box(std::vector<float>& out) {
       (axis == 0 ? u.y : axis == 1 ? u.z : u.x) = 0.5f;
       (axis == 0 ? v.z : axis == 1 ? v.x : v.y) = 0.5f;
       Vec3 c = n * 0.5f;
+      // u × v along the normal: the corners turn clockwise seen from outside, as every front face.
+      if (side < 0) std::swap(u, v);
       flatQuad(out, c - u - v, c + u - v, c + u + v, c - u + v, n);
     }
 }
@@ -72,7 +75,7 @@ void roundBody(std::vector<float>& out, float stretch) {
       auto [b, nb] = at(rings[r], s + 1);
       auto [c, nc] = at(rings[r + 1], s + 1);
       auto [d, nd] = at(rings[r + 1], s);
-      quad(out, a, b, c, d, na, nb, nc, nd);
+      quad(out, a, d, c, b, na, nd, nc, nb);
     }
 }
 
@@ -81,7 +84,7 @@ void cylinder(std::vector<float>& out) {
     Vec3 a = onCircle(s), b = onCircle(s + 1);
     Vec3 lowA = a * 0.5f + Vec3{0, -1, 0}, lowB = b * 0.5f + Vec3{0, -1, 0};
     Vec3 highA = a * 0.5f + Vec3{0, 1, 0}, highB = b * 0.5f + Vec3{0, 1, 0};
-    quad(out, lowA, lowB, highB, highA, a, b, b, a);
+    quad(out, lowA, highA, highB, lowB, a, a, b, b);
     vertex(out, {0, 1, 0}, Vec3::up());
     vertex(out, highB, Vec3::up());
     vertex(out, highA, Vec3::up());
@@ -91,8 +94,9 @@ void cylinder(std::vector<float>& out) {
   }
 }
 
-// Position and normal, six floats a vertex, three vertices a triangle.
-std::vector<float> shapeTriangles(engine::Shape shape) {
+}  // namespace
+
+std::vector<float> ShapeMeshes::build(engine::Shape shape) {
   std::vector<float> out;
   switch (shape) {
     case engine::Shape::Box:
@@ -111,7 +115,7 @@ std::vector<float> shapeTriangles(engine::Shape shape) {
       flatQuad(out, {-0.5f, 0, -0.5f}, {-0.5f, 0, 0.5f}, {0.5f, 0, 0.5f}, {0.5f, 0, -0.5f}, Vec3::up());
       break;
     case engine::Shape::Quad:
-      flatQuad(out, {-0.5f, -0.5f, 0}, {0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}, {-0.5f, 0.5f, 0}, -Vec3::forward());
+      flatQuad(out, {-0.5f, -0.5f, 0}, {-0.5f, 0.5f, 0}, {0.5f, 0.5f, 0}, {0.5f, -0.5f, 0}, -Vec3::forward());
       break;
     case engine::Shape::Sprite:
       break;
@@ -119,12 +123,10 @@ std::vector<float> shapeTriangles(engine::Shape shape) {
   return out;
 }
 
-}  // namespace
-
 ShapeMeshes::ShapeMeshes() {
   std::vector<float> all;
   for (std::size_t i = 0; i < ranges_.size(); ++i) {
-    std::vector<float> t = shapeTriangles(static_cast<engine::Shape>(i));
+    std::vector<float> t = build(static_cast<engine::Shape>(i));
     ranges_[i] = {static_cast<GLint>(all.size() / 6), static_cast<GLsizei>(t.size() / 6)};
     all.insert(all.end(), t.begin(), t.end());
   }

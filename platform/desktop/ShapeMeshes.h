@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <vector>
 
 #include "platform/desktop/Gl.h"
 #include "platform/engine/render/ShapeRenderer.h"
@@ -22,6 +23,8 @@ class ShapeMeshes {
   void bind() const { glBindVertexArray(vao_); }
   // `instances` copies of the shape, from the instance attributes bound with the array.
   void drawInstanced(engine::Shape shape, int instances) const;
+  // The shape's triangles: position and normal, six floats a vertex, three vertices a triangle.
+  static std::vector<float> build(engine::Shape shape);
   int triangles(engine::Shape shape) const { return ranges_[static_cast<std::size_t>(shape)].count / 3; }
 
  private:

@@ -198,8 +198,11 @@ void UiDrawer::element(engine::Engine& engine, const UiElement& e, QuadBatch& ba
   ScreenRect r = e.frame.onScreen();
   const engine::Button* button = o.get<engine::Button>();
   const engine::Image* image = enabledOn<engine::Image>(o);
+  const auto* touchButton = enabledOn<touch::TouchButton>(o);
   if (image) {
     Color c = button && !button->interactable ? times(image->color, kDisabledTint) : image->color;
+    // A control under a finger lights up.
+    if (touchButton && touchButton->isDown()) c.a = std::min(1.0f, c.a * 1.6f + 0.15f);
     float fill = engine::clamp01(image->fillAmount);
     float roll = o.transform.eulerAngles().z;
     if (GLuint picture = image->sprite.empty() ? 0 : sprite(engine, image->sprite)) {
@@ -238,20 +241,36 @@ void UiDrawer::element(engine::Engine& engine, const UiElement& e, QuadBatch& ba
     label(text->text, e.frame, {text->fontSize, text->alignment, text->color}, batch);
 
   // On-screen controls that the scene gives no image of their own get a plain face.
-  if (const auto* control = enabledOn<touch::TouchButton>(o); control && !image) {
-    box(r, control->isDown() ? kControlHeld : kControlFace, batch);
+  if (touchButton && !image) {
+    box(r, touchButton->isDown() ? kControlHeld : kControlFace, batch);
     label(
-        touch::controlName(control->control), e.frame,
+        touch::controlName(touchButton->control), e.frame,
         {engine::toInt(std::min(r.width, r.height) * 0.25f), engine::TextAlign::Center, {1, 1, 1, 0.9f}},
         batch);
   }
-  if (const auto* stick = enabledOn<touch::MoveStick>(o)) {
-    if (!image) box(r, kControlFace, batch);
-    engine::Vec2 at = r.center();
-    if (const auto* controls = touch::controls(engine)) at = at + controls->stick() * stick->radius;
-    float knob = std::min(r.width, r.height) * 0.4f;
-    box({at.x - knob * 0.5f, at.y - knob * 0.5f, knob, knob}, kControlHeld, batch);
-  }
+  if (const auto* stick = enabledOn<touch::MoveStick>(o)) moveStick(engine, *stick, image, batch);
+}
+
+void UiDrawer::moveStick(engine::Engine& engine, const touch::MoveStick& stick, const engine::Image* image,
+                         QuadBatch& batch) {
+  // The base where the stick is (where the thumb landed), the knob pushed out by the stick's reading.
+  ScreenRect base = stick.base();
+  float alpha = stick.touched() ? 1.0f : 0.7f;
+  engine::Vec2 at = base.center();
+  if (const auto* controls = touch::controls(engine); controls && stick.touched())
+    at = at + controls->stick() * stick.screenRadius();
+  float knob = base.width * 0.45f;
+  ScreenRect knobRect{at.x - knob * 0.5f, at.y - knob * 0.5f, knob, knob};
+  auto picture = [&](const std::string& name, const ScreenRect& r, Color plain) {
+    if (GLuint texture = name.empty() ? 0 : sprite(engine, name)) {
+      useTexture(texture, true, batch);
+      batch.rect(r.x, r.y, r.x + r.width, r.y + r.height, {1, 1, 1, alpha});
+    } else {
+      box(r, plain, batch);
+    }
+  };
+  if (!image) picture(stick.baseSprite, base, kControlFace);
+  picture(stick.knobSprite, knobRect, kControlHeld);
 }
 
 ScreenRect UiDrawer::bannerBox(const adsdk::BannerClient& banner, int width, int height) {

@@ -18,10 +18,14 @@ namespace adsdk {
 class BannerClient;
 }
 namespace engine {
+class Image;
 class ScopeOverlay;
 }
 namespace kit {
 class Crosshair;
+}
+namespace touch {
+class MoveStick;
 }
 
 namespace desktop {
@@ -58,6 +62,8 @@ class UiDrawer {
   GLuint sprite(engine::Engine& engine, const std::string& name);
   void scope(const engine::ScreenRect& screen, const engine::ScopeOverlay& overlay, QuadBatch& batch);
   void crosshair(const engine::ScreenRect& r, const kit::Crosshair& c, QuadBatch& batch);
+  void moveStick(engine::Engine& engine, const touch::MoveStick& stick, const engine::Image* image,
+                 QuadBatch& batch);
   void hint(std::string_view text, int width, QuadBatch& batch);
   void outline(const engine::ScreenRect& r, QuadBatch& batch);
   void adOverlay(const engine::Engine& engine, int width, int height, QuadBatch& batch);

@@ -161,6 +161,21 @@ std::vector<SceneObject*> Engine::allObjects() const {
   return out;
 }
 
+void Engine::hashTimers(Fnv& h) const {
+  for (const auto& e : routines_) {
+    if (!e->alive) continue;
+    detail::hashRef(e->owner, false, h);
+    h.text(e->name);
+    h.values(e->resumeAt, e->suspendedFrame, e->routine.done() ? WaitKind::None : e->routine.promise().wait);
+  }
+  h.value(std::uint64_t{0xC0FFEE});  // routines apart from calls
+  for (const CallEntry& c : calls_) {
+    if (!c.alive) continue;
+    detail::hashRef(c.owner, false, h);
+    h.values(c.due, c.period);
+  }
+}
+
 // ---- components ----------------------------------------------------------------------------
 
 void Engine::registerComponent(Component& c) {

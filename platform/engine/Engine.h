@@ -33,6 +33,8 @@ class EngineService {
   // anything between frames (a bot's looks, a test's casts) finds it. A service whose queries would
   // bring itself up to date settles here, so that such a look never changes what the next frame does.
   virtual void frameDone(Engine&) {}
+  // The state it keeps that the objects' fields do not show (running tweens), for the state hash.
+  virtual void hashState(Fnv&) const {}
 };
 
 // A scene being built, a piece per frame, so a loading bar can show its progress.
@@ -87,7 +89,9 @@ class Engine {
   Time& time() { return time_; }
   const Time& time() const { return time_; }
   Random& random() { return random_; }
+  const Random& random() const { return random_; }
   Registry& registry() { return registry_; }
+  const Registry& registry() const { return registry_; }
   Log& log() { return log_; }
   const Log& log() const { return log_; }
   Settings& settings() { return settings_; }
@@ -99,6 +103,7 @@ class Engine {
   bool quitRequested() const { return quitRequested_; }
 
   Scene& scene() { return *scene_; }
+  const Scene& scene() const { return *scene_; }
   // Replaces the running scene with an empty one of that name at once (tests, the bare app).
   Scene& newScene(const std::string& name);
   SceneObject& createObject(const std::string& name, SceneObject* parent = nullptr) {
@@ -136,6 +141,14 @@ class Engine {
   }
   // Every object the engine runs: the scene's and the survivors', in creation order.
   std::vector<SceneObject*> allObjects() const;
+  // What waits to run, in the order it runs, into the state hash: each routine (its owner, name and
+  // when it resumes) and each delayed or repeating call (its owner, when it is due and its period).
+  void hashTimers(Fnv& h) const;
+  // Each service in the order it was added.
+  template <class F>
+  void forEachService(F&& visit) const {
+    for (const auto& s : services_) visit(static_cast<const EngineService&>(*s));
+  }
 
   // Scenes by name, through the source only.
   void setSceneSource(std::unique_ptr<SceneSource> source) { source_ = std::move(source); }
@@ -162,6 +175,9 @@ class Engine {
   // into `out`, which it clears first. The physics world reads only these.
   void takeMovedTransforms(std::vector<Transform*>& out);
   bool anyTransformMoved() const { return !moved_.empty(); }
+  // Rises when an object with components or children is put under another parent (or none): what
+  // is above a collider may have changed.
+  std::uint64_t hierarchyStamp() const { return hierarchyStamp_; }
 
   // Hooks run on new components; scene loaders hold them while they build.
   void holdHooks(bool hold) { hooksHeld_ = hold; }
@@ -214,6 +230,7 @@ class Engine {
   std::uint64_t componentsStamp_ = ++lastComponentsStamp_;
 
   void noteMoved(Transform& t);
+  void noteReparented() { ++hierarchyStamp_; }
   void forgetMoved(Transform& t);
   void registerComponent(Component& c);
   // `timersSwept`: the caller ends the routines and calls of many components in one pass afterwards.
@@ -244,9 +261,11 @@ class Engine {
   AppInfo app_;
   bool quitRequested_ = false;
   bool hooksHeld_ = false;
+  std::uint64_t objectsCreated_ = 0;
   double fixedAccumulator_ = 0;
 
   std::vector<Transform*> moved_;  // before the scenes: their objects leave it as they go
+  std::uint64_t hierarchyStamp_ = 0;
   std::unique_ptr<Scene> scene_;
   std::unique_ptr<Scene> survivors_;    // objects kept across scene loads
   std::vector<Component*> components_;  // live components in creation order

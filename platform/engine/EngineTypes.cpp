@@ -21,6 +21,7 @@
 #include "platform/engine/ui/InputField.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/ScopeOverlay.h"
+#include "platform/engine/ui/QualityButton.h"
 #include "platform/engine/ui/SettingSlider.h"
 #include "platform/engine/ui/Slider.h"
 #include "platform/engine/ui/Text.h"
@@ -50,6 +51,7 @@ void registerEngine(Registry& registry) {
   registry.add<InputField>("InputField");
   registry.add<ScopeOverlay>("ScopeOverlay");
   registry.add<SettingSlider>("SettingSlider");
+  registry.add<QualityButton>("QualityButton");
 }
 
 }  // namespace engine

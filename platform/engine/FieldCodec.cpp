@@ -184,6 +184,29 @@ void FieldCodec<TemplateRef>::read(TemplateRef& v, const json& j, FieldContext& 
   v.object = c.resolveTemplate(j.get<std::string>());
 }
 std::string FieldCodec<TemplateRef>::text(const TemplateRef& v) { return v ? v.get()->name : "null"; }
+void FieldCodec<TemplateRef>::hash(const TemplateRef& v, Fnv& h) { detail::hashRef(v.get(), true, h); }
+
+// Plain values go in as their bytes; a text with its length; a curve key by key.
+#define ENGINE_PLAIN_HASH(Type) \
+  void FieldCodec<Type>::hash(const Type& v, Fnv& h) { h.value(v); }
+ENGINE_PLAIN_HASH(bool)
+ENGINE_PLAIN_HASH(int)
+ENGINE_PLAIN_HASH(float)
+ENGINE_PLAIN_HASH(double)
+ENGINE_PLAIN_HASH(Vec3)
+ENGINE_PLAIN_HASH(Vec2)
+ENGINE_PLAIN_HASH(Color)
+ENGINE_PLAIN_HASH(Quat)
+ENGINE_PLAIN_HASH(LayerMask)
+#undef ENGINE_PLAIN_HASH
+void FieldCodec<std::string>::hash(const std::string& v, Fnv& h) { h.text(v); }
+void FieldCodec<AnimationCurve>::hash(const AnimationCurve& v, Fnv& h) {
+  h.value(v.keys.size());
+  for (const auto& [t, value] : v.keys) {
+    h.value(t);
+    h.value(value);
+  }
+}
 
 namespace detail {
 
@@ -196,6 +219,23 @@ void readRefText(const json& j, FieldContext& c, std::string& out) {
   out = j.get<std::string>();
   if (out.empty() || out[0] != '#')
     c.fail("expected a reference \"#id\" or \"#id:Type\", got \"" + escapedForError(out) + "\"");
+}
+
+void hashRef(const Trackable* target, bool isObject, Fnv& h) {
+  if (!target) {
+    h.value(~std::uint64_t{0});
+    return;
+  }
+  if (isObject) {
+    h.value(static_cast<const SceneObject*>(target)->creationIndex());
+    return;
+  }
+  const auto* c = static_cast<const Component*>(target);
+  const auto& siblings = c->object().components();
+  std::size_t place = 0;
+  while (place < siblings.size() && siblings[place].get() != c) ++place;
+  h.value(c->object().creationIndex());
+  h.value(place);
 }
 
 std::string refText(const Trackable* target, bool isObject) {

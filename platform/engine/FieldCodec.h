@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/engine/Fnv.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Ref.h"
 
@@ -79,6 +80,7 @@ struct TemplateRef {
     static constexpr FieldKind kind = FieldKind::Kind;                    \
     static void read(Type& v, const nlohmann::json& j, FieldContext& c); \
     static std::string text(const Type& v);                               \
+    static void hash(const Type& v, Fnv& h);                              \
   };
 ENGINE_SIMPLE_CODEC(bool, Bool)
 ENGINE_SIMPLE_CODEC(int, Int)
@@ -105,11 +107,15 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
     v = static_cast<E>(n);
   }
   static std::string text(const E& v) { return std::to_string(static_cast<int>(v)); }
+  static void hash(const E& v, Fnv& h) { h.value(static_cast<int>(v)); }
 };
 
 namespace detail {
 void readRefText(const nlohmann::json& j, FieldContext& c, std::string& out);
 std::string refText(const Trackable* target, bool isObject);
+// A reference as the state hash takes it: the target object's creation index, and for a component
+// its place among the object's components; never an address.
+void hashRef(const Trackable* target, bool isObject, Fnv& h);
 }  // namespace detail
 
 template <class T>
@@ -130,6 +136,7 @@ struct FieldCodec<Ref<T>> {
     });
   }
   static std::string text(const Ref<T>& v) { return detail::refText(v.get(), isObject); }
+  static void hash(const Ref<T>& v, Fnv& h) { detail::hashRef(v.get(), isObject, h); }
   static void remap(Ref<T>& v, const RemapTable& table) {
     auto it = table.find(v.get());
     if (it != table.end()) v = Ref<T>(dynamic_cast<T*>(it->second));
@@ -143,6 +150,7 @@ struct FieldCodec<TemplateRef> {
   static constexpr FieldKind kind = FieldKind::TemplateRef;
   static void read(TemplateRef& v, const nlohmann::json& j, FieldContext& c);
   static std::string text(const TemplateRef& v);
+  static void hash(const TemplateRef& v, Fnv& h);
   static bool empty(const TemplateRef& v) { return !v; }
 };
 
@@ -161,6 +169,12 @@ struct FieldCodec<std::vector<V>> {
   static void remap(std::vector<V>& v, const RemapTable& table) {
     if constexpr (requires(V& e) { FieldCodec<V>::remap(e, table); })
       for (auto& e : v) FieldCodec<V>::remap(e, table);
+  }
+  // There only when the elements have a hash.
+  template <class E = V>
+  static auto hash(const std::vector<E>& v, Fnv& h) -> decltype(FieldCodec<E>::hash(v.front(), h)) {
+    h.value(v.size());
+    for (const V& e : v) FieldCodec<V>::hash(e, h);
   }
   // There only when the elements hold names.
   template <class E = V>

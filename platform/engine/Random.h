@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <random>
+#include <utility>
 
 namespace engine {
 
@@ -34,6 +35,13 @@ class Random {
     return static_cast<int>(static_cast<std::int64_t>(min) + static_cast<std::int64_t>(below(span)));
   }
   float value() { return range(0.0f, 1.0f); }
+  // The next two raw draws, left undrawn: two states that give the same are taken to be the same
+  // (the state hash).
+  std::pair<std::uint64_t, std::uint64_t> peek() const {
+    std::mt19937_64 g = gen_;
+    std::uint64_t first = g();
+    return {first, g()};
+  }
 
  private:
   // Uniform in [0, span) for span > 0, without the bias of a plain modulo.

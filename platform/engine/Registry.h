@@ -37,6 +37,8 @@ struct FieldInfo {
   bool required = false;
   std::function<void(Component&, const nlohmann::json&, FieldContext&)> read;
   std::function<std::string(const Component&)> text;
+  // The value into the state hash; empty when the kind has no hash of its own (its text is taken).
+  std::function<void(const Component&, Fnv&)> hash;
   std::function<void(Component&, const RemapTable&)> remap;  // empty when the kind holds no references
   std::function<bool(const Component&)> empty;               // for required references
   // The object a reference field (or element `index` of a list of them) points at.
@@ -81,6 +83,8 @@ class Describe {
       Codec::read(static_cast<T&>(c).*member, j, ctx);
     };
     f.text = [member](const Component& c) { return Codec::text(static_cast<const T&>(c).*member); };
+    if constexpr (requires(const M& m, Fnv& h) { Codec::hash(m, h); })
+      f.hash = [member](const Component& c, Fnv& h) { Codec::hash(static_cast<const T&>(c).*member, h); };
     if constexpr (requires(M& m, const RemapTable& t) { Codec::remap(m, t); })
       f.remap = [member](Component& c, const RemapTable& t) { Codec::remap(static_cast<T&>(c).*member, t); };
     if constexpr (requires(const M& m) { Codec::empty(m); })

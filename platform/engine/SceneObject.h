@@ -1,6 +1,7 @@
 // A scene object: name, tag, layer, active flag, transform and an ordered list of components.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +12,10 @@
 namespace engine {
 
 class Scene;
+namespace detail {
+struct BodyEntry;
+struct ColliderEntry;
+}  // namespace detail
 
 class SceneObject : public Trackable {
  public:
@@ -91,21 +96,30 @@ class SceneObject : public Trackable {
   void dontDestroyOnLoad();
   bool survivesLoad() const { return survivesLoad_; }
   bool destroyQueued() const { return destroyQueued_; }
+  // How many objects the engine made before this one: the same in every run of the same inputs, so
+  // the state hash names a reference's target by it.
+  std::uint64_t creationIndex() const { return creationIndex_; }
 
  private:
   friend class Engine;
+  friend class PhysicsWorld;
   friend class Scene;
   friend class Transform;
   void refreshActive(bool parentActive);
   void awaken();
 
   Scene* scene_;
+  std::uint64_t creationIndex_;
   std::vector<std::unique_ptr<Component>> components_;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
   bool isTemplate_;
   bool survivesLoad_ = false;
   bool destroyQueued_ = false;
+  // The first of the object's colliders in the physics world, each holding the next: what a move
+  // of the object reaches there.
+  detail::ColliderEntry* physicsColliders_ = nullptr;
+  detail::BodyEntry* physicsBody_ = nullptr;  // its rigid body in the world
 };
 
 template <class T>

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace engine {
 
@@ -16,6 +17,11 @@ struct SettingsSnapshot {
   std::map<std::string, std::string> strings;
   friend bool operator==(const SettingsSnapshot&, const SettingsSnapshot&) = default;
 };
+
+// Keys the presenter keeps (the render quality, the touch layout the player arranged) start with
+// "presenter.": they belong to the device, not to the game's state, so the state hash and recordings
+// leave them out.
+inline bool isPresenterKey(std::string_view key) { return key.starts_with("presenter."); }
 
 // Where the values live between runs.
 class SettingsBackend {

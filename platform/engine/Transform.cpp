@@ -21,19 +21,35 @@ void Transform::setLocalScale(Vec3 s) {
   touch();
 }
 
+void Transform::settle() const {
+  if (!world_.stale) return;
+  if (!parent_) {
+    world_.position = localPosition_;
+    world_.rotation = localRotation_;
+    world_.scale = localScale_;
+  } else {
+    const Transform& p = parent_->transform;
+    p.settle();
+    world_.position = p.world_.position + p.world_.rotation * engine::scale(p.world_.scale, localPosition_);
+    world_.rotation = p.world_.rotation * localRotation_;
+    world_.scale = engine::scale(p.world_.scale, localScale_);
+  }
+  world_.stale = false;
+}
+
 Vec3 Transform::position() const {
-  if (!parent_) return localPosition_;
-  return parent_->transform.transformPoint(localPosition_);
+  settle();
+  return world_.position;
 }
 
 Quat Transform::rotation() const {
-  if (!parent_) return localRotation_;
-  return parent_->transform.rotation() * localRotation_;
+  settle();
+  return world_.rotation;
 }
 
 Vec3 Transform::lossyScale() const {
-  if (!parent_) return localScale_;
-  return engine::scale(parent_->transform.lossyScale(), localScale_);
+  settle();
+  return world_.scale;
 }
 
 void Transform::setPosition(Vec3 p) {
@@ -94,18 +110,29 @@ void Transform::setParent(SceneObject* parent, bool worldPositionStays) {
     setLocalScale({safeDiv(ws.x, ps.x), safeDiv(ws.y, ps.y), safeDiv(ws.z, ps.z)});
   }
   touch();
+  // A fresh object placed under its parent changes nobody's ancestry; one with parts does.
+  if (!children_.empty() || !owner_->components().empty()) owner_->engine().noteReparented();
   owner_->refreshActive(parent_ ? parent_->activeInHierarchy() : true);
 }
 
+void Transform::markStale(Transform& t, Engine& engine) {
+  if (t.world_.stale) return;
+  t.world_.stale = true;
+  ++t.version_;
+  if (t.movedSlot_ == Transform::kNotListed) engine.noteMoved(t);
+  for (SceneObject* child : t.children_) markStale(child->transform, engine);
+}
+
 void Transform::touch() {
-  ++version_;
-  if (movedSlot_ == kNotListed) owner_->engine().noteMoved(*this);
+  Engine& engine = owner_->engine();
+  if (movedSlot_ == kNotListed) engine.noteMoved(*this);
+  // Already out of date: so is everything below it, and its version has risen since it was read.
+  markStale(*this, engine);
 }
 
 std::uint64_t Transform::version() const {
-  std::uint64_t v = version_;
-  for (SceneObject* p = parent_; p; p = p->transform.parent_) v += p->transform.version_;
-  return v;
+  settle();
+  return version_;
 }
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 
 namespace engine {
 
+class Engine;
 class SceneObject;
 
 class Transform {
@@ -56,16 +57,21 @@ class Transform {
   const std::vector<SceneObject*>& children() const { return children_; }
   void setParent(SceneObject* parent, bool worldPositionStays = true);
 
-  // Rises on every change of this transform or of one of its parents' (physics follows it).
+  // Differs from every value read before a change of this transform or of one of its parents'
+  // (physics follows it); read without a walk up the parents.
   std::uint64_t version() const;
 
  private:
   friend class SceneObject;
   friend class Engine;
   static constexpr std::size_t kNotListed = static_cast<std::size_t>(-1);
-  // A change also puts the transform on its engine's list of moved transforms (once), which is how
-  // the physics world finds what moved without reading every collider.
+  // A change marks the world placement of this transform and of everything below it out of date,
+  // down to the first ones already marked (their own children are marked too), and puts each newly
+  // marked one on its engine's list of moved transforms: the physics world reads that list alone.
   void touch();
+  static void markStale(Transform& t, Engine& engine);
+  // Works the world placement out again from the parent's, bringing the parent up to date first.
+  void settle() const;
   std::size_t movedSlot_ = kNotListed;
 
   SceneObject* owner_;
@@ -75,6 +81,15 @@ class Transform {
   Quat localRotation_{};
   Vec3 localScale_ = Vec3::one();
   std::uint64_t version_ = 0;
+  // The world placement as last worked out; a transform whose cache is up to date has parents whose
+  // caches are too.
+  struct World {
+    Vec3 position;
+    Quat rotation;
+    Vec3 scale = Vec3::one();
+    bool stale = true;
+  };
+  mutable World world_;
 };
 
 }  // namespace engine

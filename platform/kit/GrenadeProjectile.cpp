@@ -8,9 +8,15 @@
 namespace kit {
 
 void GrenadeProjectile::onEnable() {
-  // Each throw starts from the configured fuse unless the thrower sets another.
-  if (defaultFuse_ < 0) defaultFuse_ = fuseTime;
+  // Each throw starts from the configured fuse, blast and thrower unless the thrower sets others.
+  if (defaultFuse_ < 0) {
+    defaultFuse_ = fuseTime;
+    defaultDamage_ = blastDamage;
+    defaultByPlayer_ = thrownByPlayer;
+  }
   fuseTime = defaultFuse_;
+  blastDamage = defaultDamage_;
+  thrownByPlayer = defaultByPlayer_;
 }
 
 void GrenadeProjectile::onUpdate() {

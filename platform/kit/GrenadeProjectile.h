@@ -23,7 +23,8 @@ class GrenadeProjectile : public engine::Component {
   static void describe(engine::Describe<GrenadeProjectile>& d);
 
  private:
-  float defaultFuse_ = -1;
+  float defaultFuse_ = -1, defaultDamage_ = -1;
+  bool defaultByPlayer_ = true;
 };
 
 }  // namespace kit

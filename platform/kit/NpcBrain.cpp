@@ -65,6 +65,8 @@ const std::vector<engine::Ref<NpcBrain>>& friendsAwakeIn(const engine::Engine& e
 std::vector<engine::Ref<NpcBrain>> NpcBrain::awake;
 
 void NpcBrain::onEnable() {
+  // Shown hunting (a wave): sent at the player, it is told where he is.
+  if (soldierFight && huntPlayer && !friendly) fight_.sent = true;
   awake.emplace_back(this);
   ++awakeGeneration;
 }
@@ -81,9 +83,13 @@ void NpcBrain::onCreate() {
   nextThink_ = time().time + engine().random().range(0.0f, thinkInterval);
 }
 
-void NpcBrain::alert(Vec3, SceneObject*) {
+void NpcBrain::alert(Vec3 from, SceneObject*) {
   heardPlayer = true;
   huntPlayer = true;
+  if (soldierFight) {
+    fight_.hurtAt = time().time;
+    remember(playerTransform ? playerTransform->transform.position() : from, time().time);
+  }
 }
 
 bool NpcBrain::findPlayer() {
@@ -118,12 +124,25 @@ void NpcBrain::onUpdate() {
   }
   if (!foe) foe = friendly ? nullptr : playerTransform.get();
   if (!foe) {
-    follow();
+    if (soldierFight) fightAsFriend(eye, now, 0);
+    else follow();
     return;
   }
   Vec3 target = foe->transform.position() + Vec3::up() * kTargetHeight;
   float distanceToFoe = engine::distance(transform().position(), foe->transform.position());
-  if (huntPlayer && distanceToFoe > attackRange) huntPlayer = heardPlayer = false;
+  if (huntPlayer && distanceToFoe > attackRange) {
+    if (soldierFight) forget();
+    huntPlayer = heardPlayer = false;
+  }
+  if (soldierFight) {
+    if (friendly)
+      fightAsFriend(eye, now, distanceToFoe);
+    else if (huntPlayer)
+      fight(eye, now);
+    else if (animator)
+      animator->setBool("Hunt", false);
+    return;
+  }
   if (animator) {
     animator->setBool("Hunt", huntPlayer);
     animator->setBool("Shoot", huntPlayer && seesPlayer && distanceToFoe <= shootRange);
@@ -145,7 +164,7 @@ void NpcBrain::onUpdate() {
   if (flat.lengthSquared() > 1e-6f) transform().setRotation(engine::Quat::lookRotation(flat));
   if (now >= nextShot_) {
     nextShot_ = now + shotInterval;
-    shoot(eye, target);
+    shoot(eye, target, shotSpread);
   }
 }
 
@@ -157,7 +176,8 @@ void NpcBrain::look(Vec3 eye) {
 }
 
 bool NpcBrain::inView(Vec3 toTarget) const {
-  return huntPlayer ||
+  // A hunter looks all about; a friendly soldier only ahead, where it faces.
+  return (huntPlayer && !(friendly && soldierFight)) ||
          dot(transform().forward(), toTarget.normalized()) >= std::cos(fieldOfView * 0.5f * engine::kDeg2Rad);
 }
 
@@ -185,11 +205,12 @@ void NpcBrain::lookForFriends(Vec3 eye) {
   float d = toPlayer.length();
   // A loud shot within hearing turns it on the player.
   CarriedWeapon* w = player_ && player_->inventory ? player_->inventory->currentCarried() : nullptr;
-  if (w && w->noisyShot() && d <= listenRange) heardPlayer = true;
+  if (w && w->noisyShot() && d <= listenRange) heard(playerTransform->transform.position());
   bool playerSeen = !(player_ && player_->dead) && d > 0 && d <= sightRange && inView(toPlayer) &&
                     struckFoe(castPastSelf(eye, toPlayer / d, d + 0.5f), *playerTransform);
   SceneObject* nearest = nullptr;
-  float nearestDistance = playerSeen ? d : sightRange;
+  // A soldier keeps to the player it sees; a friend draws its fire only while he is out of sight.
+  float nearestDistance = playerSeen ? (soldierFight ? 0 : d) : sightRange;
   for (const engine::Ref<NpcBrain>& ref : friendsAwakeIn(engine())) {
     if (!ref) continue;
     NpcBrain& other = *ref;
@@ -215,7 +236,7 @@ void NpcBrain::lookForEnemies(Vec3 eye) {
     if (other.friendly || !living(other.object())) continue;
     Vec3 to = other.transform().position() + Vec3::up() * kTargetHeight - eye;
     float far = to.length();
-    if (far <= 0 || far >= nearestDistance) continue;
+    if (far <= 0 || far >= nearestDistance || (soldierFight && !inView(to))) continue;
     if (!struckFoe(castPastSelf(eye, to / far, far + 0.5f), other.object())) continue;
     nearest = &other.object();
     nearestDistance = far;
@@ -231,19 +252,17 @@ void NpcBrain::follow() {
   agent->setDestination(playerTransform->transform.position());
 }
 
-void NpcBrain::shoot(Vec3 eye, Vec3 target) {
+void NpcBrain::shoot(Vec3 eye, Vec3 target, float spread) {
   if (animator) animator->setTrigger("Fire");
   if (auto* gun = get<engine::AudioSource>(); gun && gun->clip) gun->playOneShot(gun->clip);
   // The companion's shots are heard as the player's are: enemies within hearing turn on the pair.
   if (friendly)
     for (const engine::Ref<NpcBrain>& ref : awake)
       if (!ref->friendly && engine::distance(ref->transform().position(), eye) <= ref->listenRange)
-        ref->heardPlayer = true;
+        ref->heard(eye);
   engine::Random& r = engine().random();
   Vec3 dir = (target - eye).normalized();
-  dir = (dir + Vec3{r.range(-shotSpread, shotSpread), r.range(-shotSpread, shotSpread),
-                    r.range(-shotSpread, shotSpread)})
-            .normalized();
+  dir = (dir + Vec3{r.range(-spread, spread), r.range(-spread, spread), r.range(-spread, spread)}).normalized();
   auto hit = castPastSelf(eye, dir, shootRange * 1.5f);
   if (!foe || !struckFoe(hit, *foe)) return;
   if (auto* player = foe->getInParent<PlayerController>())
@@ -268,6 +287,21 @@ void NpcBrain::describe(engine::Describe<NpcBrain>& d) {
       .field("shotInterval", &NpcBrain::shotInterval)
       .field("shotSpread", &NpcBrain::shotSpread)
       .field("huntSpeed", &NpcBrain::huntSpeed)
+      .field("soldierFight", &NpcBrain::soldierFight)
+      .field("memorySeconds", &NpcBrain::memorySeconds)
+      .field("reactionTime", &NpcBrain::reactionTime)
+      .field("settleTime", &NpcBrain::settleTime)
+      .field("settledSpread", &NpcBrain::settledSpread)
+      .field("moveSpread", &NpcBrain::moveSpread)
+      .field("fightingAtOnce", &NpcBrain::fightingAtOnce)
+      .field("magazine", &NpcBrain::magazine)
+      .field("reloadTime", &NpcBrain::reloadTime)
+      .field("rushes", &NpcBrain::rushes)
+      .field("holdsPost", &NpcBrain::holdsPost)
+      .field("usesCover", &NpcBrain::usesCover)
+      .field("grenades", &NpcBrain::grenades)
+      .field("grenadeRange", &NpcBrain::grenadeRange)
+      .field("flankAfter", &NpcBrain::flankAfter)
       .field("heardPlayer", &NpcBrain::heardPlayer)
       .field("seesPlayer", &NpcBrain::seesPlayer)
       .field("huntPlayer", &NpcBrain::huntPlayer)

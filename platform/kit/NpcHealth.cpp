@@ -27,7 +27,12 @@ void NpcHealth::applyDamage(float amount, engine::Vec3 direction, engine::Vec3 a
   hitPoints -= amount;
   lastAttack_ = direction;
   NpcBrain* mind = ownBrain();
-  if (byPlayer && mind && mind->isActiveAndEnabled()) mind->alert(attackerPosition, attacker);
+  if (mind && mind->isActiveAndEnabled()) {
+    if (byPlayer)
+      mind->alert(attackerPosition, attacker);
+    else if (attacker)
+      mind->hurtFrom(attackerPosition);
+  }
   deathCheck();
   if (dead && hitBody && bodyForce > 0)
     hitBody->addForce(direction.normalized() * bodyForce, engine::ForceMode::Impulse);

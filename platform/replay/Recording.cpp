@@ -9,6 +9,8 @@
 #include <sstream>
 
 #include "platform/engine/FloatText.h"
+#include "platform/engine/content/ContentLimits.h"
+#include "platform/replay/FrameHashes.h"
 #include "platform/replay/StateHash.h"
 #include "platform/touch/TouchControls.h"
 
@@ -16,14 +18,24 @@ namespace replay {
 
 namespace {
 
-constexpr int kVersion = 1;
+constexpr int kFormat = 1;  // how the lines are written; the state hash has a version of its own
 constexpr std::uintmax_t kMaxFileBytes = 256u << 20;
 constexpr std::size_t kMaxLineBytes = 1u << 20;
 constexpr std::int64_t kMaxFrames = 100'000'000;  // about 19 days at 60 frames a second
 constexpr double kMaxCoordinate = 1e9;
+constexpr std::int64_t kHashEvery = FrameHashes::kKeepEvery;
 
 std::string quoted(const std::string& s) {
   return nlohmann::json(s).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+// A word of the file as a message shows it: in double quotes, control bytes (a CR, a NUL) escaped.
+std::string shown(std::string_view word) {
+  // Appended rather than joined with +, which GCC 12's optimiser misreads as an overflowing copy.
+  std::string out(1, '"');
+  out += engine::escapedForError(word);
+  out += '"';
+  return out;
 }
 
 constexpr const char* kInputWords[] = {"held", "stick", "look", "pointer", "down",
@@ -65,7 +77,7 @@ class LineReader {
     I v{};
     auto [end, ec] = std::from_chars(w.data(), w.data() + w.size(), v);
     if (ec != std::errc() || end != w.data() + w.size() || v < lo || v > hi)
-      fail("\"" + w + "\" is not a whole number from " + std::to_string(lo) + " to " + std::to_string(hi));
+      fail(shown(w) + " is not a whole number from " + std::to_string(lo) + " to " + std::to_string(hi));
     return v;
   }
   std::uint64_t hash() {
@@ -73,7 +85,7 @@ class LineReader {
     std::uint64_t v = 0;
     auto [end, ec] = std::from_chars(w.data(), w.data() + w.size(), v, 16);
     if (ec != std::errc() || end != w.data() + w.size() || w.size() != 16)
-      fail("\"" + w + "\" is not a hash of 16 hex digits");
+      fail(shown(w) + " is not a hash of 16 hex digits");
     return v;
   }
   template <class F>
@@ -82,7 +94,7 @@ class LineReader {
     F v{};
     auto [end, ec] = engine::readFloat(w.data(), w.data() + w.size(), v, engine::FloatForm::hex);
     if (ec != std::errc() || end != w.data() + w.size() || !std::isfinite(v) || std::abs(v) > limit)
-      fail("\"" + w + "\" is not a finite number in hex notation");
+      fail(shown(w) + " is not a finite number in hex notation");
     return v;
   }
   engine::Vec2 point() {
@@ -116,10 +128,12 @@ void RecordingWriter::write(bool now) {
 
 void RecordingWriter::header(std::uint64_t seed, std::uint64_t content, int width, int height,
                              const engine::SettingsSnapshot& settings) {
-  out_ << "recording " << kVersion << "\nseed " << seed << "\ncontent " << hashText(content) << "\nscreen "
+  out_ << "recording " << kFormat << "\nversion " << kStateHashVersion << "\nseed " << seed << "\ncontent " << hashText(content) << "\nscreen "
        << width << ' ' << height << '\n';
-  for (const auto& [key, v] : settings.ints) out_ << "int " << quoted(key) << ' ' << v << '\n';
-  for (const auto& [key, v] : settings.strings) out_ << "string " << quoted(key) << ' ' << quoted(v) << '\n';
+  for (const auto& [key, v] : settings.ints)
+    if (!engine::isPresenterKey(key)) out_ << "int " << quoted(key) << ' ' << v << '\n';
+  for (const auto& [key, v] : settings.strings)
+    if (!engine::isPresenterKey(key)) out_ << "string " << quoted(key) << ' ' << quoted(v) << '\n';
   write(false);
 }
 
@@ -175,7 +189,7 @@ void RecordingWriter::end(std::int64_t frames, std::uint64_t hash) {
 }
 
 Recording readRecording(const std::filesystem::path& file) {
-  const std::string name = "recording " + file.string();
+  const std::string name = "recording " + engine::escapedForError(file.string());
   std::error_code ec;
   if (!std::filesystem::is_regular_file(file, ec)) throw RecordingError(name + ": not a readable file");
   if (std::filesystem::file_size(file, ec) > kMaxFileBytes)
@@ -186,8 +200,8 @@ Recording readRecording(const std::filesystem::path& file) {
   Recording r;
   std::string line;
   int number = 0;
-  bool ended = false;
-  std::int64_t lastStep = 0;
+  bool ended = false, versioned = false;
+  std::int64_t lastStep = 0, lastInput = 0;
   while (std::getline(in, line)) {
     ++number;
     std::string where = name + " line " + std::to_string(number);
@@ -197,8 +211,17 @@ Recording readRecording(const std::filesystem::path& file) {
     if (l.atEnd()) continue;
     std::string kind = l.word();
     if (number == 1) {
-      if (kind != "recording" || l.whole<int>(0, 1000) != kVersion)
-        l.fail("not a recording of this game (it starts \"recording " + std::to_string(kVersion) + "\")");
+      if (kind != "recording" || l.whole<int>(0, 1000) != kFormat)
+        l.fail("not a recording of this game (it starts \"recording " + std::to_string(kFormat) + "\")");
+    } else if (!versioned) {
+      // The line after the first; recordings from before the version line are of version 1.
+      versioned = true;
+      int version = kind == "version" ? l.whole<int>(1, 1'000'000) : 1;
+      if (version != kStateHashVersion)
+        throw RecordingError(name + ": made by " + (version < kStateHashVersion ? "an older" : "a newer") +
+                             " version of the game (recording version " + std::to_string(version) +
+                             ", this game's is " + std::to_string(kStateHashVersion) +
+                             "); its state hashes cannot be checked here: record the run again");
     } else if (kind == "seed") {
       r.seed = l.whole<std::uint64_t>(0, std::numeric_limits<std::uint64_t>::max());
     } else if (kind == "content") {
@@ -223,6 +246,13 @@ Recording readRecording(const std::filesystem::path& file) {
       r.steps.push_back(s);
     } else if (kind == "hash") {
       std::int64_t frame = l.whole<std::int64_t>(1, kMaxFrames);
+      std::int64_t due = (r.hashes.empty() ? 0 : r.hashes.back().first) + kHashEvery;
+      if (frame % kHashEvery != 0)
+        l.fail("a hash for frame " + std::to_string(frame) + ", off the grid of every " +
+               std::to_string(kHashEvery) + " frames");
+      if (frame != due)
+        l.fail("a hash for frame " + std::to_string(frame) + " where the one for frame " + std::to_string(due) +
+               " is due");
       r.hashes.emplace_back(frame, l.hash());
     } else if (kind == "end") {
       r.frames = l.whole<std::int64_t>(1, kMaxFrames);
@@ -233,9 +263,13 @@ Recording readRecording(const std::filesystem::path& file) {
       RecordedInput e;
       std::size_t k = 0;
       while (k < std::size(kInputWords) && kind != kInputWords[k]) ++k;
-      if (k == std::size(kInputWords)) l.fail("unknown line \"" + kind + "\"");
+      if (k == std::size(kInputWords)) l.fail("unknown line " + shown(kind));
       e.kind = static_cast<K>(k);
       e.frame = l.whole<std::int64_t>(1, kMaxFrames);
+      if (e.frame < lastInput)
+        l.fail("an input for frame " + std::to_string(e.frame) + " after one for frame " + std::to_string(lastInput) +
+               " (inputs come in frame order)");
+      lastInput = e.frame;
       switch (e.kind) {
         case K::Held: {
           std::string control = l.word();
@@ -276,6 +310,17 @@ Recording readRecording(const std::filesystem::path& file) {
   if (number == 0) throw RecordingError(name + ": empty");
   if (!ended) throw RecordingError(name + ": it has no end line (the run that made it did not finish)");
   if (r.width == 0) throw RecordingError(name + ": no screen line");
+  std::int64_t lastHash = r.hashes.empty() ? 0 : r.hashes.back().first;
+  if (lastHash > r.frames)
+    throw RecordingError(name + ": a hash for frame " + std::to_string(lastHash) + " after the end at frame " +
+                         std::to_string(r.frames));
+  if (r.frames - lastHash > kHashEvery)
+    throw RecordingError(name + ": the end at frame " + std::to_string(r.frames) + " is more than " +
+                         std::to_string(kHashEvery) + " frames after the last hash (frame " +
+                         std::to_string(lastHash) + ")");
+  if (lastInput > r.frames + 1)
+    throw RecordingError(name + ": an input for frame " + std::to_string(lastInput) + ", after the end at frame " +
+                         std::to_string(r.frames));
   return r;
 }
 

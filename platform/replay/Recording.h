@@ -1,6 +1,7 @@
 // A recorded run as a text file: what a replay needs to play it again, and the hashes it must meet.
 //
-//   recording 1
+//   recording 1                 the format of the lines
+//   version 2                   the state hash's (kStateHashVersion): another is refused
 //   seed 1                      content 0123456789abcdef            screen 1280 720
 //   int "key" 3                 string "key" "text"                 (the stored settings at the start)
 //   frame N DT [AUDIO]          the frame's time step, and the audio clock after its mix when that is
@@ -8,11 +9,11 @@
 //   held N fire 1 · stick N X Y · look N X Y · pointer N 1 X Y        touch controls
 //   down N ID X Y · drag N ID X Y · up N ID X Y · type N "text" · size N W H      the UI screen
 //   command N "tap Play"        a script line that acts on the game directly
-//   hash N HEX                  the state after frame N (every 60 frames)
-//   end N HEX                   the number of frames and the final state
+//   hash N HEX                  the state after frame N (every 60 frames, none left out)
+//   end N HEX                   the number of frames (at most 60 past the last hash) and the final state
 //
-// An input's N is the frame whose start it reaches: it is fed just before that frame steps. A frame
-// without a `frame` line repeats the previous frame's time step.
+// An input's N is the frame whose start it reaches: it is fed just before that frame steps; inputs
+// come in frame order. A frame without a `frame` line repeats the previous frame's time step.
 #pragma once
 
 #include <cstdint>

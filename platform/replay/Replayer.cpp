@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "platform/engine/audio/AudioSystem.h"
+#include "platform/engine/content/ContentLimits.h"
 #include "platform/engine/audio/Mixer.h"
 #include "platform/engine/ui/UiScreen.h"
 #include "platform/replay/FrameHashes.h"
@@ -94,7 +95,14 @@ class HashCheck final : public FrameHashes {
   std::int64_t lastMatch_ = 0;
 };
 
-void feed(engine::Engine& engine, const RecordedInput& in, script::ScriptRunner& runner, std::ostream& err) {
+// A recorded line this game cannot do, as the replay reports it.
+std::string unrunnable(const RecordedInput& in, const script::ScriptError& e) {
+  return "replay: frame " + std::to_string(in.frame) + ": the recorded line \"" + engine::escapedForError(in.text) +
+         "\" cannot be run here: " + engine::escapedForError(e.what());
+}
+
+// Throws ScriptError for a recorded line it cannot do.
+void feed(engine::Engine& engine, const RecordedInput& in, script::ScriptRunner& runner) {
   using K = RecordedInput::Kind;
   touch::TouchControls& controls = touch::addTouchControls(engine);
   engine::UiScreen& screen = engine::UiScreen::of(engine);
@@ -131,9 +139,6 @@ void feed(engine::Engine& engine, const RecordedInput& in, script::ScriptRunner&
         runner.runLine(in.text);
       } catch (const script::CheckFailed&) {
         // The recorded run's checks held; one that needs the frame it waited for is left to it.
-      } catch (const script::ScriptError& e) {
-        err << "replay: frame " << in.frame << ": the recorded line \"" << in.text
-            << "\" cannot be done here: " << e.what() << "\n";
       }
       break;
   }
@@ -157,18 +162,34 @@ int playRecording(engine::Engine& engine, const Recording& recording,
   setup.stepFrames = false;
   script::ScriptRunner runner(engine, setup);
 
+  // A line that cannot be read here stops the replay before its first frame rather than hours in.
+  for (const RecordedInput& in : recording.inputs) {
+    if (in.kind != RecordedInput::Kind::Command) continue;
+    try {
+      runner.checkLine(in.text);
+    } catch (const script::ScriptError& e) {
+      err << unrunnable(in, e) << "\n";
+      return 2;
+    }
+  }
+
   std::size_t next = 0;
   auto feedUpTo = [&](std::int64_t frame) {
     for (; next < recording.inputs.size() && recording.inputs[next].frame <= frame; ++next)
-      feed(engine, recording.inputs[next], runner, err);
+      feed(engine, recording.inputs[next], runner);
   };
-  timeline.at(1);
-  feedUpTo(1);
-  startFirstScene();
-  for (std::int64_t frame = 2; frame <= recording.frames && !check.divergence(); ++frame) {
-    timeline.at(frame);
-    feedUpTo(frame);
-    engine.step(timeline.frameTime());
+  try {
+    timeline.at(1);
+    feedUpTo(1);
+    startFirstScene();
+    for (std::int64_t frame = 2; frame <= recording.frames && !check.divergence(); ++frame) {
+      timeline.at(frame);
+      feedUpTo(frame);
+      engine.step(timeline.frameTime());
+    }
+  } catch (const script::ScriptError& e) {
+    err << unrunnable(recording.inputs[next], e) << "\n";
+    return 2;
   }
   if (!check.divergence())
     check.compare(engine.time().frameCount, check.printFinal(engine), recording.finalHash);

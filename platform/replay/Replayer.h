@@ -18,7 +18,8 @@ std::unique_ptr<engine::SettingsBackend> recordedSettings(const Recording& recor
 // On an engine set up as the recorded run was (its seed and recordedSettings, the same content and
 // services): `startFirstScene` loads the first scene and steps the first frame, as the game's start
 // does. Prints "state hash FRAME HEX" lines to `out`; returns 0 when every kept hash matches, 1 at
-// the first that differs (saying where on `err`).
+// the first that differs (saying where on `err`), 2 for a recorded line it cannot run (before the
+// first frame where it can tell).
 int playRecording(engine::Engine& engine, const Recording& recording,
                   const std::function<void()>& startFirstScene, const script::CommandTable& commands,
                   std::ostream& out, std::ostream& err);

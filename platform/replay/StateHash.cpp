@@ -5,39 +5,77 @@
 #include <cstdio>
 #include <fstream>
 #include <stdexcept>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 namespace replay {
 
-void Fnv::bytes(const void* data, std::size_t size) {
-  const auto* p = static_cast<const unsigned char*>(data);
-  for (std::size_t i = 0; i < size; ++i) {
-    h_ ^= p[i];
-    h_ *= 1099511628211ull;
+namespace {
+
+// The registry's look-up hashes the type's name; a map's thousands of components share a hundred types.
+class TypesSeen {
+ public:
+  explicit TypesSeen(const engine::Registry& registry) : registry_(registry) {}
+  const engine::TypeInfo* of(const engine::Component& c) {
+    const std::type_info* type = &typeid(c);
+    auto [it, fresh] = seen_.try_emplace(type, nullptr);
+    if (fresh) it->second = registry_.typeOf(c);
+    return it->second;
+  }
+
+ private:
+  const engine::Registry& registry_;
+  std::unordered_map<const std::type_info*, const engine::TypeInfo*> seen_;
+};
+
+void hashComponent(TypesSeen& types, const engine::Component& c, engine::Fnv& h) {
+  h.value(c.enabled());
+  const engine::TypeInfo* type = types.of(c);
+  if (!type) {
+    h.text(typeid(c).name());  // a type no scene names (tests): its kind alone
+    return;
+  }
+  h.text(type->name);
+  for (const engine::FieldInfo& f : type->fields) {
+    if (f.hash)
+      f.hash(c, h);
+    else
+      h.text(f.text(c));
   }
 }
 
-void Fnv::text(std::string_view s) {
-  value(static_cast<std::uint64_t>(s.size()));
-  bytes(s.data(), s.size());
-}
+}  // namespace
 
 std::uint64_t stateHash(const engine::Engine& engine) {
-  Fnv h;
+  engine::Fnv h;
+  h.text(engine.scene().name());
+  const engine::Time& time = engine.time();
+  h.values(time.frameCount, time.time, time.unscaledTime, time.timeScale, time.fixedDeltaTime, time.sceneLoadedAt,
+           engine.random().peek());
+
+  TypesSeen types(engine.registry());
   for (const engine::SceneObject* o : engine.allObjects()) {
+    h.value(o->creationIndex());
     h.text(o->name);
-    h.value(o->activeSelf());
+    h.text(o->tag);
+    h.values(o->layer, o->activeSelf());
+    engine::detail::hashRef(o->parent(), true, h);
     const engine::Transform& t = o->transform;
-    engine::Vec3 p = t.localPosition(), s = t.localScale();
-    engine::Quat q = t.localRotation();
-    for (float f : {p.x, p.y, p.z, q.x, q.y, q.z, q.w, s.x, s.y, s.z}) h.value(f);
+    h.values(t.localPosition(), t.localRotation(), t.localScale(), o->components().size());
+    for (const auto& c : o->components()) hashComponent(types, *c, h);
   }
+  engine.hashTimers(h);
+  engine.forEachService([&h](const engine::EngineService& s) { s.hashState(h); });
+
   const engine::SettingsSnapshot& stored = engine.settings().values();
   for (const auto& [key, v] : stored.ints) {
+    if (engine::isPresenterKey(key)) continue;
     h.text(key);
     h.value(v);
   }
   for (const auto& [key, v] : stored.strings) {
+    if (engine::isPresenterKey(key)) continue;
     h.text(key);
     h.text(v);
   }
@@ -51,7 +89,7 @@ std::uint64_t contentHash(const std::filesystem::path& dir) {
     if (entry.is_regular_file() && !entry.is_symlink())
       files.emplace_back(fs::relative(entry.path(), dir).generic_string(), entry.path());
   std::sort(files.begin(), files.end());
-  Fnv h;
+  engine::Fnv h;
   std::vector<char> buffer(1 << 16);
   for (const auto& [name, path] : files) {
     h.text(name);

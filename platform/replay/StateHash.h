@@ -4,29 +4,20 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
-#include <string_view>
 
 #include "platform/engine/Engine.h"
 
 namespace replay {
 
-// 64-bit FNV-1a: small, fixed and the same on every machine.
-class Fnv {
- public:
-  void bytes(const void* data, std::size_t size);
-  void text(std::string_view s);  // with its length, so "ab"+"c" differs from "a"+"bc"
-  template <class T>
-  void value(const T& v) {
-    bytes(&v, sizeof v);
-  }
-  std::uint64_t digest() const { return h_; }
+// Goes up whenever the state hash takes in something new, so that a recording kept from before is
+// refused by its version instead of parting from the replay at its first hash.
+constexpr int kStateHashVersion = 2;
 
- private:
-  std::uint64_t h_ = 14695981039346656037ull;
-};
-
-// Every object the engine runs, in creation order (name, active flag, local transform), and the
-// stored settings: what a replay must reproduce.
+// What a replay must reproduce: the scene's name, the clock and time scale, the random source; every
+// object the engine runs, active or not, in creation order (name, tag, layer, own active flag,
+// parent, local transform) with each component's type, enabled flag and every field its type
+// describes (a reference by its target's creation index); the routines, delayed calls and tweens
+// waiting to run; and the stored settings but the presenter's own.
 std::uint64_t stateHash(const engine::Engine& engine);
 // Every regular file below the folder, by relative path in sorted order, with its bytes.
 std::uint64_t contentHash(const std::filesystem::path& dir);

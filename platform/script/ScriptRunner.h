@@ -48,6 +48,8 @@ class ScriptRunner {
   int run(const std::string& text, std::ostream& err);
   // Reads and does one line at once (a replay's recorded command); throws ScriptError or CheckFailed.
   void runLine(const std::string& line);
+  // Reads one line without doing it; throws ScriptError when it cannot be done by this runner.
+  void checkLine(const std::string& line) { compile(line); }
 
   // ---- For commands. ----
   engine::Engine& engine() const { return engine_; }

@@ -13,7 +13,7 @@ void engine::FieldCodec<touch::Control>::read(touch::Control& v, const nlohmann:
 
 namespace touch {
 
-void TouchButton::setHeld(bool held) { addTouchControls(engine()).setHeld(control, held); }
+void TouchButton::setHeld(bool held) { addTouchControls(engine()).buttonHeld(control, held); }
 
 void TouchButton::touchDown() {
   if (down_) return;
@@ -43,7 +43,9 @@ void TouchButton::markAsScopeToggle() {
 }
 
 void TouchButton::describe(engine::Describe<TouchButton>& d) {
-  d.field("control", &TouchButton::control).field("latch", &TouchButton::latch);
+  d.field("control", &TouchButton::control)
+      .field("latch", &TouchButton::latch)
+      .field("dragLooks", &TouchButton::dragLooks);
 }
 
 }  // namespace touch

@@ -20,7 +20,8 @@ namespace touch {
 class TouchButton : public engine::Component {
  public:
   Control control = Control::Fire;
-  bool latch = false;  // a tap holds the control until the next tap lets it go
+  bool latch = false;      // a tap holds the control until the next tap lets it go
+  bool dragLooks = false;  // a finger that slides on from the button turns the view as it goes
 
   void touchDown();
   void touchUp();

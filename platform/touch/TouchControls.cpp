@@ -1,6 +1,7 @@
 // The frame snapshot of the on-screen controls and the names scripts use for them.
 #include "platform/touch/TouchControls.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -9,8 +10,8 @@ namespace touch {
 namespace {
 
 constexpr std::array<std::string_view, kControlCount> kNames = {
-    "fire",  "reload",  "jump", "crouch", "sprint",       "melee", "firemode",
-    "light", "grenade", "aim",  "scope",  "weaponswitch", "prone", "view", "pause"};
+    "fire",    "reload", "jump",  "crouch",       "sprint", "melee", "firemode", "light",
+    "grenade", "aim",    "scope", "weaponswitch", "prone",  "view",  "pause"};
 
 }  // namespace
 
@@ -33,6 +34,18 @@ void TouchControls::setHeld(Control control, bool held) {
 void TouchControls::press(Control control) {
   setHeld(control, true);
   setHeld(control, false);
+}
+
+void TouchControls::buttonHeld(Control control, bool held) {
+  int& n = buttonsHolding_[index(control)];
+  int before = n;
+  n = std::max(0, n + (held ? 1 : -1));
+  if ((before == 0) != (n == 0)) setHeld(control, n > 0);
+}
+
+void TouchControls::setSafeArea(SafeArea insets) {
+  auto edge = [](float v) { return std::isfinite(v) && v > 0 ? v : 0.0f; };
+  safeArea_ = {edge(insets.left), edge(insets.right), edge(insets.top), edge(insets.bottom)};
 }
 
 void TouchControls::setStick(engine::Vec2 stick) {

@@ -35,6 +35,13 @@ inline constexpr std::size_t kControlCount = static_cast<std::size_t>(Control::P
 std::optional<Control> controlFromName(std::string_view name);
 std::string_view controlName(Control control);
 
+// Screen pixels along each edge that the device keeps for itself (a notch, rounded corners, the
+// browser's bars); controls stay inside them.
+struct SafeArea {
+  float left = 0, right = 0, top = 0, bottom = 0;
+  friend bool operator==(const SafeArea&, const SafeArea&) = default;
+};
+
 // Hears every input the sources feed, as they feed it (a recording of the run).
 class TouchInputListener {
  public:
@@ -54,6 +61,9 @@ class TouchControls : public engine::EngineService {
   void setHeld(Control control, bool held);
   // Down and up before the next snapshot: one press (and one release) in that frame.
   void press(Control control);
+  // One of several on-screen buttons driving the same control presses or lets go: the control is
+  // held while any of them is.
+  void buttonHeld(Control control, bool held);
   // Clamped to the unit circle.
   void setStick(engine::Vec2 stick);
   // Drag in screen pixels (y grows upwards); several drags in one frame add up.
@@ -81,6 +91,11 @@ class TouchControls : public engine::EngineService {
   static bool scopeOn() { return scopeOn_; }
   static void setScopeOn(bool on) { scopeOn_ = on; }
 
+  // ---- The safe area: 0 on every edge until the platform says otherwise. ----
+  const SafeArea& safeArea() const { return safeArea_; }
+  // Negative or broken values count as 0.
+  void setSafeArea(SafeArea insets);
+
   // ---- Cursor. ----
   bool cursorVisible() const { return cursorVisible_; }
   void setCursorVisible(bool visible) { cursorVisible_ = visible; }
@@ -107,6 +122,9 @@ class TouchControls : public engine::EngineService {
   bool pointerHeld_ = false, pointerDown_ = false, pointerUp_ = false;
   engine::Vec2 pointerPosition_;
   float lookScale_ = kDefaultLookScale;
+
+  std::array<int, kControlCount> buttonsHolding_{};
+  SafeArea safeArea_;
 
   bool cursorVisible_ = true;
   bool cursorLocked_ = false;

@@ -3,6 +3,7 @@
 
 #include "platform/touch/LookArea.h"
 #include "platform/touch/MoveStick.h"
+#include "platform/touch/SafeAreaFrame.h"
 #include "platform/touch/TouchButton.h"
 
 namespace touch {
@@ -11,6 +12,7 @@ void registerTouch(engine::Registry& registry) {
   registry.add<TouchButton>("TouchButton");
   registry.add<MoveStick>("MoveStick");
   registry.add<LookArea>("LookArea");
+  registry.add<SafeAreaFrame>("SafeAreaFrame");
   registry.addStaticsReset(&TouchControls::resetStatics);
 }
 

@@ -27,6 +27,18 @@ float nonNegative(float v) { return v > 0.0f ? v : 0.0f; }
 
 }  // namespace
 
+void TweenSystem::hashState(engine::Fnv& h) const {
+  for (const Tween& t : tweens_) {
+    if (!t.alive) continue;
+    engine::detail::hashRef(t.object.get(), true, h);
+    h.value(t.property);
+    for (const auto& axis : t.target) h.values(axis.has_value(), axis.value_or(0.0f));
+    h.values(t.from, t.begun, t.beginAt, t.endAt, t.duration, t.ease, t.loop, t.isLocal, t.unscaled);
+    h.text(t.onComplete);
+    engine::detail::hashRef(t.completeTarget.get(), true, h);
+  }
+}
+
 void TweenSystem::warnOnce(engine::Engine& engine, const std::string& what, const std::string& name) {
   if (warned_.insert(what + name).second)
     engine.log().info("Tween: unknown " + what + " '" + name + "'; using the default");

@@ -28,6 +28,7 @@ class TweenSystem : public engine::EngineService {
   std::size_t running() const;
 
   void afterUpdate(engine::Engine& engine) override;
+  void hashState(engine::Fnv& h) const override;
 
  private:
   struct Tween {

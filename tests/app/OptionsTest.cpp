@@ -56,6 +56,8 @@ TEST(Options, GoodFlagsAreStored) {
          o.replay = "run.rec";
          o.headless = true;
        })},
+      {{"--quality", "low"}, with([](GameOptions& o) { o.quality = desktop::Quality::Low; })},
+      {{"--quality=AUTO"}, with([](GameOptions& o) { o.quality = desktop::Quality::Auto; })},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.args));
@@ -76,6 +78,7 @@ TEST(Options, BadFlagsGiveOneLineAndExitCodeTwo) {
       {{"-h"}, "game: unknown flag '-h' (see --help)"},
       {{"level1"}, "game: unexpected argument 'level1' (see --help)"},
       {{"--frames"}, "game: --frames needs a value N (see --help)"},
+      {{"--quality", "ultra"}, "game: --quality expects LOW, MEDIUM, HIGH or AUTO, not 'ultra' (see --help)"},
       {{"--frames", "--headless"}, "game: --frames needs a value N (see --help)"},
       {{"--frames", "-1"}, "game: --frames expects a whole number from 0, not '-1' (see --help)"},
       {{"--frames", "ten"}, "game: --frames expects a whole number from 0, not 'ten' (see --help)"},

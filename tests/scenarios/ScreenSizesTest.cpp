@@ -3,14 +3,21 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 
 #include "game/weapon/WeaponBehavior.h"
 #include "platform/engine/render/Camera.h"
+#include "platform/engine/ui/Button.h"
+#include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/RectTransform.h"
+#include "platform/engine/ui/Text.h"
 #include "platform/engine/ui/UiScreen.h"
 #include "platform/kit/CrosshairPlacer.h"
 #include "platform/kit/PlayerController.h"
+#include "platform/touch/LookArea.h"
+#include "platform/touch/MoveStick.h"
+#include "platform/touch/TouchButton.h"
 #include "scenarios/ScenarioHarness.h"
 
 TEST(ScreenSizes, TheCrosshairStandsWhereTheGunPointsOnAnyScreen) {
@@ -18,9 +25,10 @@ TEST(ScreenSizes, TheCrosshairStandsWhereTheGunPointsOnAnyScreen) {
     SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
     scenario::ScenarioHarness game;
     engine::UiScreen::of(game.engine()).setSize(w, h);
-    ASSERT_EQ(game.run("set ShowcutScene 1\nset Level 0\nset Mode 1\nset SelectedGunIndex 15\nload Smokefactory\n"
-                       "wait 1\n"),
-              0)
+    ASSERT_EQ(
+        game.run("set ShowcutScene 1\nset Level 0\nset Mode 1\nset SelectedGunIndex 15\nload Smokefactory\n"
+                 "wait 1\n"),
+        0)
         << game.errors();
     // The gun points off the middle of the view, so the crosshair is away from the screen's centre.
     auto* gun = game.engine().find("Weapon Pivot V Bob")->child(15)->get<game::WeaponBehavior>();
@@ -42,5 +50,54 @@ TEST(ScreenSizes, TheCrosshairStandsWhereTheGunPointsOnAnyScreen) {
     engine::ScreenRect pause = game.engine().find("PauseGame")->get<engine::RectTransform>()->screenRect();
     EXPECT_GE(pause.x, 0);
     EXPECT_LE(pause.y + pause.height, static_cast<float>(h));
+  }
+}
+
+namespace {
+
+bool crosses(const engine::ScreenRect& a, const engine::ScreenRect& b) {
+  return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+std::string describe(const engine::ScreenRect& r) {
+  return "(" + std::to_string(r.x) + ", " + std::to_string(r.y) + ", " + std::to_string(r.width) + " x " +
+         std::to_string(r.height) + ")";
+}
+
+}  // namespace
+
+// What stays on the screen through a level (its controls, bars and labels, in every state they
+// switch between) leaves the middle 60 % x 60 % to the fight, and every target is thumb sized:
+// 48 dp, 72 pixels on an 800x480 phone.
+TEST(ScreenSizes, TheHudLeavesTheMiddleClearAndEveryTargetIsThumbSized) {
+  for (auto [w, h] : {std::pair{1280, 720}, std::pair{800, 480}, std::pair{2400, 1080}}) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    scenario::ScenarioHarness game;
+    engine::UiScreen::of(game.engine()).setSize(w, h);
+    ASSERT_EQ(game.run("set ShowcutScene 1\nset Level 0\nset Mode 1\nload Smokefactory\nwait 0.5\n"), 0)
+        << game.errors();
+    auto fw = static_cast<float>(w), fh = static_cast<float>(h);
+    const engine::ScreenRect middle{fw * 0.2f, fh * 0.2f, fw * 0.6f, fh * 0.6f};
+    const float thumb = 72.0f * std::min(fw / 800, fh / 480);
+    engine::SceneObject* safe = game.engine().find("Safe Area");
+    ASSERT_NE(safe, nullptr);
+    int targets = 0;
+    std::function<void(engine::SceneObject&)> visit = [&](engine::SceneObject& o) {
+      for (std::size_t i = 0; o.child(i); ++i) visit(*o.child(i));
+      if (o.get<touch::LookArea>()) return;  // a zone the view turns in: nothing is drawn there
+      engine::ScreenRect r = engine::frameOf(o).onScreen();
+      if (auto* stick = o.get<touch::MoveStick>()) r = stick->base();  // drawn at rest, its zone is not
+      const auto* image = o.get<engine::Image>();
+      bool target = o.get<engine::Button>() || o.get<touch::TouchButton>();
+      bool drawn =
+          target || o.get<engine::Text>() || o.get<touch::MoveStick>() || (image && image->color.a > 0);
+      if (!drawn) return;
+      EXPECT_FALSE(crosses(r, middle)) << o.name << " at " << describe(r);
+      if (!target && !o.get<touch::MoveStick>()) return;
+      ++targets;
+      EXPECT_GE(std::min(r.width, r.height), thumb) << o.name << " at " << describe(r);
+    };
+    visit(*safe);
+    EXPECT_GE(targets, 20);  // the controls, the weapon bar and the top bar's buttons were all seen
   }
 }

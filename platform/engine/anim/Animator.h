@@ -28,6 +28,10 @@ struct FieldCodec<AnimatorState> {
   static constexpr FieldKind kind = FieldKind::String;  // known by its name
   static void read(AnimatorState& v, const nlohmann::json& j, FieldContext& c);
   static std::string text(const AnimatorState& v);
+  static void hash(const AnimatorState& v, Fnv& h) {
+    h.text(v.name);
+    h.values(v.length, v.loop);
+  }
 };
 
 class Animator : public Component {

@@ -30,6 +30,13 @@ void FieldCodec<ClipRule>::read(ClipRule& v, const nlohmann::json& j, FieldConte
   if (!(v.fade >= 0)) c.fail("clip rule \"" + v.clip + "\" needs a fade of 0 or more");
 }
 
+void FieldCodec<ClipRule>::hash(const ClipRule& v, Fnv& h) {
+  h.text(v.when);
+  h.text(v.clip);
+  h.values(v.priority, v.loop, v.fade, v.above);
+  h.text(v.mask);
+}
+
 std::string FieldCodec<ClipRule>::text(const ClipRule& v) {
   return (v.when.empty() ? std::string("always") : v.when) + " -> " + v.clip + (v.mask.empty() ? "" : " on " + v.mask);
 }

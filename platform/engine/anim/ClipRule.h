@@ -32,6 +32,7 @@ struct FieldCodec<ClipRule> {
   static constexpr FieldKind kind = FieldKind::String;  // known by its clip
   static void read(ClipRule& v, const nlohmann::json& j, FieldContext& c);
   static std::string text(const ClipRule& v);
+  static void hash(const ClipRule& v, Fnv& h);
 };
 
 }  // namespace engine

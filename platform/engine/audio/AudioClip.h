@@ -33,6 +33,7 @@ struct FieldCodec<AudioClipRef> {
   static constexpr FieldKind kind = FieldKind::AudioClip;
   static void read(AudioClipRef& v, const nlohmann::json& j, FieldContext& c);
   static std::string text(const AudioClipRef& v) { return v ? v.name : "null"; }
+  static void hash(const AudioClipRef& v, Fnv& h) { h.text(v.name); }
   static std::vector<HeldName> names(const AudioClipRef& v) {
     if (!v) return {};
     return {{kind, v.name}};

@@ -15,6 +15,8 @@ Vec3 groundOffset(Vec3 from, Vec3 to) { return {to.x - from.x, 0, to.z - from.z}
 constexpr float kReplanShift = 0.1f;
 // The agent was moved by something else (placed, pushed) once it stands this far from its last step.
 constexpr float kMovedAway = 1e-3f;
+// Room for the corners of a way across a town's streets.
+constexpr std::size_t kCornersKept = 64;
 }  // namespace
 
 void NavAgent::describe(Describe<NavAgent>& d) {
@@ -33,7 +35,8 @@ void NavAgent::setDestination(Vec3 target) {
 void NavAgent::resetPath() {
   run_.hasPath = false;
   run_.planned = false;
-  run_.path = {};
+  run_.path.corners.clear();  // its storage kept for the next way
+  run_.path.complete = false;
   run_.velocity = {};
 }
 
@@ -42,14 +45,23 @@ const NavMesh* NavAgent::planned() {
   const NavMesh* mesh = nav ? nav->mesh() : nullptr;
   if (!mesh) {
     run_.planned = false;
-    run_.path = {};
+    run_.path.corners.clear();
+    run_.path.complete = false;
     return nullptr;
   }
   const Vec3 here = transform().position();
-  if (run_.planned && run_.generation == nav->generation() && distance(run_.plannedFor, run_.destination) < kReplanShift &&
-      distance(run_.stoodAt, here) < kMovedAway)
-    return mesh;
-  run_.path = mesh->findPath(here, run_.destination);
+  bool stale = !run_.planned || distance(run_.plannedFor, run_.destination) >= kReplanShift ||
+               distance(run_.stoodAt, here) >= kMovedAway;
+  // Tiles made again elsewhere leave the way as it is; a way that never got there tries again.
+  if (!stale && run_.generation != nav->generation()) {
+    stale = !run_.path.complete || nav->changedSince(run_.generation, run_.area);
+    run_.generation = nav->generation();
+  }
+  if (!stale) return mesh;
+  mesh->findPath(here, run_.destination, run_.path);
+  run_.area = {here, here};
+  run_.area.include({run_.destination, run_.destination});
+  for (Vec3 c : run_.path.corners) run_.area.include({c, c});
   run_.next = 0;
   run_.planned = true;
   run_.generation = nav->generation();
@@ -118,6 +130,15 @@ void NavAgent::walkPath(float dt) {
   run_.velocity = (at - here) / dt;
 }
 
-void NavAgent::onDisable() { run_.velocity = {}; }
+void NavAgent::onEnable() {
+  run_.path.corners.reserve(kCornersKept);  // its ways then allocate nothing as they change
+  // The solids below it move with it from now on.
+  if (Navigation* nav = engine().service<Navigation>()) nav->agentChanged(object());
+}
+
+void NavAgent::onDisable() {
+  run_.velocity = {};
+  if (Navigation* nav = engine().service<Navigation>()) nav->agentChanged(object());
+}
 
 }  // namespace engine

@@ -33,6 +33,7 @@ class NavAgent : public Component {
   Vec3 velocity() const { return run_.velocity; }
 
   void onUpdate() override;
+  void onEnable() override;
   void onDisable() override;
 
  private:
@@ -52,7 +53,8 @@ class NavAgent : public Component {
     NavPath path;
     std::size_t next = 0;  // the corner it walks to
     bool planned = false;
-    std::uint64_t generation = 0;  // of the mesh it planned on
+    std::uint64_t generation = 0;  // of the mesh it planned on, or last found its way unchanged in
+    NavBounds area;                // what its way and destination cover: tiles changed there matter
     Vec3 plannedFor;               // the destination it planned for
     Vec3 stoodAt;                  // where its last step left it
   };

@@ -10,6 +10,7 @@
 #include <cfloat>
 #include <cmath>
 #include <stdexcept>
+#include <type_traits>
 
 namespace engine {
 
@@ -18,6 +19,10 @@ namespace {
 constexpr int kMaxPolys = 4096;     // the longest walk a query follows, in polygons
 constexpr int kQueryNodes = 16384;  // enough to search a whole map
 constexpr unsigned short kWalkFlag = 1;
+// Tiles and polygons a tile share the 22 bits a polygon's number leaves beside its salt.
+constexpr int kMaxTiles = 1 << 12;
+constexpr int kMaxTilePolys = 1 << 10;
+static_assert(std::is_same_v<dtPolyRef, std::uint32_t>);
 
 template <class T, void (*Free)(T*)>
 struct Freer {
@@ -63,23 +68,103 @@ float NavPath::length() const {
   return total;
 }
 
+namespace {
+
+[[noreturn]] void fail(const char* step) { throw std::runtime_error(std::string("navigation: ") + step + " failed"); }
+
+}  // namespace
+
+NavBounds boundsOf(const Solid& s) {
+  const Vec3 h = s.halfExtents(), mid = s.center();
+  NavBounds b{mid, mid};
+  for (int i = 0; i < 8; ++i) {
+    const Vec3 c = mid + s.rotation * Vec3{(i & 1) ? h.x : -h.x, (i & 2) ? h.y : -h.y, (i & 4) ? h.z : -h.z};
+    b.include({c, c});
+  }
+  return b;
+}
+
 std::unique_ptr<NavMesh> NavMesh::build(std::span<const Solid> solids, const NavSettings& settings) {
+  if (solids.empty()) return nullptr;
+  NavBounds world = boundsOf(solids.front());
+  for (const Solid& s : solids) world.include(boundsOf(s));
+  std::unique_ptr<NavMesh> out = empty(world, settings);
+  const NavTile lo = out->tileAt(world.min.x, world.min.z), hi = out->tileAt(world.max.x, world.max.z);
+  for (int z = lo.z; z <= hi.z; ++z)
+    for (int x = lo.x; x <= hi.x; ++x) out->buildTile({x, z}, solids);
+  if (!out->walkable()) return nullptr;
+  return out;
+}
+
+std::unique_ptr<NavMesh> NavMesh::empty(const NavBounds& world, const NavSettings& settings) {
+  std::unique_ptr<NavMesh> out(new NavMesh());
+  out->settings_ = settings;
+  const float extent = std::max(world.max.x - world.min.x, world.max.z - world.min.z);
+  out->cell_ = std::max(settings.cellSize, extent / static_cast<float>(std::max(1, settings.maxCells)));
+  out->tileCells_ = std::clamp(settings.tileCells, 8, 256);
+  out->tileSide_ = out->cell_ * static_cast<float>(out->tileCells_);
+  const int radius = static_cast<int>(std::ceil(settings.agentRadius / out->cell_));
+  out->margin_ = static_cast<float>(radius + 3) * out->cell_;
+  // Floors a whole number of cells above the bottom would round up a cell: a hair higher and they
+  // come out where they are.
+  out->origin_ = {world.min.x, world.min.y + settings.cellHeight * 0.01f, world.min.z};
+  out->top_ = world.max.y;
+  dtNavMeshParams params{};
+  rcVcopy(params.orig, &out->origin_.x);
+  params.tileWidth = params.tileHeight = out->tileSide_;
+  params.maxTiles = kMaxTiles;
+  params.maxPolys = kMaxTilePolys;
+  out->mesh_ = dtAllocNavMesh();
+  if (!out->mesh_ || dtStatusFailed(out->mesh_->init(&params))) fail("the mesh");
+  out->query_ = dtAllocNavMeshQuery();
+  if (!out->query_ || dtStatusFailed(out->query_->init(out->mesh_, kQueryNodes))) fail("the query");
+  out->polys_.resize(kMaxPolys);
+  out->points_.resize(static_cast<std::size_t>(kMaxPolys) * 3);
+  return out;
+}
+
+NavTile NavMesh::tileAt(float x, float z) const {
+  auto index = [&](float v, float o) {
+    const float t = std::floor((v - o) / tileSide_);
+    return static_cast<int>(std::clamp(t, -1e6f, 1e6f));
+  };
+  return {index(x, origin_.x), index(z, origin_.z)};
+}
+
+NavBounds NavMesh::tileBounds(NavTile tile) const {
+  const float x = origin_.x + static_cast<float>(tile.x) * tileSide_, z = origin_.z + static_cast<float>(tile.z) * tileSide_;
+  return {{x, origin_.y, z}, {x + tileSide_, top_, z + tileSide_}};
+}
+
+void NavMesh::buildTile(NavTile tile, std::span<const Solid> solids) {
+  const NavBounds area = tileBounds(tile);
+  NavBounds reach{area.min - Vec3{margin_, 0, margin_}, area.max + Vec3{margin_, 0, margin_}};
   std::vector<float> verts;
   std::vector<int> tris;
-  for (const Solid& s : solids) addBox(s, verts, tris);
-  if (tris.empty()) return nullptr;
+  float low = 0, high = 0;
+  for (const Solid& s : solids) {
+    const NavBounds b = boundsOf(s);
+    if (!b.meetsFromAbove(reach)) continue;
+    low = tris.empty() ? b.min.y : std::min(low, b.min.y);
+    high = tris.empty() ? b.max.y : std::max(high, b.max.y);
+    addBox(s, verts, tris);
+  }
+  top_ = std::max(top_, high);
+  // Out with what the tile held.
+  if (const dtTileRef old = mesh_->getTileRefAt(tile.x, tile.z, 0)) {
+    polygons_ -= mesh_->getTileByRef(old)->header->polyCount;
+    mesh_->removeTile(old, nullptr, nullptr);
+  }
+  if (tris.empty()) return;
   const int nverts = static_cast<int>(verts.size() / 3), ntris = static_cast<int>(tris.size() / 3);
 
-  float bmin[3], bmax[3];
-  rcCalcBounds(verts.data(), nverts, bmin, bmax);
-  const float extent = std::max(bmax[0] - bmin[0], bmax[2] - bmin[2]);
   rcConfig cfg{};
-  cfg.cs = std::max(settings.cellSize, extent / static_cast<float>(std::max(1, settings.maxCells)));
-  cfg.ch = settings.cellHeight;
-  cfg.walkableSlopeAngle = settings.maxSlope;
-  cfg.walkableHeight = static_cast<int>(std::ceil(settings.agentHeight / cfg.ch));
-  cfg.walkableClimb = static_cast<int>(std::floor(settings.agentClimb / cfg.ch));
-  cfg.walkableRadius = static_cast<int>(std::ceil(settings.agentRadius / cfg.cs));
+  cfg.cs = cell_;
+  cfg.ch = settings_.cellHeight;
+  cfg.walkableSlopeAngle = settings_.maxSlope;
+  cfg.walkableHeight = static_cast<int>(std::ceil(settings_.agentHeight / cfg.ch));
+  cfg.walkableClimb = static_cast<int>(std::floor(settings_.agentClimb / cfg.ch));
+  cfg.walkableRadius = static_cast<int>(std::ceil(settings_.agentRadius / cfg.cs));
   cfg.maxEdgeLen = static_cast<int>(12 / cfg.cs);
   cfg.maxSimplificationError = 1.3f;
   cfg.minRegionArea = 8 * 8;
@@ -87,16 +172,20 @@ std::unique_ptr<NavMesh> NavMesh::build(std::span<const Solid> solids, const Nav
   cfg.maxVertsPerPoly = 6;
   cfg.detailSampleDist = cfg.cs * 6;
   cfg.detailSampleMaxError = cfg.ch;
-  rcVcopy(cfg.bmin, bmin);
-  rcVcopy(cfg.bmax, bmax);
-  // Floors a whole number of cells above the bottom would round up a cell: a hair higher and they
-  // come out where they are.
-  cfg.bmin[1] += cfg.ch * 0.01f;
-  rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
-  if (cfg.width > 0xfffe || cfg.height > 0xfffe) throw std::runtime_error("navigation: the world is too large");
+  cfg.tileSize = tileCells_;
+  cfg.borderSize = cfg.walkableRadius + 3;
+  cfg.width = cfg.height = cfg.tileSize + cfg.borderSize * 2;
+  // Every tile's floor heights counted in whole cells from the same bottom, so neighbours meet; the
+  // tile's lowest solid starts in the bottom cell, a hair below its top as the world's does.
+  const float floorCells = std::floor((low - origin_.y) / cfg.ch + 0.01f);
+  cfg.bmin[0] = reach.min.x;
+  cfg.bmin[1] = origin_.y + floorCells * cfg.ch;
+  cfg.bmin[2] = reach.min.z;
+  cfg.bmax[0] = reach.max.x;
+  cfg.bmax[1] = high + settings_.agentHeight;
+  cfg.bmax[2] = reach.max.z;
 
   rcContext ctx(false);
-  auto fail = [](const char* step) { throw std::runtime_error(std::string("navigation: ") + step + " failed"); };
   Owned<rcHeightfield, rcFreeHeightField> solid(rcAllocHeightfield());
   if (!solid || !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
     fail("the height field");
@@ -114,14 +203,17 @@ std::unique_ptr<NavMesh> NavMesh::build(std::span<const Solid> solids, const Nav
   solid.reset();
   if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *compact)) fail("eroding");
   // Monotone regions: much the quickest to build, and paths over them are as short once straightened.
-  if (!rcBuildRegionsMonotone(&ctx, *compact, 0, cfg.minRegionArea, cfg.mergeRegionArea)) fail("regions");
+  if (!rcBuildRegionsMonotone(&ctx, *compact, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea))
+    fail("regions");
 
   Owned<rcContourSet, rcFreeContourSet> contours(rcAllocContourSet());
   if (!contours || !rcBuildContours(&ctx, *compact, cfg.maxSimplificationError, cfg.maxEdgeLen, *contours))
     fail("contours");
+  if (contours->nconts == 0) return;
   Owned<rcPolyMesh, rcFreePolyMesh> poly(rcAllocPolyMesh());
   if (!poly || !rcBuildPolyMesh(&ctx, *contours, cfg.maxVertsPerPoly, *poly)) fail("polygons");
-  if (poly->npolys == 0) return nullptr;
+  if (poly->npolys == 0) return;
+  if (poly->npolys > kMaxTilePolys) throw std::runtime_error("navigation: a tile of too many polygons");
   Owned<rcPolyMeshDetail, rcFreePolyMeshDetail> detail(rcAllocPolyMeshDetail());
   if (!detail || !rcBuildPolyMeshDetail(&ctx, *poly, *compact, cfg.detailSampleDist, cfg.detailSampleMaxError, *detail))
     fail("the detail mesh");
@@ -141,9 +233,12 @@ std::unique_ptr<NavMesh> NavMesh::build(std::span<const Solid> solids, const Nav
   params.detailVertsCount = detail->nverts;
   params.detailTris = detail->tris;
   params.detailTriCount = detail->ntris;
-  params.walkableHeight = settings.agentHeight;
-  params.walkableRadius = settings.agentRadius;
-  params.walkableClimb = settings.agentClimb;
+  params.walkableHeight = settings_.agentHeight;
+  params.walkableRadius = settings_.agentRadius;
+  params.walkableClimb = settings_.agentClimb;
+  params.tileX = tile.x;
+  params.tileY = tile.z;
+  params.tileLayer = 0;
   rcVcopy(params.bmin, poly->bmin);
   rcVcopy(params.bmax, poly->bmax);
   params.cs = cfg.cs;
@@ -152,17 +247,11 @@ std::unique_ptr<NavMesh> NavMesh::build(std::span<const Solid> solids, const Nav
   unsigned char* data = nullptr;
   int size = 0;
   if (!dtCreateNavMeshData(&params, &data, &size)) fail("the mesh data");
-
-  std::unique_ptr<NavMesh> out(new NavMesh());
-  out->settings_ = settings;
-  out->mesh_ = dtAllocNavMesh();
-  if (!out->mesh_ || dtStatusFailed(out->mesh_->init(data, size, DT_TILE_FREE_DATA))) {
+  if (dtStatusFailed(mesh_->addTile(data, size, DT_TILE_FREE_DATA, 0, nullptr))) {
     dtFree(data);
-    fail("the mesh");
+    throw std::runtime_error("navigation: no room for another tile");
   }
-  out->query_ = dtAllocNavMeshQuery();
-  if (!out->query_ || dtStatusFailed(out->query_->init(out->mesh_, kQueryNodes))) fail("the query");
-  return out;
+  polygons_ += poly->npolys;
 }
 
 NavMesh::~NavMesh() {
@@ -198,28 +287,34 @@ std::optional<Vec3> NavMesh::nearestPoint(Vec3 p, float reach) const {
 
 NavPath NavMesh::findPath(Vec3 from, Vec3 to, float reach) const {
   NavPath out;
+  findPath(from, to, out, reach);
+  return out;
+}
+
+void NavMesh::findPath(Vec3 from, Vec3 to, NavPath& out, float reach) const {
+  out.corners.clear();
+  out.complete = false;
   Nearest a = nearest(*query_, from, reach), b = nearest(*query_, to, reach);
-  if (!a.ref || !b.ref) return out;
+  if (!a.ref || !b.ref) return;
   dtQueryFilter filter;
-  std::vector<dtPolyRef> polys(kMaxPolys);
+  dtPolyRef* polys = polys_.data();
   int count = 0;
-  dtStatus status = query_->findPath(a.ref, b.ref, a.point, b.point, &filter, polys.data(), &count, kMaxPolys);
-  if (dtStatusFailed(status) || count == 0) return out;
-  out.complete = polys[static_cast<std::size_t>(count - 1)] == b.ref && !dtStatusDetail(status, DT_PARTIAL_RESULT) &&
-                 !dtStatusDetail(status, DT_OUT_OF_NODES);
+  dtStatus status = query_->findPath(a.ref, b.ref, a.point, b.point, &filter, polys, &count, kMaxPolys);
+  if (dtStatusFailed(status) || count == 0) return;
+  const bool complete = polys[count - 1] == b.ref && !dtStatusDetail(status, DT_PARTIAL_RESULT) &&
+                        !dtStatusDetail(status, DT_OUT_OF_NODES);
   float end[3] = {b.point[0], b.point[1], b.point[2]};
-  if (!out.complete) query_->closestPointOnPoly(polys[static_cast<std::size_t>(count - 1)], b.point, end, nullptr);
+  if (!complete) query_->closestPointOnPoly(polys[count - 1], b.point, end, nullptr);
   // Every polygon edge crossed is a corner too, so heights between corners follow stairs and ramps.
-  std::vector<float> points(static_cast<std::size_t>(kMaxPolys) * 3);
   int n = 0;
-  if (dtStatusFailed(query_->findStraightPath(a.point, end, polys.data(), count, points.data(), nullptr, nullptr, &n,
+  if (dtStatusFailed(query_->findStraightPath(a.point, end, polys, count, points_.data(), nullptr, nullptr, &n,
                                               kMaxPolys, DT_STRAIGHTPATH_ALL_CROSSINGS)))
-    return {};
+    return;
+  out.complete = complete;
   for (int i = 0; i < n; ++i) {
-    Vec3 p = vec(&points[static_cast<std::size_t>(i) * 3]);
+    Vec3 p = vec(&points_[static_cast<std::size_t>(i) * 3]);
     if (out.corners.empty() || distance(out.corners.back(), p) > 1e-4f) out.corners.push_back(p);
   }
-  return out;
 }
 
 std::optional<NavRayHit> NavMesh::raycast(Vec3 from, Vec3 to, float reach) const {
@@ -228,8 +323,8 @@ std::optional<NavRayHit> NavMesh::raycast(Vec3 from, Vec3 to, float reach) const
   dtQueryFilter filter;
   const float end[3] = {to.x, to.y, to.z};
   dtRaycastHit hit{};
-  std::vector<dtPolyRef> polys(kMaxPolys);
-  hit.path = polys.data();
+  dtPolyRef* polys = polys_.data();
+  hit.path = polys;
   hit.maxPath = kMaxPolys;
   if (dtStatusFailed(query_->raycast(a.ref, a.point, end, &filter, 0, &hit))) return std::nullopt;
   NavRayHit out;
@@ -239,7 +334,7 @@ std::optional<NavRayHit> NavMesh::raycast(Vec3 from, Vec3 to, float reach) const
   if (hit.pathCount > 0) {
     float height = out.point.y;
     const float at[3] = {out.point.x, out.point.y, out.point.z};
-    if (dtStatusSucceed(query_->getPolyHeight(polys[static_cast<std::size_t>(hit.pathCount - 1)], at, &height)))
+    if (dtStatusSucceed(query_->getPolyHeight(polys[hit.pathCount - 1], at, &height)))
       out.point.y = height;
   }
   return out;

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <unordered_map>
+#include <new>
 #include <unordered_set>
 #include <vector>
 
@@ -28,15 +28,24 @@ struct ColliderEntry {
   std::size_t index = 0;      // in the world's list
   bool joined = false;        // Bullet objects made; until then it waits for the next cast or step
   BodyEntry* body = nullptr;  // the rigid body it moves with
+  ColliderEntry* nextOnObject = nullptr;  // the object's next joined collider
   bool primary = false;       // the body is simulated with this collider's solid
   bool trigger = false;
   int layer = 0;
   std::uint64_t version = 0;  // of the transform as last read
   bool dirty = false;         // to be read at the next sync
+  bool refreshed = false;     // asked to be read again: the watcher hears of it whatever changed
+  std::uint32_t mark = 0;     // the watcher's
   Vec3 scale;
   ColliderShape solid;
   std::unique_ptr<btCollisionShape> shape;
   btCollisionObject own;  // in the world unless primary
+
+  // As new, for the next collider.
+  void reset() {
+    this->~ColliderEntry();
+    new (this) ColliderEntry();
+  }
 };
 
 struct BodyEntry {
@@ -49,6 +58,15 @@ struct BodyEntry {
   std::uint64_t version = 0;
   float mass = 0;
   bool kinematic = false, gravity = false;
+  bool moved = false;  // among the bodies to read at the next cast
+
+  // As new for the next body, the list of parts keeping its storage.
+  void reset() {
+    std::vector<ColliderEntry*> keep = std::move(parts);
+    keep.clear();
+    *this = BodyEntry();
+    parts = std::move(keep);
+  }
 };
 
 }  // namespace detail
@@ -282,6 +300,10 @@ struct PhysicsWorld::Impl {
     if (b.body && b.body->getBroadphaseHandle()) world->removeRigidBody(b.body.get());
   }
 
+  void tell(ColliderEntry& e, bool moveOnly) {
+    if (watcher) watcher->colliderChanged(*e.collider, e.mark, moveOnly);
+  }
+
   // ---- colliders and bodies joining and leaving ----------------------------------------------
 
   static BodyEntry* bodyFor(const SceneObject& o) {
@@ -330,18 +352,25 @@ struct PhysicsWorld::Impl {
     e.layer = e.object->layer;
     e.own.setUserPointer(&e);
     e.joined = true;
-    onObject[e.object].push_back(&e);
+    e.refreshed = false;
+    ColliderEntry** tail = &e.object->physicsColliders_;
+    while (*tail) tail = &(*tail)->nextOnObject;
+    *tail = &e;
     bind(e);
+    tell(e, false);
   }
 
   void join(BodyEntry& b) {
     b.body = std::make_unique<btRigidBody>(btRigidBody::btRigidBodyConstructionInfo(1, nullptr, &emptyShape));
     b.body->setSleepingThresholds(kSleepSpeed, kSleepSpeed);
     b.joined = true;  // bodyFor finds it from here on
+    if (!b.rb->object().physicsBody_) b.rb->object().physicsBody_ = &b;
     // The colliders below it that no nearer body holds now move with it.
-    std::vector<Collider*> subtree;
+    std::vector<Collider*>& subtree = scratchColliders;
+    subtree.clear();
     b.rb->object().getAllInChildren<Collider>(subtree);
-    std::vector<ColliderEntry*> moved;
+    std::vector<ColliderEntry*>& moved = scratchEntries;
+    moved.clear();
     for (Collider* c : subtree) {
       ColliderEntry* e = c->link_.entry;
       if (!e || !e->joined || e->primary || bodyFor(*e->object) != &b) continue;
@@ -351,11 +380,13 @@ struct PhysicsWorld::Impl {
     }
     b.primary = firstOnObject(b);
     if (b.primary) b.primary->primary = true;
-    for (ColliderEntry* e : moved)
+    for (ColliderEntry* e : moved) {
       if (!e->primary) {
         setupOwn(*e);
         insertOwn(*e);
       }
+      tell(*e, false);
+    }
     setupBody(b);
     insertBody(b);
     Rigidbody::Run& run = b.rb->run_;
@@ -383,21 +414,24 @@ struct PhysicsWorld::Impl {
   void leave(ColliderEntry& e) {
     if (e.dirty) std::erase(dirty, &e);
     if (e.joined) {
-      if (auto it = onObject.find(e.object); it != onObject.end()) {
-        std::erase(it->second, &e);
-        if (it->second.empty()) onObject.erase(it);
-      }
+      for (ColliderEntry** link = &e.object->physicsColliders_; *link; link = &(*link)->nextOnObject)
+        if (*link == &e) {
+          *link = e.nextOnObject;
+          break;
+        }
+      e.nextOnObject = nullptr;
       if (e.primary) unsetPrimary(e);
       extractOwn(e);
       attach(e, nullptr);
       std::erase_if(overlaps, [&](std::uint64_t k) { return keyHas(k, e.id); });
       std::erase_if(ignored, [&](std::uint64_t k) { return keyHas(k, e.id); });
+      if (watcher) watcher->colliderLeft(*e.collider, e.mark);
     } else {
       std::erase(pendingColliders, &e);
     }
     e.collider->link_.world = nullptr;
     e.collider->link_.entry = nullptr;
-    removeAt(colliders, e.index);
+    removeAt(colliders, spareColliders, e.index);
   }
 
   void leave(BodyEntry& b) {
@@ -405,14 +439,18 @@ struct PhysicsWorld::Impl {
     if (b.joined) {
       extractBody(b);
       b.joined = false;  // bodyFor passes it by from here on
+      if (r.object().physicsBody_ == &b) r.object().physicsBody_ = nullptr;
+      if (b.moved) std::erase(movedBodies, &b);
       r.run_.velocity = toVec(b.body->getLinearVelocity());
       r.run_.angularVelocity = toVec(b.body->getAngularVelocity());
       if (b.primary) b.primary->primary = false;
       b.primary = nullptr;
-      for (ColliderEntry* e : std::vector<ColliderEntry*>(b.parts)) {
+      scratchEntries.assign(b.parts.begin(), b.parts.end());  // rebinding changes the list
+      for (ColliderEntry* e : scratchEntries) {
         extractOwn(*e);
         attach(*e, nullptr);
         bind(*e);
+        tell(*e, false);
       }
     } else {
       std::erase(pendingBodies, &b);
@@ -420,24 +458,38 @@ struct PhysicsWorld::Impl {
     r.run_.force = r.run_.torque = r.run_.impulse = r.run_.angularImpulse = Vec3{};
     r.run_.entry = nullptr;
     r.run_.world = nullptr;
-    removeAt(bodies, b.index);
+    removeAt(bodies, spareBodies, b.index);
   }
 
-  // A new entry waits for the next cast or step to join.
+  // A new entry waits for the next cast or step to join. Entries that left are kept for the next
+  // ones (fresh, but with their lists' storage), so colliders switched on and off cost no allocation;
+  // a few hundred of them, enough for the ragdolls and effects of a fight.
+  static constexpr std::size_t kSpareEntries = 512;
   template <class T>
-  static T& enlist(std::vector<std::unique_ptr<T>>& list, std::vector<T*>& pending) {
-    list.push_back(std::make_unique<T>());
+  static T& enlist(std::vector<std::unique_ptr<T>>& list, std::vector<std::unique_ptr<T>>& spare,
+                   std::vector<T*>& pending) {
+    if (spare.empty()) {
+      list.push_back(std::make_unique<T>());
+    } else {
+      list.push_back(std::move(spare.back()));
+      spare.pop_back();
+    }
     list.back()->index = list.size() - 1;
     pending.push_back(list.back().get());
     return *list.back();
   }
   template <class T>
-  static void removeAt(std::vector<std::unique_ptr<T>>& list, std::size_t i) {
+  static void removeAt(std::vector<std::unique_ptr<T>>& list, std::vector<std::unique_ptr<T>>& spare,
+                       std::size_t i) {
+    std::unique_ptr<T> gone = std::move(list[i]);
     if (i + 1 != list.size()) {
       list[i] = std::move(list.back());
       list[i]->index = i;
     }
     list.pop_back();
+    if (spare.size() >= kSpareEntries) return;  // a scene torn down: the rest simply go
+    gone->reset();
+    spare.push_back(std::move(gone));
   }
 
   // ---- each step and each cast ---------------------------------------------------------------
@@ -454,7 +506,11 @@ struct PhysicsWorld::Impl {
     ColliderShape solid = e.collider->shape(e.scale);
     bool reshaped = !(solid == e.solid);
     bool retriggered = e.collider->isTrigger != e.trigger;
-    if (e.object->layer != e.layer) {
+    const bool relayered = e.object->layer != e.layer;
+    if (moved || reshaped || retriggered || relayered || e.refreshed)
+      tell(e, !reshaped && !retriggered && !relayered && !e.refreshed);
+    e.refreshed = false;
+    if (relayered) {
       e.layer = e.object->layer;
       btCollisionObject* co = e.primary ? static_cast<btCollisionObject*>(e.body->body.get()) : &e.own;
       if (co->getBroadphaseHandle()) co->getBroadphaseHandle()->m_collisionFilterGroup = groupOf(e.layer);
@@ -501,17 +557,15 @@ struct PhysicsWorld::Impl {
     e.dirty = true;
     dirty.push_back(&e);
   }
-  // The colliders on the moved transforms' objects and everything below them.
+  // The colliders and bodies on the moved transforms' objects: a move lists everything below it too.
   void markMoved() {
     engine.takeMovedTransforms(moved);
     for (Transform* t : moved) {
-      walk.assign(1, &t->object());
-      while (!walk.empty()) {
-        SceneObject* o = walk.back();
-        walk.pop_back();
-        if (auto it = onObject.find(o); it != onObject.end())
-          for (ColliderEntry* e : it->second) markDirty(*e);
-        walk.insert(walk.end(), o->transform.children().begin(), o->transform.children().end());
+      SceneObject& o = t->object();
+      for (ColliderEntry* e = o.physicsColliders_; e; e = e->nextOnObject) markDirty(*e);
+      if (BodyEntry* b = o.physicsBody_; b && !b->moved) {
+        b->moved = true;
+        movedBodies.push_back(b);
       }
     }
   }
@@ -528,7 +582,13 @@ struct PhysicsWorld::Impl {
       syncCollider(*dirty[i], beforeStep);
     }
     dirty.clear();
-    for (auto& b : bodies) syncBody(*b, beforeStep);
+    // A step reads every body (its mass and kinds are plain fields); a cast only those that moved.
+    if (beforeStep)
+      for (auto& b : bodies) syncBody(*b, beforeStep);
+    else
+      for (BodyEntry* b : movedBodies) syncBody(*b, beforeStep);
+    for (BodyEntry* b : movedBodies) b->moved = false;
+    movedBodies.clear();
   }
   void syncForQuery() {
     if (engine.anyTransformMoved() || !dirty.empty() || !pendingColliders.empty() || !pendingBodies.empty())
@@ -687,13 +747,17 @@ struct PhysicsWorld::Impl {
 
   std::vector<std::unique_ptr<ColliderEntry>> colliders;
   std::vector<std::unique_ptr<BodyEntry>> bodies;
+  std::vector<std::unique_ptr<ColliderEntry>> spareColliders;
+  std::vector<Collider*> scratchColliders;  // a body's joining, kept between joins
+  std::vector<ColliderEntry*> scratchEntries;
+  std::vector<std::unique_ptr<BodyEntry>> spareBodies;
   std::vector<ColliderEntry*> pendingColliders;
   std::vector<BodyEntry*> pendingBodies;
   std::uint32_t nextId = 1;
-  std::unordered_map<const SceneObject*, std::vector<ColliderEntry*>> onObject;  // joined colliders
   std::vector<ColliderEntry*> dirty;
+  std::vector<BodyEntry*> movedBodies;
   std::vector<Transform*> moved;
-  std::vector<SceneObject*> walk;
+  ColliderWatcher* watcher = nullptr;
 
   std::unordered_set<std::uint64_t> ignored;
   std::vector<std::uint64_t> overlaps;  // sorted keys of the trigger overlaps after the last step
@@ -713,6 +777,8 @@ btCollisionWorld& BulletAccess::world(PhysicsWorld& physics) { return *physics.i
 
 void PhysicsWorld::frameDone(Engine&) { impl_->syncForQuery(); }
 
+void PhysicsWorld::bringUpToDate() { impl_->syncForQuery(); }
+
 int PhysicsWorld::steppedObjects() const { return impl_->world->getNumCollisionObjects(); }
 
 PhysicsWorld* PhysicsWorld::of(Component& c) {
@@ -725,7 +791,7 @@ PhysicsWorld* PhysicsWorld::of(Component& c) {
 }
 
 void PhysicsWorld::add(Collider& c) {
-  ColliderEntry& e = impl_->enlist(impl_->colliders, impl_->pendingColliders);
+  ColliderEntry& e = impl_->enlist(impl_->colliders, impl_->spareColliders, impl_->pendingColliders);
   e.collider = &c;
   e.object = &c.object();
   e.id = impl_->nextId++;
@@ -735,10 +801,15 @@ void PhysicsWorld::add(Collider& c) {
 
 void PhysicsWorld::remove(Collider& c) { impl_->leave(*c.link_.entry); }
 
-void PhysicsWorld::refresh(Collider& c) { impl_->markDirty(*c.link_.entry); }
+void PhysicsWorld::refresh(Collider& c) {
+  c.link_.entry->refreshed = true;
+  impl_->markDirty(*c.link_.entry);
+}
+
+void PhysicsWorld::watch(ColliderWatcher* watcher) { impl_->watcher = watcher; }
 
 void PhysicsWorld::add(Rigidbody& b) {
-  BodyEntry& e = impl_->enlist(impl_->bodies, impl_->pendingBodies);
+  BodyEntry& e = impl_->enlist(impl_->bodies, impl_->spareBodies, impl_->pendingBodies);
   e.rb = &b;
   b.run_.world = this;
   b.run_.entry = &e;

@@ -2,6 +2,7 @@
 // updates, casts against them, trigger contacts and pairs of colliders that ignore each other.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 
@@ -15,6 +16,17 @@ namespace engine {
 class Collider;
 class Component;
 class Rigidbody;
+
+// Told of the colliders the world takes in (at the next step, cast or frame end): joined, moved,
+// reshaped, re-layered, refreshed, or a body above them come or gone; and of those that left. Each
+// collider carries a number the watcher keeps for it, 0 until the watcher sets one.
+class ColliderWatcher {
+ public:
+  virtual ~ColliderWatcher() = default;
+  // `moveOnly`: its object (or a parent) moved and nothing else changed.
+  virtual void colliderChanged(Collider& c, std::uint32_t& mark, bool moveOnly) = 0;
+  virtual void colliderLeft(Collider& c, std::uint32_t& mark) = 0;
+};
 
 class PhysicsWorld : public EngineService {
  public:
@@ -37,6 +49,11 @@ class PhysicsWorld : public EngineService {
 
   // No contact and no trigger between the two while both stay enabled. Disabling either forgets it.
   void ignoreCollision(Collider& a, Collider& b, bool ignore = true);
+
+  // Takes in what joined, left, moved or changed since, as a cast does first.
+  void bringUpToDate();
+  // One watcher at a time; null for none.
+  void watch(ColliderWatcher* watcher);
 
   // How many Bullet objects each step walks: the bodies and the colliders that move with them.
   // Colliders without a body are not among them, however many a map places.

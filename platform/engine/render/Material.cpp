@@ -34,6 +34,14 @@ void FieldCodec<Material>::read(Material& v, const nlohmann::json& j, FieldConte
   }
 }
 
+void FieldCodec<Material>::hash(const Material& v, Fnv& h) {
+  h.value(v.colors().size());
+  for (const auto& [name, colour] : v.colors()) {
+    h.text(name);
+    h.value(colour);
+  }
+}
+
 std::string FieldCodec<Material>::text(const Material& v) {
   std::string out = "{";
   for (const auto& [name, colour] : v.colors())

@@ -28,6 +28,7 @@ struct FieldCodec<Material> {
   static constexpr FieldKind kind = FieldKind::Colour;  // a set of named colours
   static void read(Material& v, const nlohmann::json& j, FieldContext& c);
   static std::string text(const Material& v);
+  static void hash(const Material& v, Fnv& h);
 };
 
 }  // namespace engine

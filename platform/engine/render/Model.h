@@ -27,6 +27,7 @@ struct ModelMaterial {
   Color baseColor;                   // multiplies the texture
   int texture = -1;                  // index into the model's textures; -1 for none
   Color emissive{0, 0, 0, 1};        // added light (lit windows, lamps, muzzle glow)
+  bool doubleSided = false;          // seen from behind too (leaves, flags, cloth); else back faces are skipped
 };
 
 // A run of triangles with one material; indices into its own vertices, three a triangle.

@@ -27,6 +27,7 @@ struct NamedEnumCodec {
     v = static_cast<E>(index);
   }
   static std::string text(const E& v) { return std::string(Names[static_cast<std::size_t>(v)]); }
+  static void hash(const E& v, Fnv& h) { h.value(static_cast<int>(v)); }
 };
 
 }  // namespace engine

@@ -71,6 +71,17 @@ void FieldCodec<OpBinding>::remap(OpBinding& v, const RemapTable& table) {
   FieldCodec<Ref<SceneObject>>::remap(v.object, table);
 }
 
+void FieldCodec<OpBinding>::hash(const OpBinding& v, Fnv& h) {
+  FieldCodec<Ref<Component>>::hash(v.component, h);
+  FieldCodec<Ref<SceneObject>>::hash(v.object, h);
+  h.text(v.op);
+  h.value(v.arg.index());
+  if (auto* i = std::get_if<int>(&v.arg)) h.value(*i);
+  if (auto* f = std::get_if<float>(&v.arg)) h.value(*f);
+  if (auto* s = std::get_if<std::string>(&v.arg)) h.text(*s);
+  if (auto* o = std::get_if<Ref<SceneObject>>(&v.arg)) FieldCodec<Ref<SceneObject>>::hash(*o, h);
+}
+
 std::vector<HeldName> FieldCodec<OpBinding>::names(const OpBinding& v) {
   if (Component* c = v.component.get()) return {{FieldKind::ComponentRef, v.op, c}};
   return {{FieldKind::ObjectRef, v.op, v.object.get()}};

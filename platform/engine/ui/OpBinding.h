@@ -22,6 +22,7 @@ struct FieldCodec<OpBinding> {
   static void read(OpBinding& v, const nlohmann::json& j, FieldContext& c);
   static std::string text(const OpBinding& v);
   static void remap(OpBinding& v, const RemapTable& table);
+  static void hash(const OpBinding& v, Fnv& h);
   // The operation, with the component or object it is called on.
   static std::vector<HeldName> names(const OpBinding& v);
 };

@@ -1,7 +1,12 @@
-// The sniper autopilot's trigger finger.
+// The sniper autopilot's trigger finger and what its eyes can see.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "game/autopilot/SniperPilot.h"
+#include "platform/engine/render/Camera.h"
+#include "platform/engine/ui/ScopeOverlay.h"
+#include "support/Harness.h"
 
 namespace {
 
@@ -52,6 +57,34 @@ TEST(SniperTrigger, FiresOnlyWithTheCrosshairSteadyOnTheChosenTargetAndNobodyToS
     ShotChance chance = clearHeadShot();
     c.change(chance);
     EXPECT_EQ(game::autopilot::shouldFire(chance), c.fires) << c.what;
+  }
+}
+
+TEST(SniperSight, SeesTheWholeViewBareAndOnlyTheLensThroughTheScope) {
+  harness::Harness h;
+  engine::SceneObject& view = h.engine().createObject("View");
+  auto& cam = view.add<engine::Camera>();
+  cam.fieldOfView = 20;
+  const auto& lens = h.engine().createObject("Scope").add<engine::ScopeOverlay>();
+  const engine::Vec2 screen{1280, 720};
+  // Screen offsets from the middle, in pixels, to directions from the camera (which looks along +z).
+  const float focal = 360 / std::tan(10 * 3.14159265f / 180);
+  auto toward = [&](float x, float y) { return engine::Vec3{x / focal, y / focal, 1}; };
+  struct Case {
+    const char* what;
+    engine::Vec3 dir;
+    bool bare, scoped;
+  } cases[] = {
+      {"the middle", toward(0, 0), true, true},
+      {"inside the lens off its axes", toward(200, 200), true, true},
+      {"on the mask just above the lens", toward(0, 340), true, false},
+      {"on the mask at the view's side", toward(580, 0), true, false},
+      {"past the view's edge", toward(660, 0), false, false},
+      {"behind the camera", {0, 0, -1}, false, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(game::autopilot::shows(cam, screen, nullptr, c.dir), c.bare) << c.what;
+    EXPECT_EQ(game::autopilot::shows(cam, screen, &lens, c.dir), c.scoped) << c.what;
   }
 }
 

@@ -1,5 +1,6 @@
 // game-check on copies of the shipped sniper scene: a target hidden behind a wall, one outside its
-// mission's look limits, and a walker walled off from its goal are each reported by name.
+// mission's look limits, a walker walled off from its goal, and kill cameras that would end in a
+// solid or look at a wall, where a target stands or along its way, are each reported by name.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -60,6 +61,22 @@ TEST(SniperCheck, ReportsAHiddenTargetOneOutsideTheLimitsAndAWalledInWalker) {
            m.push_back(wallObject(name, {x + dx, 1.5, z + dz}, {sx, 3, sz}));
        },
        "Missions/Mission 3/Courier': can't walk to 'Missions/Mission 3/Goal Courier'"},
+      // The kill camera ends 4 m above and 4 m along +z of the part that was hit.
+      {"a kill camera in a solid",
+       [](json&, json& missions) {
+         (*named(missions["children"], "Mission 1"))["children"].push_back(wallObject("Canopy", {6, 5.3, 6}, {2, 2, 2}));
+       },
+       "Missions/Mission 1/Agent': the kill camera of mission 1 ends inside a solid"},
+      {"a kill camera that looks at a slab",
+       [](json&, json& missions) {
+         (*named(missions["children"], "Mission 1"))["children"].push_back(wallObject("Slab", {6, 3.7, 4}, {3, 0.2, 3}));
+       },
+       "Missions/Mission 1/Agent': the kill camera of mission 1 can't see the head"},
+      {"a kill camera in a solid halfway along a walker's way",
+       [](json&, json& missions) {
+         (*named(missions["children"], "Mission 3"))["children"].push_back(wallObject("Sign", {4, 5.3, 4}, {2, 2, 2}));
+       },
+       "Missions/Mission 3/Courier': the kill camera of mission 3 ends inside a solid"},
   };
   const fs::path shipped = fs::path(GAME_SOURCE_DIR) / "content";
   for (const Case& c : cases) {

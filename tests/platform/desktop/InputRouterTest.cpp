@@ -113,6 +113,22 @@ TEST_F(InputRouterTest, EachFingerKeepsTheControlItFirstPressed) {
   EXPECT_EQ(controls.stick(), Vec2{});
 }
 
+TEST_F(InputRouterTest, AThumbOnFireMayDragToLookAndAFloatingStickCentresUnderIt) {
+  e.find("Fire")->get<touch::TouchButton>()->dragLooks = true;
+  auto* stick = e.find("Stick")->get<touch::MoveStick>();
+  stick->floating = true;
+  send(finger(SDL_FINGERDOWN, 1, {1100, 200}));
+  send(finger(SDL_FINGERMOTION, 1, {1080, 215}));
+  send(finger(SDL_FINGERDOWN, 2, {150, 160}));    // off the stick's middle: it centres here
+  send(finger(SDL_FINGERMOTION, 2, {150, 110}));  // half a push down
+  frame();
+  EXPECT_TRUE(controls.held(Control::Fire));
+  EXPECT_NEAR(controls.lookPixels().x, -20, 1e-3f);
+  EXPECT_NEAR(controls.lookPixels().y, 15, 1e-3f);
+  EXPECT_NEAR(controls.stick().y, -0.5f, 1e-4f);
+  EXPECT_NEAR(controls.stick().x, 0, 1e-4f);
+}
+
 TEST_F(InputRouterTest, ATouchIsNeverAlsoAMouseClick) {
   send(mouse(SDL_MOUSEBUTTONDOWN, {640, 600}, SDL_TOUCH_MOUSEID));
   send(mouse(SDL_MOUSEBUTTONUP, {640, 600}, SDL_TOUCH_MOUSEID));

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "game/Setup.h"
+#include "game/commando/GameController.h"
 #include "platform/desktop/Presenter.h"
 #include "platform/desktop/TestDisplay.h"
 #include "platform/engine/physics/BoxCollider.h"
@@ -36,10 +37,13 @@ TEST(WindowAim, AClickWithTheCrosshairOnAnEnemysChestHitsIt) {
   std::ostringstream err;
   ASSERT_EQ(script::runScript(e,
                               "set ShowcutScene 1\nset Level 0\nset Mode 1\nset SelectedGunIndex 15\n"
-                              "load Smokefactory\nwait 2.5",
+                              "load Smokefactory\nwait frames 1",
                               err),
             0)
       << err.str();
+  // The companion stays away: its shots would set the enemies moving before the click.
+  e.find("GameController")->get<game::GameController>()->CompanionAi = {};
+  ASSERT_EQ(script::runScript(e, "wait 2.5", err), 0) << err.str();
   ASSERT_TRUE(touch::controls(e)->cursorLocked());
 
   // The nearest enemy of the level whose chest the camera sees.

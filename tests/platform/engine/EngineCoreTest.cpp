@@ -228,6 +228,51 @@ TEST(Transform, WorldAndLocalAndEulerRoundTrip) {
   }
 }
 
+
+// World placements are kept between changes: whichever parts of a chain were read in between, a
+// change above shows below, moves the version of what is below and lists it among the moved.
+TEST(Transform, KeptWorldPlacementFollowsEveryChangeAbove) {
+  harness::Harness h;
+  SceneObject& a = h.engine().createObject("A");
+  SceneObject& b = h.engine().createObject("B", &a);
+  SceneObject& c = h.engine().createObject("C", &b);
+  SceneObject& d = h.engine().createObject("D");
+  b.transform.setLocalPosition({0, 0, 1});
+  c.transform.setLocalPosition({0, 0, 1});
+  d.transform.setPosition({0, 5, 0});
+  auto moved = [&](SceneObject& o) {
+    std::vector<Transform*> list;
+    h.engine().takeMovedTransforms(list);
+    return std::find(list.begin(), list.end(), &o.transform) != list.end();
+  };
+  EXPECT_NEAR(c.transform.position().z, 2, 1e-5);
+  std::uint64_t seen = c.transform.version();
+  moved(c);
+
+  a.transform.setPosition({1, 0, 0});
+  EXPECT_TRUE(moved(c));
+  EXPECT_NEAR(b.transform.position().x, 1, 1e-5);  // the middle read, the end not
+  a.transform.setEulerAngles({0, 90, 0});
+  a.transform.setLocalScale({2, 2, 2});
+  EXPECT_NE(c.transform.version(), seen);
+  Vec3 p = c.transform.position();
+  EXPECT_NEAR(p.x, 1 + 4, 1e-4);  // two metres along the turned, doubled z
+  EXPECT_NEAR(p.z, 0, 1e-4);
+  EXPECT_NEAR(c.transform.lossyScale().y, 2, 1e-5);
+
+  seen = c.transform.version();
+  b.transform.setParent(&d, false);
+  EXPECT_TRUE(moved(c));
+  EXPECT_NE(c.transform.version(), seen);
+  p = c.transform.position();
+  EXPECT_NEAR(p.y, 5, 1e-5);
+  EXPECT_NEAR(p.z, 2, 1e-5);
+  seen = c.transform.version();
+  EXPECT_EQ(c.transform.version(), seen);  // nothing changed since
+  d.transform.setPosition({0, 6, 0});
+  EXPECT_NEAR(c.transform.position().y, 6, 1e-5);
+  EXPECT_NE(c.transform.version(), seen);
+}
 TEST(Saturate, CountersStopAtTheirLimits) {
   struct Case {
     std::int32_t a, b, want;

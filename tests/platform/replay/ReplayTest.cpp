@@ -94,6 +94,32 @@ std::string recordRun(const std::filesystem::path& file) {
   return out.str();
 }
 
+// Puts `to` in the place of the first `from` in the recording (with `keep`, before it).
+void editRecording(const std::filesystem::path& file, const std::string& from, const std::string& to,
+                   bool keep = false) {
+  std::string text = readFile(file);
+  auto at = text.find(from);
+  ASSERT_NE(at, std::string::npos) << text;
+  text.replace(at, keep ? 0 : from.size(), to);
+  writeFile(file, text);
+}
+
+struct Replayed {
+  int code;
+  std::string out, err;
+  std::int64_t frames;
+  int width;
+};
+
+Replayed replayRun(const std::filesystem::path& file) {
+  replay::Recording r = replay::readRecording(file);
+  World w(replay::recordedSettings(r), r.seed);
+  std::ostringstream out, err;
+  int code = replay::playRecording(
+      *w.engine, r, [&] { w.start(); }, script::CommandTable::standard(), out, err);
+  return {code, out.str(), err.str(), w.engine->time().frameCount, engine::UiScreen::of(*w.engine).width()};
+}
+
 TEST(Replay, ARecordedRunPlaysAgainToTheSameHashes) {
   harness::TempDir dir;
   std::string recorded = recordRun(dir / "run.rec");
@@ -102,53 +128,55 @@ TEST(Replay, ARecordedRunPlaysAgainToTheSameHashes) {
   replay::Recording r = replay::readRecording(dir / "run.rec");
   EXPECT_EQ(r.frames, 701);
   EXPECT_EQ(r.hashes.size(), 11u);
-  World w(replay::recordedSettings(r), r.seed);
-  std::ostringstream out, err;
-  int code = replay::playRecording(
-      *w.engine, r, [&] { w.start(); }, script::CommandTable::standard(), out, err);
-  EXPECT_EQ(code, 0) << err.str();
-  EXPECT_EQ(out.str(), recorded);
-  EXPECT_EQ(engine::UiScreen::of(*w.engine).width(), 640);
+  Replayed replayed = replayRun(dir / "run.rec");
+  EXPECT_EQ(replayed.code, 0) << replayed.err;
+  EXPECT_EQ(replayed.out, recorded);
+  EXPECT_EQ(replayed.width, 640);
 }
 
 TEST(Replay, AChangedRecordingSaysWhereTheStateFirstDiffers) {
   harness::TempDir dir;
   recordRun(dir / "run.rec");
-  std::string text = readFile(dir / "run.rec");
-  auto at = text.find("hash 240 ");
-  ASSERT_NE(at, std::string::npos) << text;
-  text.insert(at, "look 200 1p+4 0p+0\n");
-  writeFile(dir / "run.rec", text);
-
-  replay::Recording r = replay::readRecording(dir / "run.rec");
-  World w(replay::recordedSettings(r), r.seed);
-  std::ostringstream out, err;
-  EXPECT_EQ(replay::playRecording(
-                *w.engine, r, [&] { w.start(); }, script::CommandTable::standard(), out, err),
-            1);
-  EXPECT_NE(err.str().find("the state first differs at frame 240 "), std::string::npos) << err.str();
-  EXPECT_NE(err.str().find("it was the same at frame 180"), std::string::npos) << err.str();
+  editRecording(dir / "run.rec", "hash 240 ", "look 200 1p+4 0p+0\n", true);
+  Replayed replayed = replayRun(dir / "run.rec");
+  EXPECT_EQ(replayed.code, 1);
+  EXPECT_NE(replayed.err.find("the state first differs at frame 240 "), std::string::npos) << replayed.err;
+  EXPECT_NE(replayed.err.find("it was the same at frame 180"), std::string::npos) << replayed.err;
 }
 
 TEST(Replay, ADamagedRecordingIsNamedByItsLine) {
-  const std::string head = "recording 1\nseed 1\ncontent 00000000000000ff\nscreen 10 10\n";
+  const std::string head = "recording 1\nversion 2\nseed 1\ncontent 00000000000000ff\nscreen 10 10\n";
+  const std::string hash = " 00000000000000ff\n";
   struct Case {
     std::string text, error;
   };
   const Case cases[] = {
       {"", "empty"},
       {"replay 1\n", "line 1: not a recording of this game"},
+      {"recording 1\nseed 1\n", "made by an older version of the game (recording version 1, this game's is 2)"},
+      {"recording 1\nversion 3\n", "made by a newer version of the game (recording version 3"},
       {head, "it has no end line"},
-      {head + "end 5 00000000000000ff\nhash 1 00000000000000ff\n", "line 6: lines after the end"},
-      {head + "jump 3\nend 5 00000000000000ff\n", "line 5: unknown line \"jump\""},
-      {head + "held 3 dance 1\n", "line 5: no touch control \"dance\""},
-      {head + "stick 3 0x1p0 1\n", "line 5: \"0x1p0\" is not a finite number in hex notation"},
-      {head + "stick 3 inf 0p+0\n", "line 5: \"inf\" is not a finite number in hex notation"},
-      {head + "type 3 \"open\n", "line 5: a text in quotes is not closed"},
-      {head + "frame 0 1p-6\n", "line 5: \"0\" is not a whole number from 1"},
-      {head + "hash 60 12\n", "line 5: \"12\" is not a hash of 16 hex digits"},
-      {head + "look 3 0p+0 0p+0 9\n", "line 5: more values than the line takes"},
-      {"recording 1\nend 5 00000000000000ff\n", "no screen line"},
+      {head + "end 5" + hash + "hash 1" + hash, "line 7: lines after the end"},
+      {head + "jump 3\nend 5" + hash, "line 6: unknown line \"jump\""},
+      {head + "held 3 dance 1\n", "line 6: no touch control \"dance\""},
+      {head + "stick 3 0x1p0 1\n", "line 6: \"0x1p0\" is not a finite number in hex notation"},
+      {head + "stick 3 inf 0p+0\n", "line 6: \"inf\" is not a finite number in hex notation"},
+      {head + "type 3 \"open\n", "line 6: a text in quotes is not closed"},
+      {head + "frame 0 1p-6\n", "line 6: \"0\" is not a whole number from 1"},
+      {head + "hash 60 12\n", "line 6: \"12\" is not a hash of 16 hex digits"},
+      {head + "look 3 0p+0 0p+0 9\n", "line 6: more values than the line takes"},
+      {"recording 1\nversion 2\nend 5" + hash, "no screen line"},
+      // Control bytes are shown as escapes, not written into the message.
+      {head + "end 5 00000000000000ff\r\n", "line 6: \"00000000000000ff\\r\" is not a hash of 16 hex digits"},
+      {head + std::string("jump\0 3\n", 8), "line 6: unknown line \"jump\\x00\""},
+      // Hashes every 60 frames, none left out, up to the end; inputs in frame order.
+      {head + "hash 90" + hash, "line 6: a hash for frame 90, off the grid of every 60 frames"},
+      {head + "hash 60" + hash + "hash 180" + hash, "line 7: a hash for frame 180 where the one for frame 120 is due"},
+      {head + "hash 60" + hash + "end 121" + hash, "the end at frame 121 is more than 60 frames after the last hash (frame 60)"},
+      {head + "end 5000000" + hash, "the end at frame 5000000 is more than 60 frames after the last hash (frame 0)"},
+      {head + "hash 60" + hash + "end 59" + hash, "a hash for frame 60 after the end at frame 59"},
+      {head + "look 9 0p+0 0p+0\nheld 5 fire 1\n", "line 7: an input for frame 5 after one for frame 9"},
+      {head + "look 9 0p+0 0p+0\nend 7" + hash, "an input for frame 9, after the end at frame 7"},
   };
   harness::TempDir dir;
   for (const Case& c : cases) {
@@ -162,6 +190,36 @@ TEST(Replay, ADamagedRecordingIsNamedByItsLine) {
       EXPECT_NE(std::string(e.what()).find(c.error), std::string::npos) << e.what();
     }
   }
+}
+
+TEST(Replay, ARecordedLineItCannotRunStopsTheReplayBeforeItsFirstFrame) {
+  harness::TempDir dir;
+  recordRun(dir / "run.rec");
+  editRecording(dir / "run.rec", "command 402 \"frames 0\"", "command 402 \"dance\\r\"");
+  Replayed replayed = replayRun(dir / "run.rec");
+  EXPECT_EQ(replayed.code, 2);
+  EXPECT_NE(replayed.err.find("replay: frame 402: the recorded line \"dance\\r\" cannot be run here"),
+            std::string::npos)
+      << replayed.err;
+  EXPECT_EQ(replayed.err.find('\r'), std::string::npos);
+  EXPECT_EQ(replayed.out, "");
+  EXPECT_EQ(replayed.frames, 0);
+}
+
+TEST(Replay, PresenterKeysStayOutOfTheRecording) {
+  harness::TempDir dir;
+  World w;
+  w.engine->settings().setInt("presenter.quality", 1);
+  w.engine->settings().setString("presenter.controls", "left-handed");
+  w.engine->settings().setInt("Coins", 40);
+  std::ostringstream out;
+  auto& recorder = replay::Recorder::start(*w.engine, dir / "run.rec", 7, 42, out);
+  w.start();
+  recorder.finish();
+  std::string text = readFile(dir / "run.rec");
+  EXPECT_EQ(text.rfind("recording 1\nversion 2\n", 0), 0u) << text;
+  EXPECT_NE(text.find("int \"Coins\" 40"), std::string::npos) << text;
+  EXPECT_EQ(text.find("presenter."), std::string::npos) << text;
 }
 
 TEST(Replay, TheGameReplaysItsOwnRecordingAndRefusesOtherContent) {

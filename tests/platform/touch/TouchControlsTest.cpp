@@ -3,11 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
+#include "platform/engine/ui/Canvas.h"
+#include "platform/engine/ui/RectTransform.h"
+#include "platform/engine/ui/UiScreen.h"
 #include "platform/touch/LookArea.h"
 #include "platform/touch/MoveStick.h"
+#include "platform/touch/SafeAreaFrame.h"
 #include "platform/touch/TouchButton.h"
 #include "platform/touch/TouchControls.h"
 #include "platform/touch/TouchTypes.h"
@@ -120,7 +125,9 @@ TEST_F(Touch, OnScreenComponentsFeedTheControlsAndLetGoWhenHidden) {
   auto& look = panel.add<touch::LookArea>();
   look.sensitivity = 2;
   fire.touchDown();
-  stick.touchAt({40, 0});
+  stick.floating = true;
+  stick.touchStart({300, 300});
+  stick.touchMove({340, 300});
   look.drag({3, 1});
   h.frames(1);
   EXPECT_TRUE(controls.held(Control::Fire));
@@ -171,4 +178,63 @@ TEST_F(Touch, ControlsByName) {
   EXPECT_EQ(button.control, Control::Grenade);
   EXPECT_THROW(field->read(button, nlohmann::json("bazooka"), context), std::runtime_error);
   EXPECT_THROW(field->read(button, nlohmann::json(3), context), std::runtime_error);
+}
+
+TEST_F(Touch, AFloatingStickCentresWhereTheThumbLandsAndFollowsItPastTheRim) {
+  SceneObject& panel = h.engine().createObject("Touch-Panel");
+  auto& stick = panel.add<touch::MoveStick>();
+  stick.floating = true;
+  stick.radius = 80;
+  struct Step {
+    Vec2 finger;
+    float stickX;
+  };
+  // Lands, pushes half, slides far right (full push, the centre dragged along to 420), then turns
+  // back: the stick answers at once instead of waiting for the thumb to cross the old centre.
+  const Step steps[] = {{{300, 300}, 0}, {{340, 300}, 0.5f}, {{500, 300}, 1}, {{400, 300}, -0.25f}};
+  for (std::size_t i = 0; i < std::size(steps); ++i) {
+    if (i == 0)
+      stick.touchStart(steps[i].finger);
+    else
+      stick.touchMove(steps[i].finger);
+    h.frames(1);
+    EXPECT_NEAR(controls.stick().x, steps[i].stickX, 1e-5f) << "step " << i;
+  }
+  EXPECT_NEAR(stick.centre().x, 420, 1e-3f);
+  stick.release();
+  h.frames(1);
+  EXPECT_EQ(controls.stick(), (Vec2{0, 0}));
+  EXPECT_FALSE(stick.touched());
+}
+
+TEST_F(Touch, TwoButtonsOfOneControlHoldItWhileEitherIsDown) {
+  SceneObject& panel = h.engine().createObject("Touch-Panel");
+  auto& right = panel.add<touch::TouchButton>();
+  auto& left = panel.add<touch::TouchButton>();
+  right.touchDown();
+  left.touchDown();
+  right.touchUp();
+  h.frames(1);
+  EXPECT_TRUE(controls.held(Control::Fire));
+  left.touchUp();
+  h.frames(1);
+  EXPECT_FALSE(controls.held(Control::Fire));
+  left.touchUp();  // a second release takes nothing from the next press
+  right.touchDown();
+  h.frames(1);
+  EXPECT_TRUE(controls.held(Control::Fire));
+}
+
+TEST_F(Touch, TheSafeAreaKeepsItsFrameInsideTheInsets) {
+  EXPECT_EQ(controls.safeArea(), touch::SafeArea{});
+  controls.setSafeArea({80, 20, NAN, -5});  // broken and negative edges count as none
+  EXPECT_EQ(controls.safeArea(), (touch::SafeArea{80, 20, 0, 0}));
+  controls.setSafeArea({80, 20, 30, 10});
+
+  UiScreen::of(h.engine()).setSize(1600, 720);
+  SceneObject& hud = h.engine().createObject("HUD");
+  hud.add<Canvas>().designSize = {800, 360};  // laid out at half the screen's pixels
+  SceneObject& safe = h.engine().createObject("Safe Area", &hud);
+  safe.add<touch::SafeAreaFrame>().fit();
+  EXPECT_EQ(frameOf(safe).onScreen(), (ScreenRect{80, 10, 1500, 680}));
 }

@@ -1,10 +1,14 @@
 // Every sniper mission, chosen in the hub's list and completed by aiming and firing the rifle at its
-// targets: the completion panel shows the reward, the stored unlock count rises and the cash grows.
+// targets: the completion panel shows the reward, the stored unlock count rises and the cash grows,
+// and the kill camera has ended clear of every solid with a clear view of the last target's head.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "platform/engine/physics/Collider.h"
+#include "platform/engine/physics/PhysicsWorld.h"
+#include "platform/engine/physics/Solid.h"
 #include "scenarios/ScenarioHarness.h"
 #include "scenarios/sniper/SniperScript.h"
 
@@ -40,7 +44,34 @@ TEST_P(SniperMission, IsCompletedFromTheListWithTheRifle) {
             std::to_string(p.index + 2) + "\nexpect int playerCash " + std::to_string(150 * heads) +
             "\nexpect hidden SniperController SniperController.missionFailedPanel\n";
   scenario::ScenarioHarness game;
-  EXPECT_EQ(game.run(script), 0) << game.errors();
+  ASSERT_EQ(game.run(script), 0) << game.errors();
+
+  engine::Engine& e = game.engine();
+  engine::SceneObject* root = e.find("Mission " + std::to_string(p.index + 1));
+  engine::SceneObject* last = root;
+  std::string path = p.steps.back();
+  for (std::size_t at = 0; last && at <= path.size();) {
+    std::size_t slash = std::min(path.find('/', at), path.size());
+    last = last->findChild(path.substr(at, slash - at));
+    at = slash + 1;
+  }
+  ASSERT_NE(last, nullptr) << path;
+  engine::SceneObject* head = nullptr;
+  for (engine::SceneObject* o : e.allObjects())
+    for (const engine::SceneObject* up = o; up && !head; up = up->parent())
+      if (up == last && o->name == "Head") head = o;
+  ASSERT_NE(head, nullptr);
+  engine::Vec3 lens = root->findChild("Kill Camera")->transform.position();
+  e.forEach<engine::Collider>([&](engine::Collider& c) {
+    if (!c.enabled() || c.isTrigger) return;
+    for (engine::Vec3 probe : {engine::Vec3{}, {0.3f, 0, 0}, {-0.3f, 0, 0}, {0, 0.3f, 0}, {0, -0.3f, 0},
+                               {0, 0, 0.3f}, {0, 0, -0.3f}})
+      EXPECT_FALSE(engine::solidOf(c).contains(lens + probe)) << "the kill camera is in " << c.object().name;
+  });
+  auto blocked = e.service<engine::PhysicsWorld>()->linecast(lens, head->transform.position(),
+                                                              engine::LayerMask{0xffffffffu});
+  EXPECT_FALSE(blocked && !blocked->isTrigger) << "the kill camera's view of the head meets "
+                                               << blocked->collider->object().name;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -53,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Play{11, {"Seller 1", "Seller 2"}}, Play{12, {"Armed Man 1", "Armed Man 2"}},
                     Play{13, {"Intruder", "Lookout"}},
                     // The driver once the car has stopped; the man with the case once he is out.
-                    Play{14, {"wait 5.5", "Getaway Car/Driver", "wait 3", "Case Man"}},
+                    Play{14, {"wait 15.5", "Getaway Car/Driver", "wait 3", "Case Man"}},
                     Play{15, {"Thief", "Loader"}}, Play{16, {"Gunman"}}, Play{17, {"Bomber"}},
                     Play{18, {"Robber 1", "Robber 2", "Robber 3", "Robber 4"}},
                     Play{19, {"Prisoner 1", "Prisoner 2", "Prisoner 3"}}, Play{20, {"Scout 1", "Scout 2"}},

@@ -10,6 +10,7 @@
 #include "platform/engine/audio/AudioSystem.h"
 #include "platform/engine/nav/NavAgent.h"
 #include "platform/engine/render/Camera.h"
+#include "platform/engine/ui/Text.h"
 #include "platform/kit/ImpactEffects.h"
 #include "platform/kit/NpcBrain.h"
 #include "scenarios/ScenarioHarness.h"
@@ -158,6 +159,20 @@ TEST(SniperMissionRules, TheScopeComesBackAfterAShotAtTheZoomTheShotLeftAndStays
   EXPECT_EQ(failed.run(enterMission(0) + startAndScope() + shoot(0, "Contact/Head") + "wait 5\n" + failedWith(2) + down),
             0)
       << failed.errors();
+}
+
+TEST(SniperMissionRules, TheFirstMissionStartsAShortTurnFromItsTargetWithAHintWhatToDo) {
+  scenario::ScenarioHarness game;
+  ASSERT_EQ(game.run(enterMission(0) + "tap startMission\nwait 0.5\n"), 0) << game.errors();
+  engine::SceneObject* hint = game.engine().find("Mission 1")->findChild("Hint Canvas")->findChild("Hint");
+  ASSERT_TRUE(hint && hint->activeInHierarchy());
+  EXPECT_NE(hint->get<engine::Text>()->text.find("ZOOM"), std::string::npos);
+  const engine::Transform& view = engine::Camera::main(game.engine())->transform();
+  engine::Vec3 to = game.engine().find("Mission 1")->findChild("Agent")->transform.position() - view.position();
+  float off = std::acos(engine::dot(to.normalized(), view.forward())) * 180 / 3.14159265f;
+  // Off the crosshair, yet well inside the unscoped view.
+  EXPECT_GT(off, 8);
+  EXPECT_LT(off, 25);
 }
 
 TEST(SniperMissionRules, TheKillCameraGlidesAboveTheLastTargetAndThePanelFollowsTwoSecondsLater) {

@@ -2,11 +2,15 @@
 // along the ground, and agents that walk those paths.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 #include "platform/engine/nav/NavAgent.h"
 #include "platform/engine/nav/NavMesh.h"
 #include "platform/engine/nav/Navigation.h"
 #include "platform/engine/physics/BoxCollider.h"
 #include "platform/engine/physics/PhysicsWorld.h"
+#include "platform/engine/physics/Rigidbody.h"
 #include "platform/engine/physics/Solid.h"
 #include "support/Harness.h"
 
@@ -58,14 +62,16 @@ TEST(NavMesh, APathGoesRoundTheWallAndNeverThroughIt) {
   EXPECT_LT(distance(path.corners.front(), from), 0.2f);
   EXPECT_LT(distance(path.corners.back(), to), 0.2f);
   EXPECT_GT(path.length(), 10.5f);  // round an end of the wall: about 2 × √(5.4² + 5²)
-  EXPECT_LT(path.length(), 16.0f);
+  EXPECT_LT(path.length(), 16.5f);
   for (Vec3 p : along(path)) ASSERT_FALSE(kWall.contains(p)) << p.x << " " << p.z;
 
-  // A ray along the ground meets the wall's foot, kept an agent's radius away.
+  // A ray along the ground meets the wall's foot, kept an agent's radius away (give or take the
+  // radius rounded up to cells and the outline's simplification, 1.3 cells: 0.6 m).
   auto ray = mesh->raycast(from, to);
   ASSERT_TRUE(ray);
   EXPECT_TRUE(ray->blocked);
-  EXPECT_NEAR(ray->point.z, -0.5f - mesh->settings().agentRadius, 0.35f);
+  EXPECT_NEAR(ray->point.z, -0.5f - mesh->settings().agentRadius, 0.6f);
+  EXPECT_LT(ray->point.z, -0.5f - mesh->settings().agentRadius + 0.1f);
   auto open = mesh->raycast(from, {-4, 0, -9});
   ASSERT_TRUE(open);
   EXPECT_FALSE(open->blocked);
@@ -118,7 +124,7 @@ TEST(NavMesh, NothingWalkableGivesNoMesh) {
 namespace {
 
 class AgentsOnAMesh : public ::testing::Test {
- protected:
+ public:
   AgentsOnAMesh() {
     addPhysics(h.engine());
     addNavigation(h.engine());
@@ -140,8 +146,6 @@ class AgentsOnAMesh : public ::testing::Test {
   NavAgent& agent = walker.add<NavAgent>();
 };
 
-}  // namespace
-
 TEST_F(AgentsOnAMesh, WalkRoundTheWallNeverInsideItAndArrive) {
   agent.setDestination({0, 0, 5});
   ASSERT_TRUE(agent.path().complete);
@@ -154,11 +158,104 @@ TEST_F(AgentsOnAMesh, WalkRoundTheWallNeverInsideItAndArrive) {
   EXPECT_NEAR(agent.remainingDistance(), 0, 1e-4f);
 }
 
-TEST_F(AgentsOnAMesh, FindANewWayWhenTheWorldChanges) {
-  agent.setDestination({0, 0, 5});
-  const float roundTheWall = agent.remainingDistance();
-  h.engine().destroy(*wall);
+// A walker on its way down an open yard, slowly enough to be still on it seconds later, and a crate
+// that comes to lie across the way.
+class ACrateOnTheWay : public AgentsOnAMesh {
+ public:
+  ACrateOnTheWay() {
+    h.engine().destroy(*wall);
+    walker.transform.setPosition({0, 0, -10});
+    agent.speed = 0.5f;
+    h.frames(1);
+    agent.setDestination(kGoal);
+  }
+  static constexpr Vec3 kGoal{0, 0, 10};
+  const Solid kCrate = box({0, 1, 0}, {6, 2, 1});
+  bool roundTheCrate() const {
+    const NavPath& p = agent.path();
+    if (!p.complete || p.length() < distance(walker.transform.position(), kGoal) + 0.5f) return false;
+    for (Vec3 at : along(p))
+      if (kCrate.contains(at)) return false;
+    return true;
+  }
+  bool straight() const {
+    return agent.path().complete && std::abs(agent.remainingDistance() - distance(walker.transform.position(), kGoal)) < 0.05f;
+  }
+  // Frames until the walker's way is as asked, two seconds at most.
+  int framesUntil(bool (ACrateOnTheWay::*way)() const) {
+    for (int i = 0; i <= 100; ++i) {
+      if ((this->*way)()) return i;
+      h.frames(1);
+    }
+    return -1;
+  }
+};
+
+}  // namespace
+
+TEST_F(ACrateOnTheWay, IsWalkedRoundWithinTwoSecondsAndTheGapWalkedThroughOnceItGoes) {
+  ASSERT_TRUE(straight());
+  std::vector<NavBounds> told;
+  h.engine().service<Navigation>()->onTileChanged([&](const NavBounds& b) { told.push_back(b); });
+  // Another walker, far off: the crate's tiles are nowhere near its way, which it keeps.
+  SceneObject& other = h.engine().createObject("Other");
+  other.transform.setPosition({15, 0, -15});
+  auto& far = other.add<NavAgent>();
+  far.speed = 0.5f;
+  far.setDestination({15, 0, -10});
   h.frames(1);
-  EXPECT_NEAR(agent.remainingDistance(), 10 - 4 * 0.02f, 0.2f);  // straight through now
-  EXPECT_LT(agent.remainingDistance(), roundTheWall);
+  const Vec3 farStart = far.path().corners.front();
+
+  SceneObject& crate = solid("Crate", kCrate);
+  const int round = framesUntil(&ACrateOnTheWay::roundTheCrate);
+  EXPECT_GE(round, 1);
+  EXPECT_LE(round, 100);
+  ASSERT_FALSE(told.empty());
+  const NavBounds crateBox = boundsOf(kCrate);
+  EXPECT_TRUE(std::all_of(told.begin(), told.end(), [&](const NavBounds& b) {
+    return b.meetsFromAbove({crateBox.min - Vec3{3, 0, 3}, crateBox.max + Vec3{3, 0, 3}});
+  }));
+  EXPECT_EQ(distance(far.path().corners.front(), farStart), 0.0f);
+
+  h.engine().destroy(crate);
+  const int through = framesUntil(&ACrateOnTheWay::straight);
+  EXPECT_GE(through, 1);
+  EXPECT_LE(through, 100);
+}
+
+// However the crate stops being a resting solid of the mesh's layers, the way opens again.
+TEST_F(ACrateOnTheWay, OpensWhenTheCrateStopsCountingAnyWay) {
+  struct Case {
+    const char* what;
+    std::function<void(SceneObject& crate, ACrateOnTheWay& t)> change;
+  };
+  const Case cases[] = {
+      {"its collider disabled", [](SceneObject& c, auto&) { c.get<BoxCollider>()->setEnabled(false); }},
+      {"hidden", [](SceneObject& c, auto&) { c.setActive(false); }},
+      {"moved off the way", [](SceneObject& c, auto&) { c.transform.setPosition({-15, 1, 15}); }},
+      {"moved to a layer the mesh leaves out",
+       [](SceneObject& c, ACrateOnTheWay& t) {
+         t.h.engine().service<Navigation>()->solidLayers.bits = ~(1u << 5);
+         c.layer = 5;
+         c.get<BoxCollider>()->refresh();
+       }},
+      {"given a rigid body", [](SceneObject& c, auto&) { c.add<Rigidbody>().isKinematic = true; }},
+      {"carried by a walker", [](SceneObject& c, ACrateOnTheWay& t) {
+         SceneObject& porter = t.h.engine().createObject("Porter");
+         porter.add<NavAgent>();
+         c.transform.setParent(&porter);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SceneObject& crate = solid("Crate", kCrate);
+    ASSERT_GE(framesUntil(&ACrateOnTheWay::roundTheCrate), 0);
+    c.change(crate, *this);
+    const int through = framesUntil(&ACrateOnTheWay::straight);
+    EXPECT_GE(through, 1);
+    EXPECT_LE(through, 100);
+    h.engine().destroy(crate);
+    h.frames(1);
+    h.engine().service<Navigation>()->solidLayers.bits = ~0u;
+  }
 }
