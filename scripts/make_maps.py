@@ -325,6 +325,9 @@ class Yard:
 
     def build(self):
         self.building_row()
+        if self.level == 0:
+            # A single band behind the first level's enemies, for them to fall back to under fire.
+            self.cover_band(2, self.m["cover"])
         if self.level > 0:
             kinds = self.m["cover"]
             for dz in (-6, 3, 11):

@@ -90,8 +90,10 @@ desktop::PresenterOptions windowOptions(const app::GameOptions& options, const e
 }
 
 // Plays the level and prints its table line as soon as it ends: exit 0 when won, 3 when lost.
-int runAutopilot(engine::Engine& engine, const game::autopilot::Level& level, desktop::Presenter* window) {
-  game::autopilot::Autopilot pilot(engine, level);
+int runAutopilot(engine::Engine& engine, const app::GameOptions& options, desktop::Presenter* window) {
+  game::autopilot::Skill skill = *game::autopilot::Skill::parse(options.skill.value_or("expert"));
+  skill.seed = options.seed;
+  game::autopilot::Autopilot pilot(engine, *game::autopilot::Level::parse(*options.autopilot), skill);
   if (window) window->drawEveryFrame();
   game::autopilot::Report report = pilot.run(kAutopilotSeconds, script::ScriptRunner::kFrameTime, [&] {
     if (window && engine.time().frameCount % 30 == 0) window->setTitle(pilot.status());
@@ -105,7 +107,7 @@ int runFrames(engine::Engine& engine, const app::GameOptions& options,
               const std::optional<std::string>& scriptText, desktop::Presenter* window,
               replay::Recorder* recorder) {
   if (options.autopilot)
-    return runAutopilot(engine, *game::autopilot::Level::parse(*options.autopilot), window);
+    return runAutopilot(engine, options, window);
   if (scriptText) {
     script::ScriptSetup setup;
     setup.commands = &game::scriptCommands();

@@ -31,7 +31,8 @@ constexpr double kFiringWindow = 2.5;    // a soldier that fired this lately hol
 constexpr float kCoverSearch = 14;       // how far it looks for cover
 constexpr float kCoverDetour = 6;        // how much farther from its foe a spot may take it
 constexpr float kSpotApart = 1.2f;       // no two soldiers hold spots nearer than this
-constexpr float kRushStop = 5;          // a rusher stops this near his foe
+constexpr float kRushStop = 5;
+constexpr float kFriendCloses = 12;      // a friendly soldier comes this near the foe it fires on          // a rusher stops this near his foe
 constexpr double kPeekSeconds = 2.2, kDuckSeconds = 1.4;
 constexpr int kGrenadePool = 1;          // the object pool's registration of a thrown grenade
 constexpr float kGrenadeDamage = 45, kGrenadeFlight = 1.1f;
@@ -143,12 +144,13 @@ void NpcBrain::fightAsFriend(Vec3 eye, double now, float distanceToFoe) {
     follow();
     return;
   }
+  // It fires once in range, closing in meanwhile to where its shots tell.
   bool inRange = seesPlayer && distanceToFoe <= shootRange;
   if (agent) {
     agent->speed = huntSpeed;
-    agent->stoppingDistance = shootRange * 0.5f;
-    agent->isStopped = inRange;
-    if (!inRange) agent->setDestination(foe->transform.position());
+    agent->stoppingDistance = kFriendCloses;
+    agent->isStopped = inRange && distanceToFoe <= kFriendCloses;
+    if (!agent->isStopped) agent->setDestination(foe->transform.position());
   }
   if (!inRange) return;
   Vec3 target = foe->transform.position() + Vec3::up() * kChest;
