@@ -21,7 +21,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from art.guns import barrels, kind_of, slug  # noqa: E402
+from art.guns import barrels, kind_of, sights, slug  # noqa: E402
 from make_characters import KINDS, body as joint_tree, look  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
@@ -777,8 +777,8 @@ def mission_template():
          "components": [{"type": "Crosshair"}, {"type": "CrosshairPlacer"},
                         {"type": "HitMarker", "fields": {"marker": "#hitmarker"}}],
          "children": [hit_marker()]},
-        {"name": "Damage Mark", "id": "damagemark", "active": False, "rect": rect([0.5, 0.5], [0, 150], [64, 64]),
-         "components": [{"type": "Image", "fields": {"color": [1, 0.15, 0.08, 1], "sprite": "damage_mark",
+        {"name": "Damage Mark", "id": "damagemark", "active": False, "rect": rect([0.5, 0.5], [0, 300], [96, 96]),
+         "components": [{"type": "Image", "fields": {"color": [1, 0.15, 0.08, 1], "sprite": "damage_arrow",
                                                      "raycastTarget": False}}]},
         # The banners stack above and below the middle, never over the crosshair and what it aims at.
         banner("Coins500", "coins500", "+500", 200, font=36),
@@ -825,6 +825,14 @@ GUNS = {g["slot"]: g for g in json.load(open(os.path.join(ROOT, "guns.json"), en
 CARRIED = (1, 2, 12)
 
 
+# Where each weapon's model sits in the weapon, right of and below the eye and ahead of it.
+MESH_AT = (0.22, -0.2, 0.45)
+# How far ahead of the eye the rear sight comes when aiming: a scope's eyepiece close, a red dot or
+# a notch at the cheek, a pistol at arm's length.
+EYE_RELIEF = {"sniper": 0.08, "rifle": 0.2, "smg": 0.16, "shotgun": 0.16, "lmg": 0.16, "pistol": 0.35,
+              "revolver": 0.35}
+
+
 def weapon(slot):
     if slot not in GUNS:
         return {"name": "Slot %d" % slot, "active": False}
@@ -833,16 +841,27 @@ def weapon(slot):
               "muzzleFlash": "#flash%d" % slot, "muzzleLightObj": "#light%d" % slot, "bulletMask": BULLETS,
               "reloadSnd": "reload", "reloadLastSnd": "reload", "noammoSnd": "empty_click", "readySnd": "weapon_ready",
               "pullSnd": "weapon_pull", "meleeSnd": "knife_swing", "barrelSmokeDuration": 0.6, "barrelSmokeShots": 5,
-              # Held at the hip where the model sits; aimed, the top of the model comes to just under
-              # the eye, centred.
-              "unzoomXPosition": 0, "unzoomYPosition": 0, "zoomXPosition": -0.22, "zoomYPosition": 0.11,
-              "zoomZPosition": 0.1, "backstabXPosition": -0.05, "backstabYPosition": -0.06,
+              # Held at the hip where the model sits.
+              "unzoomXPosition": 0, "unzoomYPosition": 0, "backstabXPosition": -0.05, "backstabYPosition": -0.06,
               "backstabZPosition": 0.08, "sprintXPosition": 0.06, "sprintYPosition": -0.04,
               # The third-person body acts with its own animator.
               "PlayerModelAnim": "#tpmodel:Animator"}
     melee = gun["fields"].get("meleeSwingDelay", 0) > 0
     thrown = gun["fields"].get("projectilePoolIndex", 0) != 0
     length = 0.25 if melee or thrown else 0.7
+    points = sights(kind_of(gun), slot)
+    sight_marks = []
+    if points:
+        # Aimed, the rear sight comes to the eye and both sights onto the line of view; the gun
+        # holds still there, so the sight picture stays on the target.
+        rear, front = points
+        relief = EYE_RELIEF[kind_of(gun)]
+        fields.update({"zoomXPosition": round(-(MESH_AT[0] + rear[0]), 4),
+                       "zoomYPosition": round(-(MESH_AT[1] + rear[1]), 4),
+                       "zoomZPosition": round(relief - (MESH_AT[2] + rear[2]), 4), "zoomIdleSwayAmt": 0.02})
+        sight_marks = [{"name": "Rear Sight", "position": list(rear)}, {"name": "Front Sight", "position": list(front)}]
+    else:
+        fields.update({"zoomXPosition": -0.22, "zoomYPosition": 0.11, "zoomZPosition": 0.1})
     if not melee and not thrown:
         fields["TPmuzzleRenderer"] = "#tpflash%d:ShapeRenderer" % slot  # the flash at the body's gun
     effects = []
@@ -878,15 +897,16 @@ def weapon(slot):
             "components": [{"type": "GunSpec"},
                            {"type": "Animator", "fields": {"states": [{"name": "Idle", "length": 0.5, "loop": True}]}},
                            {"type": "WeaponBehavior", "fields": fields}],
-            "children": [{"name": "Mesh", "id": "mesh%d" % slot, "position": [0.22, -0.2, 0.45],
+            "children": [{"name": "Mesh", "id": "mesh%d" % slot, "position": list(MESH_AT),
                           "components": [{"type": "Animator"}],
                           "children": [{"name": "Body",
                                         "components": [{"type": "MeshRenderer", "fields": {
                                             "model": "models/guns/%s.glb" % slug(gun["name"]), "castShadows": False}}]},
                                        {"name": "Arms",
                                         "components": [{"type": "MeshRenderer", "fields": {
-                                            "model": "models/arms/%s.glb" % slug(gun["name"]), "castShadows": False}}]},
-                                       *flashes,
+                                            "model": "models/arms/%s.glb" % slug(gun["name"]), "castShadows": False}},
+                                                       {"type": "HiddenWhileSighted"}]},
+                                       *sight_marks, *flashes,
                                        {"name": "Muzzle Light", "id": "light%d" % slot, "position": [0, 0.02, length / 2 + 0.1],
                                         # A shot lights it at 8: a dim warm colour keeps that a flash
                                         # on the ground and walls near by, not a white glare.

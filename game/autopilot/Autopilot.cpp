@@ -904,11 +904,15 @@ Autopilot::~Autopilot() = default;
 
 std::string Autopilot::status() const { return mind_->status(); }
 
-Report Autopilot::run(double maxGameSeconds, float frameTime, const std::function<void()>& afterFrame) {
+bool Autopilot::fighting() const { return mind_->phase == Mind::Phase::Fighting; }
+
+Report Autopilot::run(double maxGameSeconds, float frameTime, const std::function<void()>& afterFrame,
+                      const std::function<void()>& beforeFrame) {
   Mind& m = *mind_;
   while (m.phase != Mind::Phase::Done) {
     m.step();
     if (m.phase == Mind::Phase::Done) break;
+    if (beforeFrame) beforeFrame();
     m.engine.step(frameTime);
     if (afterFrame) afterFrame();
     if (m.phase == Mind::Phase::Fighting && m.now() - m.fightStart > maxGameSeconds)

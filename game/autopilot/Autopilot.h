@@ -64,12 +64,16 @@ class Autopilot {
   ~Autopilot();
 
   // Plays from the running scene (the splash) until the level ends or `maxGameSeconds` of play pass,
-  // stepping the engine one frame of `frameTime` at a time; `afterFrame` runs after each (drawing).
+  // stepping the engine one frame of `frameTime` at a time; `afterFrame` runs after each (drawing),
+  // `beforeFrame` just before each, once the autopilot has made its moves (what the frame alone
+  // costs is measured between the two).
   Report run(double maxGameSeconds, float frameTime = 1.0f / 60.0f,
-             const std::function<void()>& afterFrame = {});
+             const std::function<void()>& afterFrame = {}, const std::function<void()>& beforeFrame = {});
 
   // What it is doing, for a person watching: its phase, target and next path corner.
   std::string status() const;
+  // Playing the level itself: past the menus and the opening cut scene, before the end.
+  bool fighting() const;
 
  private:
   struct Mind;

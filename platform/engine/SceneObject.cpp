@@ -48,7 +48,13 @@ void SceneObject::refreshActive(bool parentActive) {
         components_[i]->deactivate();
     }
   }
-  for (SceneObject* c : std::vector<SceneObject*>(transform.children())) c->refreshActive(activeInHierarchy_);
+  // The children as they are now (a hook below may add or take some away), copied onto one list
+  // that the nested calls share, so a switch allocates nothing once it has grown.
+  thread_local std::vector<SceneObject*> below;
+  const std::size_t from = below.size(), count = transform.children().size();
+  below.insert(below.end(), transform.children().begin(), transform.children().end());
+  for (std::size_t i = from; i < from + count; ++i) below[i]->refreshActive(activeInHierarchy_);
+  below.resize(from);
 }
 
 void SceneObject::awaken() {

@@ -13,8 +13,9 @@ namespace engine {
 
 class Scene;
 namespace detail {
+struct BodyEntry;
 struct ColliderEntry;
-}
+}  // namespace detail
 
 class SceneObject : public Trackable {
  public:
@@ -118,6 +119,7 @@ class SceneObject : public Trackable {
   // The first of the object's colliders in the physics world, each holding the next: what a move
   // of the object reaches there.
   detail::ColliderEntry* physicsColliders_ = nullptr;
+  detail::BodyEntry* physicsBody_ = nullptr;  // its rigid body in the world
 };
 
 template <class T>

@@ -15,6 +15,8 @@ Vec3 groundOffset(Vec3 from, Vec3 to) { return {to.x - from.x, 0, to.z - from.z}
 constexpr float kReplanShift = 0.1f;
 // The agent was moved by something else (placed, pushed) once it stands this far from its last step.
 constexpr float kMovedAway = 1e-3f;
+// Room for the corners of a way across a town's streets.
+constexpr std::size_t kCornersKept = 64;
 }  // namespace
 
 void NavAgent::describe(Describe<NavAgent>& d) {
@@ -129,6 +131,7 @@ void NavAgent::walkPath(float dt) {
 }
 
 void NavAgent::onEnable() {
+  run_.path.corners.reserve(kCornersKept);  // its ways then allocate nothing as they change
   // The solids below it move with it from now on.
   if (Navigation* nav = engine().service<Navigation>()) nav->agentChanged(object());
 }

@@ -19,12 +19,9 @@ namespace {
 constexpr int kMaxPolys = 4096;     // the longest walk a query follows, in polygons
 constexpr int kQueryNodes = 16384;  // enough to search a whole map
 constexpr unsigned short kWalkFlag = 1;
-// A tile's side in cells: 14.4 m on the usual 0.3 m grid. Remaking one is a few milliseconds' work
-// at most, where a whole map is a few hundred.
-constexpr int kTileCells = 48;
 // Tiles and polygons a tile share the 22 bits a polygon's number leaves beside its salt.
-constexpr int kMaxTiles = 1 << 10;
-constexpr int kMaxTilePolys = 1 << 12;
+constexpr int kMaxTiles = 1 << 12;
+constexpr int kMaxTilePolys = 1 << 10;
 static_assert(std::is_same_v<dtPolyRef, std::uint32_t>);
 
 template <class T, void (*Free)(T*)>
@@ -104,7 +101,8 @@ std::unique_ptr<NavMesh> NavMesh::empty(const NavBounds& world, const NavSetting
   out->settings_ = settings;
   const float extent = std::max(world.max.x - world.min.x, world.max.z - world.min.z);
   out->cell_ = std::max(settings.cellSize, extent / static_cast<float>(std::max(1, settings.maxCells)));
-  out->tileSide_ = out->cell_ * kTileCells;
+  out->tileCells_ = std::clamp(settings.tileCells, 8, 256);
+  out->tileSide_ = out->cell_ * static_cast<float>(out->tileCells_);
   const int radius = static_cast<int>(std::ceil(settings.agentRadius / out->cell_));
   out->margin_ = static_cast<float>(radius + 3) * out->cell_;
   // Floors a whole number of cells above the bottom would round up a cell: a hair higher and they
@@ -174,7 +172,7 @@ void NavMesh::buildTile(NavTile tile, std::span<const Solid> solids) {
   cfg.maxVertsPerPoly = 6;
   cfg.detailSampleDist = cfg.cs * 6;
   cfg.detailSampleMaxError = cfg.ch;
-  cfg.tileSize = kTileCells;
+  cfg.tileSize = tileCells_;
   cfg.borderSize = cfg.walkableRadius + 3;
   cfg.width = cfg.height = cfg.tileSize + cfg.borderSize * 2;
   // Every tile's floor heights counted in whole cells from the same bottom, so neighbours meet; the

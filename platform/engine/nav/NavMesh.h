@@ -30,6 +30,8 @@ struct NavSettings {
   // A world wider than this many cells is sampled on a coarser grid, so that building its mesh stays
   // a fraction of a second (a city of half a kilometre gets cells of about 0.7 m).
   int maxCells = 800;
+  // A tile's side in cells. Remaking one is what a change costs the frame that takes it in.
+  int tileCells = 24;
 };
 
 struct NavPath {
@@ -111,6 +113,7 @@ class NavMesh {
   NavMesh() = default;
   NavSettings settings_;
   float cell_ = 0;        // the grid's cell
+  int tileCells_ = 0;
   float tileSide_ = 0;    // a tile's side, in metres
   float margin_ = 0;      // how far beyond a tile its solids still shape it
   Vec3 origin_;           // the grid's lowest corner; floors sit a whole number of cells above it

@@ -29,7 +29,7 @@ class Navigation : public EngineService, private ColliderWatcher {
   // Tiles made again at the end of a frame, at most; the others wait for the next frames in the
   // order their solids changed. A change made during a frame is thus in the mesh at the end of a
   // frame fixed by the changes before it, whoever looks at the mesh in between.
-  static constexpr int kTilesPerFrame = 2;
+  static constexpr int kTilesPerFrame = 1;
 
   // The mesh of the scene's static solids as of the last frame's end; the first look in a scene
   // makes the whole of it at once. Null when nothing is walkable.

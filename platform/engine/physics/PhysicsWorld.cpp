@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <new>
 #include <unordered_set>
 #include <vector>
 
@@ -39,6 +40,12 @@ struct ColliderEntry {
   ColliderShape solid;
   std::unique_ptr<btCollisionShape> shape;
   btCollisionObject own;  // in the world unless primary
+
+  // As new, for the next collider.
+  void reset() {
+    this->~ColliderEntry();
+    new (this) ColliderEntry();
+  }
 };
 
 struct BodyEntry {
@@ -51,6 +58,15 @@ struct BodyEntry {
   std::uint64_t version = 0;
   float mass = 0;
   bool kinematic = false, gravity = false;
+  bool moved = false;  // among the bodies to read at the next cast
+
+  // As new for the next body, the list of parts keeping its storage.
+  void reset() {
+    std::vector<ColliderEntry*> keep = std::move(parts);
+    keep.clear();
+    *this = BodyEntry();
+    parts = std::move(keep);
+  }
 };
 
 }  // namespace detail
@@ -348,10 +364,13 @@ struct PhysicsWorld::Impl {
     b.body = std::make_unique<btRigidBody>(btRigidBody::btRigidBodyConstructionInfo(1, nullptr, &emptyShape));
     b.body->setSleepingThresholds(kSleepSpeed, kSleepSpeed);
     b.joined = true;  // bodyFor finds it from here on
+    if (!b.rb->object().physicsBody_) b.rb->object().physicsBody_ = &b;
     // The colliders below it that no nearer body holds now move with it.
-    std::vector<Collider*> subtree;
+    std::vector<Collider*>& subtree = scratchColliders;
+    subtree.clear();
     b.rb->object().getAllInChildren<Collider>(subtree);
-    std::vector<ColliderEntry*> moved;
+    std::vector<ColliderEntry*>& moved = scratchEntries;
+    moved.clear();
     for (Collider* c : subtree) {
       ColliderEntry* e = c->link_.entry;
       if (!e || !e->joined || e->primary || bodyFor(*e->object) != &b) continue;
@@ -412,7 +431,7 @@ struct PhysicsWorld::Impl {
     }
     e.collider->link_.world = nullptr;
     e.collider->link_.entry = nullptr;
-    removeAt(colliders, e.index);
+    removeAt(colliders, spareColliders, e.index);
   }
 
   void leave(BodyEntry& b) {
@@ -420,11 +439,14 @@ struct PhysicsWorld::Impl {
     if (b.joined) {
       extractBody(b);
       b.joined = false;  // bodyFor passes it by from here on
+      if (r.object().physicsBody_ == &b) r.object().physicsBody_ = nullptr;
+      if (b.moved) std::erase(movedBodies, &b);
       r.run_.velocity = toVec(b.body->getLinearVelocity());
       r.run_.angularVelocity = toVec(b.body->getAngularVelocity());
       if (b.primary) b.primary->primary = false;
       b.primary = nullptr;
-      for (ColliderEntry* e : std::vector<ColliderEntry*>(b.parts)) {
+      scratchEntries.assign(b.parts.begin(), b.parts.end());  // rebinding changes the list
+      for (ColliderEntry* e : scratchEntries) {
         extractOwn(*e);
         attach(*e, nullptr);
         bind(*e);
@@ -436,24 +458,38 @@ struct PhysicsWorld::Impl {
     r.run_.force = r.run_.torque = r.run_.impulse = r.run_.angularImpulse = Vec3{};
     r.run_.entry = nullptr;
     r.run_.world = nullptr;
-    removeAt(bodies, b.index);
+    removeAt(bodies, spareBodies, b.index);
   }
 
-  // A new entry waits for the next cast or step to join.
+  // A new entry waits for the next cast or step to join. Entries that left are kept for the next
+  // ones (fresh, but with their lists' storage), so colliders switched on and off cost no allocation;
+  // a few hundred of them, enough for the ragdolls and effects of a fight.
+  static constexpr std::size_t kSpareEntries = 512;
   template <class T>
-  static T& enlist(std::vector<std::unique_ptr<T>>& list, std::vector<T*>& pending) {
-    list.push_back(std::make_unique<T>());
+  static T& enlist(std::vector<std::unique_ptr<T>>& list, std::vector<std::unique_ptr<T>>& spare,
+                   std::vector<T*>& pending) {
+    if (spare.empty()) {
+      list.push_back(std::make_unique<T>());
+    } else {
+      list.push_back(std::move(spare.back()));
+      spare.pop_back();
+    }
     list.back()->index = list.size() - 1;
     pending.push_back(list.back().get());
     return *list.back();
   }
   template <class T>
-  static void removeAt(std::vector<std::unique_ptr<T>>& list, std::size_t i) {
+  static void removeAt(std::vector<std::unique_ptr<T>>& list, std::vector<std::unique_ptr<T>>& spare,
+                       std::size_t i) {
+    std::unique_ptr<T> gone = std::move(list[i]);
     if (i + 1 != list.size()) {
       list[i] = std::move(list.back());
       list[i]->index = i;
     }
     list.pop_back();
+    if (spare.size() >= kSpareEntries) return;  // a scene torn down: the rest simply go
+    gone->reset();
+    spare.push_back(std::move(gone));
   }
 
   // ---- each step and each cast ---------------------------------------------------------------
@@ -521,11 +557,17 @@ struct PhysicsWorld::Impl {
     e.dirty = true;
     dirty.push_back(&e);
   }
-  // The colliders on the moved transforms' objects: a move lists everything below it too.
+  // The colliders and bodies on the moved transforms' objects: a move lists everything below it too.
   void markMoved() {
     engine.takeMovedTransforms(moved);
-    for (Transform* t : moved)
-      for (ColliderEntry* e = t->object().physicsColliders_; e; e = e->nextOnObject) markDirty(*e);
+    for (Transform* t : moved) {
+      SceneObject& o = t->object();
+      for (ColliderEntry* e = o.physicsColliders_; e; e = e->nextOnObject) markDirty(*e);
+      if (BodyEntry* b = o.physicsBody_; b && !b->moved) {
+        b->moved = true;
+        movedBodies.push_back(b);
+      }
+    }
   }
 
   // Only what moved, was refreshed or joined is read: a world of resting colliders costs nothing.
@@ -540,7 +582,13 @@ struct PhysicsWorld::Impl {
       syncCollider(*dirty[i], beforeStep);
     }
     dirty.clear();
-    for (auto& b : bodies) syncBody(*b, beforeStep);
+    // A step reads every body (its mass and kinds are plain fields); a cast only those that moved.
+    if (beforeStep)
+      for (auto& b : bodies) syncBody(*b, beforeStep);
+    else
+      for (BodyEntry* b : movedBodies) syncBody(*b, beforeStep);
+    for (BodyEntry* b : movedBodies) b->moved = false;
+    movedBodies.clear();
   }
   void syncForQuery() {
     if (engine.anyTransformMoved() || !dirty.empty() || !pendingColliders.empty() || !pendingBodies.empty())
@@ -699,10 +747,15 @@ struct PhysicsWorld::Impl {
 
   std::vector<std::unique_ptr<ColliderEntry>> colliders;
   std::vector<std::unique_ptr<BodyEntry>> bodies;
+  std::vector<std::unique_ptr<ColliderEntry>> spareColliders;
+  std::vector<Collider*> scratchColliders;  // a body's joining, kept between joins
+  std::vector<ColliderEntry*> scratchEntries;
+  std::vector<std::unique_ptr<BodyEntry>> spareBodies;
   std::vector<ColliderEntry*> pendingColliders;
   std::vector<BodyEntry*> pendingBodies;
   std::uint32_t nextId = 1;
   std::vector<ColliderEntry*> dirty;
+  std::vector<BodyEntry*> movedBodies;
   std::vector<Transform*> moved;
   ColliderWatcher* watcher = nullptr;
 
@@ -738,7 +791,7 @@ PhysicsWorld* PhysicsWorld::of(Component& c) {
 }
 
 void PhysicsWorld::add(Collider& c) {
-  ColliderEntry& e = impl_->enlist(impl_->colliders, impl_->pendingColliders);
+  ColliderEntry& e = impl_->enlist(impl_->colliders, impl_->spareColliders, impl_->pendingColliders);
   e.collider = &c;
   e.object = &c.object();
   e.id = impl_->nextId++;
@@ -756,7 +809,7 @@ void PhysicsWorld::refresh(Collider& c) {
 void PhysicsWorld::watch(ColliderWatcher* watcher) { impl_->watcher = watcher; }
 
 void PhysicsWorld::add(Rigidbody& b) {
-  BodyEntry& e = impl_->enlist(impl_->bodies, impl_->pendingBodies);
+  BodyEntry& e = impl_->enlist(impl_->bodies, impl_->spareBodies, impl_->pendingBodies);
   e.rb = &b;
   b.run_.world = this;
   b.run_.entry = &e;

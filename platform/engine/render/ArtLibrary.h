@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/content/ContentError.h"
 #include "platform/engine/render/Model.h"
 #include "platform/engine/render/ModelLoader.h"
 #include "platform/engine/render/Texture.h"
@@ -23,7 +24,8 @@ class ArtLibrary : public EngineService {
   static ArtLibrary* of(const Engine& engine) { return engine.service<ArtLibrary>(); }
 
   // "models/NAME.glb" and "textures/NAME.png". Throws ContentError for a path outside those folders
-  // or a file that doesn't load; a failed file is tried again on the next call.
+  // or a file that doesn't load, whatever the readers threw; a failed file is remembered, and the next
+  // call throws its error again without reading it.
   std::shared_ptr<const Model> model(const std::string& path);
   std::shared_ptr<const Texture> texture(const std::string& path);
   // The same, for per-frame callers: a failure is logged once and gives null.
@@ -34,6 +36,9 @@ class ArtLibrary : public EngineService {
   static std::string spritePath(std::string_view sprite);
 
  private:
+  template <class T, class Load>
+  std::shared_ptr<const T> once(std::map<std::string, std::shared_ptr<const T>>& loaded, const std::string& path,
+                                Load&& load);
   template <class T>
   std::shared_ptr<const T> orLog(const std::string& path, Log& log,
                                  std::shared_ptr<const T> (ArtLibrary::*load)(const std::string&));
@@ -42,7 +47,7 @@ class ArtLibrary : public EngineService {
   std::map<std::string, std::shared_ptr<const Model>> models_;
   std::map<std::string, std::shared_ptr<const Texture>> textures_;
   DecodedImages images_;                // the pictures embedded in the models, decoded once
-  std::map<std::string, bool> failed_;  // logged already, by path
+  std::map<std::string, ContentError> failures_;  // by path
 };
 
 // Adds the art of `contentDir`.

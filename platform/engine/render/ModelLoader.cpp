@@ -10,7 +10,7 @@
 
 #include "platform/engine/content/ContentError.h"
 #include "platform/engine/content/ContentLimits.h"
-#include "platform/engine/content/JsonFile.h"
+#include "platform/engine/render/GltfScan.h"
 #include "platform/engine/render/PngDecode.h"
 
 namespace engine {
@@ -41,11 +41,6 @@ class Builder {
 
   std::shared_ptr<Model> build() {
     auto m = std::make_shared<Model>();
-    ContentPlace place{display_, {}, {}, {}};
-    budget_.spend(g_.nodes.size() + g_.meshes.size() + g_.materials.size() + g_.images.size() +
-                      g_.skins.size() + g_.animations.size(),
-                  place, "nodes, meshes, materials, images, skins and clips");
-    for (const gl::Animation& a : g_.animations) budget_.spend(a.channels.size(), place, "clip channels");
     nodes(*m);
     for (std::size_t i = 0; i < g_.images.size(); ++i) {
       const int index = static_cast<int>(i);
@@ -396,7 +391,6 @@ class Builder {
   const ImageReading& images_;
   std::vector<int> remap_;
   std::size_t vertices_ = 0, indices_ = 0;
-  BuildBudget budget_;
 };
 
 // `reading` is the file's ImageReading. A picture decoded before counts against the file's pixels
@@ -445,7 +439,7 @@ bool noFileWrite(std::string* err, const std::string&, const std::vector<unsigne
   return false;
 }
 
-// The header, the JSON chunk read with the content reader's nesting limit, and no URI anywhere.
+// The header and the chunks' lengths, then one pass over the JSON chunk before the reader builds it.
 void checkContainer(const std::string& bytes, const std::string& display) {
   ContentPlace place{display, {}, {}, {}};
   if (bytes.size() < 20 || readU32(bytes, 0) != 0x46546C67u)
@@ -456,13 +450,15 @@ void checkContainer(const std::string& bytes, const std::string& display) {
   std::uint32_t jsonLength = readU32(bytes, 12);
   if (readU32(bytes, 16) != 0x4E4F534Au || jsonLength > bytes.size() - 20)
     throw ContentError(place, "its first chunk is not the JSON chunk");
-  nlohmann::json doc = parseContentJson(bytes.substr(20, jsonLength), display);
-  for (const char* list : {"buffers", "images"})
-    if (auto it = doc.find(list); it != doc.end() && it->is_array())
-      for (const nlohmann::json& entry : *it)
-        if (entry.is_object() && entry.contains("uri"))
-          throw ContentError(place,
-                             std::string("refused: ") + list + " may not name a URI; embed them in the file");
+  // The binary chunk's header and bytes both lie inside the file (the reader checks only the bytes'
+  // length against what follows the JSON, header included).
+  std::size_t binAt = 20 + std::size_t{jsonLength}, binBytes = 0;
+  if (bytes.size() > binAt) {
+    if (bytes.size() - binAt < 8 || readU32(bytes, binAt) > bytes.size() - binAt - 8)
+      throw ContentError(place, "its binary chunk reaches past the end of the file");
+    binBytes = readU32(bytes, binAt);
+  }
+  scanModelJson(std::string_view(bytes).substr(20, jsonLength), binBytes, bytes.size(), display);
 }
 
 }  // namespace

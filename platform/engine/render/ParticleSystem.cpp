@@ -49,6 +49,7 @@ void ParticleSystem::emit(int count) {
   const auto cap = static_cast<std::size_t>(std::max(0, maxParticles));
   const std::size_t room = cap > run_.particles.size() ? cap - run_.particles.size() : 0;
   const std::size_t n = std::min(static_cast<std::size_t>(std::max(0, count)), room);
+  if (n > 0 && run_.particles.capacity() < cap) run_.particles.reserve(cap);  // once: bursts then reuse it
   const Transform& t = transform();
   const Vec3 origin = t.position(), forward = t.forward(), right = t.right(), up = t.up();
   const float reach = std::tan(std::clamp(spreadAngle, 0.0f, 89.0f) * kDeg2Rad);

@@ -9,6 +9,7 @@
 
 #include "game/Registration.h"
 #include "platform/engine/Registry.h"
+#include "support/GlbFile.h"
 #include "support/RunGame.h"
 #include "support/TempDir.h"
 
@@ -166,12 +167,17 @@ TEST(GameCheck, ReportsModelsAndPicturesThatDontLoad) {
   std::ofstream(dir / "sounds.json") << R"({"sounds": []})";
   std::ofstream(dir / "guns.json") << R"({"guns": []})";
   std::ofstream(dir / "models/broken.glb") << "glTF but not really";
+  // A buffer of no bytes once made the glTF reader throw past every check and end game-check.
+  std::ofstream(dir / "models/empty.glb", std::ios::binary)
+      << harness::glb(R"({"asset":{"version":"2.0"},"buffers":[{"byteLength":0}]})", std::string(4, '\0'));
   fs::copy_file(kShipped / "models/crate.glb", dir / "models/crate.glb");
   std::ofstream(dir / "templates/props.json")
       << R"({"templates": [{"name": "Good", "components": [{"type": "MeshRenderer", "fields": {"model": "models/crate.glb"}}]},)"
       << R"({"name": "Gone", "components": [{"type": "MeshRenderer", "fields": {"model": "models/missing.glb"}}]},)"
       << R"({"name": "Bad", "components": [{"type": "MeshRenderer", "fields": {"model": "models/broken.glb"}}]},)"
-      << R"({"name": "Out", "components": [{"type": "MeshRenderer", "fields": {"model": "scenes/Menu.json"}}]}]})";
+      << R"({"name": "Out", "components": [{"type": "MeshRenderer", "fields": {"model": "scenes/Menu.json"}}]},)"
+      << R"({"name": "Hollow", "components": [{"type": "MeshRenderer", "fields": {"model": "models/empty.glb"}}]},)"
+      << R"({"name": "Hollow2", "components": [{"type": "MeshRenderer", "fields": {"model": "models/empty.glb"}}]}]})";
   std::ofstream(dir / "scenes/Menu.json")
       << R"({"objects": [{"name": "Badge", "components": [{"type": "Image", "fields": {"sprite": "nothing"}}]}]})";
 
@@ -181,6 +187,8 @@ TEST(GameCheck, ReportsModelsAndPicturesThatDontLoad) {
        {"object 'Gone', component 'MeshRenderer', field 'model': models/missing.glb",
         "object 'Bad', component 'MeshRenderer', field 'model': models/broken.glb: not a binary glTF file",
         "object 'Out', component 'MeshRenderer', field 'model': scenes/Menu.json: not a model path",
+        "object 'Hollow', component 'MeshRenderer', field 'model': models/empty.glb: buffer 0 has no bytes",
+        "object 'Hollow2', component 'MeshRenderer', field 'model': models/empty.glb: buffer 0 has no bytes",
         "object 'Badge', component 'Image', field 'sprite': textures/ui/nothing.png"})
     EXPECT_NE(run.output.find(error), std::string::npos) << error << "\n" << run.output;
   EXPECT_EQ(run.output.find("models/crate.glb"), std::string::npos) << run.output;

@@ -65,11 +65,13 @@ TEST(NavMesh, APathGoesRoundTheWallAndNeverThroughIt) {
   EXPECT_LT(path.length(), 16.5f);
   for (Vec3 p : along(path)) ASSERT_FALSE(kWall.contains(p)) << p.x << " " << p.z;
 
-  // A ray along the ground meets the wall's foot, kept an agent's radius away.
+  // A ray along the ground meets the wall's foot, kept an agent's radius away (give or take the
+  // radius rounded up to cells and the outline's simplification, 1.3 cells: 0.6 m).
   auto ray = mesh->raycast(from, to);
   ASSERT_TRUE(ray);
   EXPECT_TRUE(ray->blocked);
-  EXPECT_NEAR(ray->point.z, -0.5f - mesh->settings().agentRadius, 0.4f);
+  EXPECT_NEAR(ray->point.z, -0.5f - mesh->settings().agentRadius, 0.6f);
+  EXPECT_LT(ray->point.z, -0.5f - mesh->settings().agentRadius + 0.1f);
   auto open = mesh->raycast(from, {-4, 0, -9});
   ASSERT_TRUE(open);
   EXPECT_FALSE(open->blocked);

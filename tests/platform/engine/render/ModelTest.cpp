@@ -11,9 +11,11 @@
 #include "platform/engine/content/ContentError.h"
 #include "platform/engine/content/ContentLimits.h"
 #include "platform/engine/render/ArtLibrary.h"
+#include "platform/engine/render/GltfScan.h"
 #include "platform/engine/render/MeshRenderer.h"
 #include "platform/engine/render/ModelLoader.h"
 #include "platform/engine/render/PngDecode.h"
+#include "support/GlbFile.h"
 #include "support/Harness.h"
 #include "support/TempDir.h"
 
@@ -23,25 +25,7 @@ namespace {
 
 const std::filesystem::path kContent = std::filesystem::path(GAME_SOURCE_DIR) / "content";
 
-// A binary glTF holding `json` and, when given, a binary chunk.
-std::string glb(std::string json, std::string bin = "") {
-  while (json.size() % 4) json += ' ';
-  while (bin.size() % 4) bin += '\0';
-  std::string out(20, '\0');
-  auto put = [&](std::size_t at, std::uint32_t v) { std::memcpy(out.data() + at, &v, 4); };
-  put(0, 0x46546C67u);
-  put(4, 2);
-  put(8, static_cast<std::uint32_t>(20 + json.size() + (bin.empty() ? 0 : 8 + bin.size())));
-  put(12, static_cast<std::uint32_t>(json.size()));
-  put(16, 0x4E4F534Au);
-  out += json;
-  if (bin.empty()) return out;
-  std::string header(8, '\0');
-  std::uint32_t length = static_cast<std::uint32_t>(bin.size()), type = 0x004E4942u;
-  std::memcpy(header.data(), &length, 4);
-  std::memcpy(header.data() + 4, &type, 4);
-  return out + header + bin;
-}
+using harness::glb;
 
 std::string refusal(const std::string& bytes) {
   try {
@@ -246,7 +230,30 @@ TEST(Models, HostileNumbersIndicesAndReferencesAreRefusedNamingTheFileAndTheFaul
        "byteStride"},
       {"view past its buffer",
        [](Triangle& t) { t.json["bufferViews"][Triangle::Times]["byteLength"] = 0xFFFFFFFFu; },
-       "clip times reaches past its buffer"},
+       "buffer view 7 reaches past its buffer"},
+      // The reader hands an image's view to the picture decoder as it stands: it is checked first.
+      {"image in a view past its buffer",
+       [](Triangle& t) {
+         t.json["bufferViews"].push_back({{"buffer", 0}, {"byteOffset", 200}, {"byteLength", 1 << 20}});
+         t.json["images"] = {{{"bufferView", Triangle::kPieces}, {"mimeType", "image/png"}}};
+       },
+       "buffer view 9 reaches past its buffer (1048576 bytes from byte 200 of 260)"},
+      {"image in a view that starts past its buffer",
+       [](Triangle& t) {
+         t.json["bufferViews"].push_back({{"buffer", 0}, {"byteOffset", 1u << 31}, {"byteLength", 8}});
+         t.json["images"] = {{{"bufferView", Triangle::kPieces}, {"mimeType", "image/png"}}};
+       },
+       "buffer view 9 reaches past its buffer"},
+      {"view offset not a whole number", [](Triangle& t) { t.json["bufferViews"][0]["byteOffset"] = -4; },
+       "buffer view 0: byteOffset is not a whole number from 0"},
+      {"view of a missing buffer", [](Triangle& t) { t.json["bufferViews"][2]["buffer"] = 1; },
+       "buffer view 2 names a missing buffer"},
+      {"buffer without bytes", [](Triangle& t) { t.json["buffers"][0]["byteLength"] = 0; },
+       "buffer 0 has no bytes"},
+      {"buffer longer than the binary chunk", [](Triangle& t) { t.json["buffers"][0]["byteLength"] = 264; },
+       "buffer 0 holds 264 bytes; the file's binary chunk 260"},
+      {"a second buffer", [](Triangle& t) { t.json["buffers"].push_back({{"byteLength", 4}}); },
+       "more than 1 buffers"},
       {"accessor of a missing view", [](Triangle& t) { t.json["accessors"][0]["bufferView"] = 99; },
        "POSITION names a missing buffer view"},
       {"mesh a missing accessor", [](Triangle& t) { t.json["meshes"][0]["primitives"][0]["indices"] = 42; },
@@ -293,6 +300,44 @@ TEST(Models, NestingAndCopiesPastTheCapsAreRefusedBeforeTheyCostAnything) {
   for (std::size_t i = 0; i * kVertices <= kMaxModelVertices; ++i)
     wide.json["nodes"].push_back({{"mesh", 0}});
   EXPECT_NE(refusal(wide.bytes()).find("draw more than"), std::string::npos) << refusal(wide.bytes());
+}
+
+// One pass over the JSON refuses a file past a budget before the reader builds a document of it, so a
+// hostile file costs little more than its bytes.
+TEST(Models, BudgetsAndTheReadersMemoryAreCheckedBeforeAnyDocumentIsBuilt) {
+  // A list of `n` entries; a binary chunk of `padding` bytes makes the file large enough that its size
+  // allows the reader's memory for them.
+  auto list = [](const char* key, std::size_t n, const std::string& entry, std::size_t padding = 0) {
+    std::string out = std::string(R"({"asset":{"version":"2.0"},")") + key + "\":[";
+    for (std::size_t i = 0; i < n; ++i) out += (i ? "," : "") + entry;
+    return glb(out + "]}", std::string(padding, '\0'));
+  };
+  constexpr std::size_t kLarge = 16u << 20;
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::string says;
+  } cases[] = {
+      {"nodes", list("nodes", kMaxModelNodes + 1, "{}", kLarge), "more than 16384 nodes"},
+      {"meshes", list("meshes", kMaxModelMeshes + 1, "{}", kLarge), "more than 4096 meshes"},
+      {"accessors", list("accessors", kMaxModelAccessors + 1, "{}", kLarge), "more than 16384 accessors"},
+      {"nodes the file is too small for", list("nodes", kMaxModelNodes, "{}"),
+       "it would take more than 4 MiB to read (2 times its size, and 4 MiB more)"},
+      {"many small numbers", list("extensionsUsed", 1 << 18, "0"), "it would take more than 5 MiB to read"},
+      {"a binary chunk whose header is past the end",
+       [] {
+         std::string bytes = glb(R"({"asset":{"version":"2.0"}})", std::string(8, '\0'));
+         std::uint32_t length = 16;  // what follows the JSON, header included: the bytes reach 8 past the end
+         std::memcpy(bytes.data() + bytes.size() - 16, &length, 4);
+         return bytes;
+       }(),
+       "its binary chunk reaches past the end of the file"},
+      {"a text past the cap", glb(R"({"asset":{"version":"2.0","x":")" + std::string(5000, 'a') + "\"}}"),
+       "a text longer than 4096 bytes"},
+      {"not JSON", glb(R"({"asset":{"version":"2.0"},,})"), "its JSON chunk is not valid JSON"},
+  };
+  for (const Case& c : cases) EXPECT_NE(refusal(c.bytes).find(c.says), std::string::npos) << c.name << ": " << refusal(c.bytes);
+  EXPECT_EQ(refusal(list("nodes", kMaxModelNodes, "{}", kLarge)), "");
 }
 
 TEST(Models, ImagesPastTheSizeCapAreRefusedBeforeTheirPixelsAreRead) {
@@ -376,4 +421,26 @@ TEST(Models, AMeshRendererFindsItsModelAndOverridesItsColours) {
   h.frames(1);
   EXPECT_EQ(missing.loaded(), nullptr);
   EXPECT_TRUE(h.logged("models/ghost.glb"));
+}
+
+// A model that does not load is skipped and named once; its failure is remembered, so the renderers
+// and checks that name it again do not read it again.
+TEST(Models, AModelThatFailsIsNamedOnceAndNotReadAgain) {
+  harness::TempDir dir;
+  std::filesystem::create_directories(dir / "models");
+  Triangle broken;
+  broken.json["buffers"][0]["byteLength"] = 0;
+  std::ofstream(dir / "models/broken.glb", std::ios::binary) << broken.bytes();
+  harness::Harness h;
+  ArtLibrary& art = addArt(h.engine(), dir.path());
+  for (int i = 0; i < 3; ++i) h.engine().createObject("Prop").add<MeshRenderer>().model = "models/broken.glb";
+  h.frames(1);
+  for (MeshRenderer* r : h.engine().findAll<MeshRenderer>()) EXPECT_EQ(r->loaded(), nullptr);
+  EXPECT_EQ(std::count_if(h.log().begin(), h.log().end(),
+                          [](const std::string& l) {
+                            return l == "Art not loaded: models/broken.glb: buffer 0 has no bytes (its byteLength is 0 or missing)";
+                          }),
+            1);
+  std::ofstream(dir / "models/broken.glb", std::ios::binary) << Triangle().bytes();  // mended: not read again
+  EXPECT_THROW(art.model("models/broken.glb"), ContentError);
 }

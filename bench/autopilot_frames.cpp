@@ -1,0 +1,73 @@
+// The heap allocations of each frame of a real level: the autopilot plays Smokefactory:0 (the game
+// set up as it runs, navigation on) and each of the first 1,200 frames of the fight (past the menus
+// and the opening cut scene) is counted on its own, the autopilot's own thinking between frames
+// left out. The goal: 0 in every frame; frames
+// in which objects were made or destroyed (shots' effects, the level's start) are listed apart.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <string>
+
+#include "bench/AllocationCount.h"
+#include "game/Setup.h"
+#include "game/autopilot/Autopilot.h"
+#include "platform/engine/AppConfig.h"
+
+namespace {
+
+constexpr int kFrames = 1200;
+
+std::size_t objectCount(engine::Engine& engine) { return engine.scene().objects().size(); }
+
+void AutopilotFrames(benchmark::State& state) {
+  for (auto _ : state) {
+    engine::Engine engine;
+    game::setUpEngine(engine, engine::defaultContentDir());
+    const auto level = *game::autopilot::Level::parse("Smokefactory:0");
+    game::autopilot::prepareSettings(engine.settings(), level);
+    game::startFirstScene(engine);
+    game::autopilot::Autopilot pilot(engine, level);
+    long long before = 0;
+    std::size_t objectsBefore = 0;
+    int counted = 0, steady = 0, steadyAllocating = 0, changing = 0, changingAllocating = 0;
+    long long steadyWorst = 0, steadyTotal = 0, changingTotal = 0;
+    std::string firstAllocating;
+    pilot.run(
+        kFrames / 60.0,
+        1.0f / 60,
+        [&] {
+          if (!pilot.fighting() || counted >= kFrames) return;
+          const long long made = bench::allocations.load() - before;
+          ++counted;
+          if (objectCount(engine) != objectsBefore) {
+            ++changing;
+            changingTotal += made;
+            if (made > 0) ++changingAllocating;
+            return;
+          }
+          ++steady;
+          steadyTotal += made;
+          steadyWorst = std::max(steadyWorst, made);
+          if (made > 0 && ++steadyAllocating == 1) firstAllocating = std::to_string(counted);
+        },
+        [&] {
+          objectsBefore = objectCount(engine);
+          before = bench::allocations.load();
+        });
+    state.counters["frames_counted"] = counted;
+    state.counters["steady_frames"] = steady;
+    state.counters["steady_frames_allocating (0)"] = steadyAllocating;
+    state.counters["steady_worst_allocations"] = static_cast<double>(steadyWorst);
+    state.counters["steady_allocations_total"] = static_cast<double>(steadyTotal);
+    state.counters["frames_making_or_destroying"] = changing;
+    state.counters["of_them_allocating"] = changingAllocating;
+    state.counters["their_allocations_total"] = static_cast<double>(changingTotal);
+    if (!firstAllocating.empty()) state.SetLabel("first steady frame allocating: " + firstAllocating);
+  }
+}
+
+BENCHMARK(AutopilotFrames)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
