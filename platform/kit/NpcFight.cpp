@@ -25,6 +25,7 @@ using engine::Vec3;
 namespace {
 
 constexpr float kChest = 1.2f;           // where on a body it aims
+constexpr float kHead = 1.6f;            // where the companion aims
 constexpr float kCrouchEye = 0.95f;      // its eyes, crouching behind cover
 constexpr float kMovingSpeed = 0.4f;     // metres a second above which a body counts as moving
 constexpr double kFiringWindow = 2.5;    // a soldier that fired this lately holds a turn at firing
@@ -153,7 +154,8 @@ void NpcBrain::fightAsFriend(Vec3 eye, double now, float distanceToFoe) {
     if (!agent->isStopped) agent->setDestination(foe->transform.position());
   }
   if (!inRange) return;
-  Vec3 target = foe->transform.position() + Vec3::up() * kChest;
+  // It goes for the head, as a trained shot does; its spread is a soldier's.
+  Vec3 target = foe->transform.position() + Vec3::up() * kHead;
   Vec3 flat = level(target - eye);
   if (flat.lengthSquared() > 1e-6f) transform().setRotation(engine::Quat::lookRotation(flat.normalized()));
   if (agent && agent->velocity().length() > kMovingSpeed) fight_.aimSince = now;
