@@ -310,6 +310,9 @@ SceneDrawer::SceneDrawer()
   for (auto& list : opaque_) list.reserve(256);
   translucent_.reserve(256);
   uploaded_.reserve(2048);
+  // Shapes have no joints: their aJoints reads the generic value, which must be unsigned like the
+  // input (WebGL refuses the draw otherwise).
+  glVertexAttribI4ui(9, 0, 0, 0, 0);
   jointBlock_ = jointBlockSize();
   GLint align = 0;
   glGetIntegerv(GL_UNIFORM_BUFFER_OFFSET_ALIGNMENT, &align);
