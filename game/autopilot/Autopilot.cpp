@@ -117,10 +117,15 @@ std::string Report::line() const {
 }
 
 void prepareSettings(engine::Settings& settings, const Level& level) {
-  if (level.kind == Level::Kind::Sniper)
-    settings.setInt(keys::levelIndex, level.index + 1);
-  else
-    settings.setInt(level.scene == "Smokefactory" ? keys::LevelInfo : keys::Level1Info, level.index);
+  // A player's data folder may hold more progress than the level needs: it is never taken away.
+  auto atLeast = [&settings](const std::string& key, int value) {
+    if (!settings.hasKey(key) || settings.getInt(key) < value) settings.setInt(key, value);
+  };
+  if (level.kind == Level::Kind::Sniper) {
+    atLeast(keys::levelIndex, level.index + 1);
+  } else {
+    atLeast(level.scene == "Smokefactory" ? keys::LevelInfo : keys::Level1Info, level.index);
+  }
 }
 
 // ---- the mind ----------------------------------------------------------------------------------
@@ -915,6 +920,10 @@ bool Autopilot::advance(double maxGameSeconds, float frameTime, const std::funct
   if (beforeFrame) beforeFrame();
   m.engine.step(frameTime);
   if (afterFrame) afterFrame();
+  if (stopAt_ && m.engine.time().frameCount >= *stopAt_) {
+    m.finish(false, "stopped");
+    return false;
+  }
   if (m.phase == Mind::Phase::Fighting && m.now() - m.fightStart > maxGameSeconds)
     m.finish(false, "out of time");
   if (m.engine.quitRequested()) m.finish(false, "the game quit");
