@@ -2,7 +2,7 @@
 SHELL := /bin/bash
 JOBS ?= $(shell nproc)
 
-.PHONY: deps build release test play bench asan clean format
+.PHONY: deps build release test play bench asan web clean format
 
 deps:
 	@scripts/deps.sh
@@ -34,6 +34,16 @@ bench: release
 asan: deps
 	$(call build_preset,asan)
 	ctest --preset asan -j$(JOBS) --output-on-failure
+
+# The browser build in build/web: game.js, game.wasm and game.data, over the libraries
+# scripts/web_deps.sh builds from Debian's source packages (cached outside the clone).
+# Debian's emscripten finds its optimizer's parser only on Debian's node path.
+web: export NODE_PATH := /usr/share/nodejs
+web: deps
+	@scripts/web_deps.sh >/dev/null
+	emcmake cmake -S . -B build/web -G Ninja -DCMAKE_BUILD_TYPE=Release -DGAME_BUILD_TESTS=OFF \
+	  -DGAME_BUILD_BENCH=OFF >/dev/null
+	cmake --build build/web -j$(JOBS) --target game
 
 format:
 	git ls-files -z -- '*.h' '*.cpp' | xargs -0 -r clang-format -i

@@ -39,7 +39,7 @@ using Clock = std::chrono::steady_clock;
 using engine::Vec3;
 
 constexpr int kMostDrawCalls = 150;
-constexpr int kWarmFrames = 3;
+constexpr int kWarmFrames = 12;  // past the frames still scenery takes to be merged
 constexpr int kTimedFrames = 9;
 constexpr int kReferenceEvery = 10;  // along a path the reference draws every tenth pose
 

@@ -21,7 +21,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from art.guns import barrels, kind_of, slug  # noqa: E402
+from art.guns import barrels, kind_of, sights, slug  # noqa: E402
 from make_characters import KINDS, body as joint_tree, look  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
@@ -683,11 +683,12 @@ def weapon_slot(op, picture, x, word):
                          label("Label", word, [0.5, 0.5], [0, -36], [100, 24], font=16)]}
 
 
-def mission_template():
-    # Left thumb: a floating stick anywhere on the left; right thumb: the view, a big FIRE and the
-    # actions round it. A second FIRE on the left fires while the right thumb aims.
-    touch = [
-        {"name": "Move Stick", "rect": {"anchorMin": [0, 0], "anchorMax": [0.5, 0.8], "size": [0, 0]},
+def touch_controls():
+    """The on-screen controls in their default layout. Left thumb: a floating stick anywhere on the
+    left; right thumb: the view, a big FIRE and the actions round it. A second FIRE on the left fires
+    while the right thumb aims."""
+    return [
+        {"name": "Move Stick", "rect": {"anchorMin": [0, 0], "anchorMax": [0.5, 1], "size": [0, 0]},
          "components": [{"type": "MoveStick", "fields": {
              "radius": 100, "floating": True, "restPosition": [150, 150],
              "baseSprite": "touch/stick_base", "knobSprite": "touch/stick_knob"}}]},
@@ -700,6 +701,72 @@ def mission_template():
         control("aim", "AIM", [1, 0], [-194, 340], latch=True), control("jump", "JUMP", [1, 0], [-64, 340]),
         control("prone", "PRONE", [1, 0], [-194, 470]), control("crouch", "CROUCH", [1, 0], [-64, 470]),
         control("view", "VIEW", [1, 1], [-500, -70])]
+
+
+STAND_IN_WORDS = {"Touch Fire": "FIRE", "Touch Fire Left": "LEFT FIRE", "Move Stick": "MOVE STICK"}
+
+
+def stand_in(o):
+    """The editor's copy of an on-screen control: the same place, face and icon, dragged by a finger
+    instead of pressed."""
+    name = o["name"]
+    if name == "Move Stick":
+        fields = o["components"][0]["fields"]
+        r = fields["radius"]
+        return {"name": name, "rect": rect([0, 0], fields["restPosition"], [2 * r, 2 * r]),
+                "components": [{"type": "Image", "fields": {"color": [1, 1, 1, 0.8], "sprite": fields["baseSprite"]}},
+                               {"type": "LayoutHandle", "fields": {"label": "MOVE STICK"}}]}
+    components = [c for c in o["components"] if c["type"] == "Image"]
+    word = STAND_IN_WORDS.get(name, name.replace("Touch ", "").upper())
+    return {"name": name, "rect": o["rect"], "children": o.get("children", []),
+            "components": components + [{"type": "LayoutHandle", "fields": {"label": word}}]}
+
+
+def slider(name, ident, low, high, value, op, y):
+    return [label(name + " Title", name.upper(), [0.5, 0.5], [-200, y], [140, 40], font=20),
+            {"name": name, "id": ident, "rect": rect([0.5, 0.5], [60, y], [340, 36]),
+             "components": [{"type": "Slider", "fields": {"minValue": low, "maxValue": high, "value": value,
+                                                          "wholeNumbers": True,
+                                                          "onValueChanged": [{"target": "#editor:LayoutEditor",
+                                                                              "op": op}]}}]}]
+
+
+def controls_editor_template():
+    """The layout editor of the settings: the controls' stand-ins over a still of a level, and a panel
+    in the middle (where no control belongs) with the selected control's size and opacity, RESET,
+    the hand and DONE."""
+    area = {"name": "Area", "id": "editorarea", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]},
+            "components": [{"type": "SafeAreaFrame"}],
+            "children": [stand_in(o) for o in touch_controls() if o["name"] != "Look Area"]}
+    editor_op = "#editor:LayoutEditor"
+    panel_children = [
+        label("Title", "CONTROLS", [0.5, 0.5], [0, 120], [300, 44], font=30),
+        label("Selected", "TOUCH A CONTROL", [0.5, 0.5], [0, 78], [400, 30], font=20, ident="editorselected",
+              color=[1, 0.85, 0.3, 1]),
+        *slider("Size", "editorsize", 118, 300, 118, "Resize", 30),
+        *slider("Opacity", "editoropacity", 15, 100, 90, "Fade", -20),
+        button("Reset", "RESET", [0.5, 0.5], [-185, -85], size=(170, 56), target=editor_op),
+        button("LeftHanded", "RIGHT-HANDED", [0.5, 0.5], [0, -85], size=(190, 56), target=editor_op,
+               font=18, ident="editorhand"),
+        button("Done", "DONE", [0.5, 0.5], [185, -85], size=(170, 56), target=editor_op, color=(0.2, 0.62, 0.3, 1)),
+        label("Warning", "IN THE MIDDLE OF THE VIEW", [0.5, 0.5], [0, -140], [500, 34], font=20,
+              color=[1, 0.45, 0.3, 1], ident="editorwarning", active=False)]
+    panel_box = {"name": "Panel", "rect": rect([0.5, 0.5], [0, 0], [560, 330]),
+                 "components": [{"type": "Image", "fields": {"color": [0.06, 0.08, 0.11, 0.85]}}],
+                 "children": panel_children}
+    root = {"name": "ControlsEditor", "id": "editor", "active": False,
+            "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]},
+            "components": [{"type": "Image", "fields": {"color": [0.75, 0.75, 0.75, 1], "sprite": "mission_smokefactory"}},
+                           {"type": "LayoutEditor", "fields": {
+                               "area": "#editorarea", "sizeSlider": "#editorsize:Slider",
+                               "opacitySlider": "#editoropacity:Slider", "warning": "#editorwarning",
+                               "handLabel": "#editorhand/Label:Text", "selectedLabel": "#editorselected:Text"}}],
+            "children": [area, panel_box]}
+    return {"templates": [root]}
+
+
+def mission_template():
+    touch = touch_controls()
     success = panel("SuccessScreen", "success", [0.05, 0.12, 0.08, 0.92], [
         label("Title", "MISSION COMPLETE", [0.5, 0.5], [0, 230], [800, 80], font=52, color=[0.4, 1, 0.5, 1]),
         *totals(("Victrykills", "VictoryHead", "VictoryCoins")),
@@ -729,7 +796,7 @@ def mission_template():
                              target="#pausesound:PauseSoundOnOff", color=(0.4, 0.4, 0.4, 1))]}])
     safe = [
         {"name": "Touch-Panel", "id": "controls", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]},
-         "children": touch},
+         "components": [{"type": "ControlLayout"}], "children": touch},
         label("Clock", "00 : 00", [0.5, 1], [0, -40], [160, 56], font=40, ident="clock"),
         label("Coins", "0", [0.5, 1], [0, -92], [160, 36], font=28, ident="coins", color=[1, 0.85, 0.2, 1]),
         icon_button("PauseGame", ICON["pause"], [0, 1], [70, -70]),
@@ -774,8 +841,8 @@ def mission_template():
          "components": [{"type": "Crosshair"}, {"type": "CrosshairPlacer"},
                         {"type": "HitMarker", "fields": {"marker": "#hitmarker"}}],
          "children": [hit_marker()]},
-        {"name": "Damage Mark", "id": "damagemark", "active": False, "rect": rect([0.5, 0.5], [0, 150], [64, 64]),
-         "components": [{"type": "Image", "fields": {"color": [1, 0.15, 0.08, 1], "sprite": "damage_mark",
+        {"name": "Damage Mark", "id": "damagemark", "active": False, "rect": rect([0.5, 0.5], [0, 300], [96, 96]),
+         "components": [{"type": "Image", "fields": {"color": [1, 0.15, 0.08, 1], "sprite": "damage_arrow",
                                                      "raycastTarget": False}}]},
         # The banners stack above and below the middle, never over the crosshair and what it aims at.
         banner("Coins500", "coins500", "+500", 200, font=36),
@@ -822,6 +889,14 @@ GUNS = {g["slot"]: g for g in json.load(open(os.path.join(ROOT, "guns.json"), en
 CARRIED = (1, 2, 12)
 
 
+# Where each weapon's model sits in the weapon, right of and below the eye and ahead of it.
+MESH_AT = (0.22, -0.2, 0.45)
+# How far ahead of the eye the rear sight comes when aiming: a scope's eyepiece close, a red dot or
+# a notch at the cheek, a pistol at arm's length.
+EYE_RELIEF = {"sniper": 0.08, "rifle": 0.2, "smg": 0.16, "shotgun": 0.16, "lmg": 0.16, "pistol": 0.35,
+              "revolver": 0.35}
+
+
 def weapon(slot):
     if slot not in GUNS:
         return {"name": "Slot %d" % slot, "active": False}
@@ -830,16 +905,27 @@ def weapon(slot):
               "muzzleFlash": "#flash%d" % slot, "muzzleLightObj": "#light%d" % slot, "bulletMask": BULLETS,
               "reloadSnd": "reload", "reloadLastSnd": "reload", "noammoSnd": "empty_click", "readySnd": "weapon_ready",
               "pullSnd": "weapon_pull", "meleeSnd": "knife_swing", "barrelSmokeDuration": 0.6, "barrelSmokeShots": 5,
-              # Held at the hip where the model sits; aimed, the top of the model comes to just under
-              # the eye, centred.
-              "unzoomXPosition": 0, "unzoomYPosition": 0, "zoomXPosition": -0.22, "zoomYPosition": 0.11,
-              "zoomZPosition": 0.1, "backstabXPosition": -0.05, "backstabYPosition": -0.06,
+              # Held at the hip where the model sits.
+              "unzoomXPosition": 0, "unzoomYPosition": 0, "backstabXPosition": -0.05, "backstabYPosition": -0.06,
               "backstabZPosition": 0.08, "sprintXPosition": 0.06, "sprintYPosition": -0.04,
               # The third-person body acts with its own animator.
               "PlayerModelAnim": "#tpmodel:Animator"}
     melee = gun["fields"].get("meleeSwingDelay", 0) > 0
     thrown = gun["fields"].get("projectilePoolIndex", 0) != 0
     length = 0.25 if melee or thrown else 0.7
+    points = sights(kind_of(gun), slot)
+    sight_marks = []
+    if points:
+        # Aimed, the rear sight comes to the eye and both sights onto the line of view; the gun
+        # holds still there, so the sight picture stays on the target.
+        rear, front = points
+        relief = EYE_RELIEF[kind_of(gun)]
+        fields.update({"zoomXPosition": round(-(MESH_AT[0] + rear[0]), 4),
+                       "zoomYPosition": round(-(MESH_AT[1] + rear[1]), 4),
+                       "zoomZPosition": round(relief - (MESH_AT[2] + rear[2]), 4), "zoomIdleSwayAmt": 0.02})
+        sight_marks = [{"name": "Rear Sight", "position": list(rear)}, {"name": "Front Sight", "position": list(front)}]
+    else:
+        fields.update({"zoomXPosition": -0.22, "zoomYPosition": 0.11, "zoomZPosition": 0.1})
     if not melee and not thrown:
         fields["TPmuzzleRenderer"] = "#tpflash%d:ShapeRenderer" % slot  # the flash at the body's gun
     effects = []
@@ -875,15 +961,16 @@ def weapon(slot):
             "components": [{"type": "GunSpec"},
                            {"type": "Animator", "fields": {"states": [{"name": "Idle", "length": 0.5, "loop": True}]}},
                            {"type": "WeaponBehavior", "fields": fields}],
-            "children": [{"name": "Mesh", "id": "mesh%d" % slot, "position": [0.22, -0.2, 0.45],
+            "children": [{"name": "Mesh", "id": "mesh%d" % slot, "position": list(MESH_AT),
                           "components": [{"type": "Animator"}],
                           "children": [{"name": "Body",
                                         "components": [{"type": "MeshRenderer", "fields": {
                                             "model": "models/guns/%s.glb" % slug(gun["name"]), "castShadows": False}}]},
                                        {"name": "Arms",
                                         "components": [{"type": "MeshRenderer", "fields": {
-                                            "model": "models/arms/%s.glb" % slug(gun["name"]), "castShadows": False}}]},
-                                       *flashes,
+                                            "model": "models/arms/%s.glb" % slug(gun["name"]), "castShadows": False}},
+                                                       {"type": "HiddenWhileSighted"}]},
+                                       *sight_marks, *flashes,
                                        {"name": "Muzzle Light", "id": "light%d" % slot, "position": [0, 0.02, length / 2 + 0.1],
                                         # A shot lights it at 8: a dim warm colour keeps that a flash
                                         # on the ground and walls near by, not a white glare.
@@ -1010,6 +1097,7 @@ def write(rel, doc):
 
 def main():
     write("templates/mission.json", mission_template())
+    write("templates/controls_editor.json", controls_editor_template())
     write("templates/player.json", player_template())
     write("templates/props.json", props_templates())
     for m in MAPS:

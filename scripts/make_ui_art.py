@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes the pictures the menus and the HUD show through Image.sprite, in content/textures/ui:
-the coin, the cash note, the lock, the stars, the "new" badge, the mini map's arrow, the hurt cue,
+the coin, the cash note, the lock, the stars, the "new" badge, the mini map's arrow, the hurt cue's arrow,
 the loading spinner, the hub's moon and the faces of the on-screen controls. The pictures of guns
 and missions are rendered from the models by scripts/make_art.py.
 
@@ -114,21 +114,6 @@ def map_arrows(steps=16, size=32):
         done(img, "map_arrow_%02d" % k, size, size)
 
 
-def damage_mark(size=64):
-    """The hurt cue on the ring round the screen's middle: a soft glow with a bright heart (the HUD
-    tints it red), so it reads as a flash, not a box."""
-    img = Image.new("RGBA", (size, size), (0, 0, 0, 0))
-    px = img.load()
-    c = (size - 1) / 2
-    for y in range(size):
-        for x in range(size):
-            r = math.hypot(x - c, y - c) / (size / 2)
-            a = max(0.0, 1 - r) ** 1.6
-            px[x, y] = (255, 255, 255, int(round(255 * min(1.0, a * 1.3))))
-    path = os.path.join(OUT, "damage_mark.png")
-    img.save(path, optimize=False)
-
-
 def disc(name, fill, rim, rim_width=4, inner=None):
     """A round on-screen control's face: a see-through disc with a bright rim, so it reads over a
     bright street or a dark room alike (the HUD sets its opacity)."""
@@ -148,6 +133,21 @@ def slot():
     d.rounded_rectangle([s(3), s(3), s(125), s(125)], radius=s(22), fill=(150, 158, 168, 120),
                         outline=(255, 255, 255, 150), width=s(3))
     done(img, "touch/slot")
+def damage_arrow():
+    """The hurt cue at the screen's edge: a broad arrowhead pointing up (the HUD turns it towards
+    whoever fired and tints it red) with a soft glow behind it, so it reads on sky and street."""
+    img = canvas()
+    d = ImageDraw.Draw(img)
+    for k in range(8):
+        g = 8 - k
+        d.polygon([(s(64), s(14 - g)), (s(118 + g), s(104 + g)), (s(64), s(80 + g)), (s(10 - g), s(104 + g))],
+                  fill=(255, 255, 255, 10 + 4 * k))
+    arrow = [(s(64), s(18)), (s(112), s(100)), (s(64), s(76)), (s(16), s(100))]
+    d.polygon(arrow, fill=(255, 255, 255, 255))
+    d.line(arrow + [arrow[0]], fill=(60, 10, 6, 255), width=s(3), joint="curve")
+    done(img, "damage_arrow")
+
+
 def spinner():
     """The loading spinner: a ring of twelve dots fading round from a bright head, so the picture
     reads as turning once the UI rotates it (any turn of it looks like another moment)."""
@@ -183,7 +183,7 @@ def main():
     star("star_empty", (70, 74, 84, 255), (120, 126, 138, 255))
     badge()
     map_arrows()
-    damage_mark()
+    damage_arrow()
     disc("button", (16, 20, 26, 130), (255, 255, 255, 200))
     disc("fire", (196, 40, 30, 150), (255, 214, 200, 230), rim_width=5)
     disc("stick_base", (16, 20, 26, 90), (255, 255, 255, 150), rim_width=3, inner=(255, 255, 255, 60))

@@ -1,5 +1,6 @@
 // The game executable: reads the flags and the content's identity, sets up the engine's services and
 // runs the frames, in the game window when there is a display and headless otherwise.
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <exception>
@@ -11,6 +12,7 @@
 #include "app/game/Options.h"
 #include "game/Setup.h"
 #include "game/autopilot/Autopilot.h"
+#include "platform/desktop/Host.h"
 #include "platform/desktop/Presenter.h"
 #include "platform/desktop/SystemOpener.h"
 #include "platform/desktop/Window.h"
@@ -89,41 +91,99 @@ desktop::PresenterOptions windowOptions(const app::GameOptions& options, const e
   return p;
 }
 
-// Plays the level and prints its table line as soon as it ends: exit 0 when won, 3 when lost.
-int runAutopilot(engine::Engine& engine, const game::autopilot::Level& level, desktop::Presenter* window) {
-  game::autopilot::Autopilot pilot(engine, level);
-  if (window) window->drawEveryFrame();
-  game::autopilot::Report report = pilot.run(kAutopilotSeconds, script::ScriptRunner::kFrameTime, [&] {
-    if (window && engine.time().frameCount % 30 == 0) window->setTitle(pilot.status());
-  });
+// Everything a run keeps while its frames play. In a browser the frames go on after main returns,
+// so it lives on the heap, held by the frame loop.
+struct Session {
+  app::GameOptions options;
+  std::unique_ptr<engine::Engine> engine;
+  std::unique_ptr<desktop::Presenter> window;
+  std::unique_ptr<game::autopilot::Autopilot> pilot;
+  replay::Recorder* recorder = nullptr;
+  int code = 0;
+};
+
+// How long one frame of the host may spend on autopilot frames before it is drawn: the autopilot
+// plays as fast as the machine allows, not at the pace of the screen.
+constexpr double kAutopilotFrameBudget = 0.012;
+
+// Plays the level; false once it has ended, with its table line printed: exit 0 when won, 3 when lost.
+bool autopilotFrame(Session& s) {
+  using Clock = std::chrono::steady_clock;
+  Clock::time_point start = Clock::now();
+  bool playing = true;
+  do {
+    playing = s.pilot->advance(kAutopilotSeconds, script::ScriptRunner::kFrameTime);
+    if (playing && s.window && s.engine->time().frameCount % 30 == 0) s.window->setTitle(s.pilot->status());
+  } while (playing && std::chrono::duration<double>(Clock::now() - start).count() < kAutopilotFrameBudget);
+  if (s.window) {
+    s.window->pollEvents(false);
+    s.window->draw();
+  }
+  if (playing) return true;
+  const game::autopilot::Report& report = s.pilot->report();
   std::printf("%s\n%s\n", game::autopilot::Report::header().c_str(), report.line().c_str());
   std::fflush(stdout);
-  return report.won ? 0 : 3;
+  s.code = report.won ? 0 : 3;
+  return false;
 }
 
-int runFrames(engine::Engine& engine, const app::GameOptions& options,
-              const std::optional<std::string>& scriptText, desktop::Presenter* window,
-              replay::Recorder* recorder) {
-  if (options.autopilot)
-    return runAutopilot(engine, *game::autopilot::Level::parse(*options.autopilot), window);
-  if (scriptText) {
+// The run's end: the recording closed, the screenshot taken, the settings on disk; the exit code.
+int finish(Session& s) {
+  if (s.recorder) s.recorder->finish();
+  if (s.window && s.options.screenshot) {
+    if (std::string error = s.window->screenshot(*s.options.screenshot); !error.empty()) {
+      std::fprintf(stderr, "game: %s\n", error.c_str());
+      s.code = s.code ? s.code : 1;
+    }
+  }
+  s.engine->settings().flush();
+  return s.code;
+}
+
+// Runs the frames the options ask for through the host's frame loop, then finishes the run; the
+// exit code once they are done (in a browser, 0 at once: the frames go on).
+int playFrames(const std::shared_ptr<Session>& session, const std::optional<std::string>& scriptText) {
+  Session& s = *session;
+  engine::Engine& engine = *s.engine;
+  desktop::Presenter* window = s.window.get();
+  std::function<bool()> frame;
+  if (s.options.autopilot) {
+    s.pilot = std::make_unique<game::autopilot::Autopilot>(engine, *game::autopilot::Level::parse(*s.options.autopilot));
+    frame = [&s] { return autopilotFrame(s); };
+  } else if (scriptText) {
     script::ScriptSetup setup;
     setup.commands = &game::scriptCommands();
-    if (recorder) setup.onDirect = [recorder](const std::string& line) { recorder->command(line); };
+    if (s.recorder) setup.onDirect = [recorder = s.recorder](const std::string& line) { recorder->command(line); };
     if (window) {
       // The script steps the engine at its fixed frame time; every frame is drawn as it ends.
       window->drawEveryFrame();
       setup.screenshot = [window](const std::string& file) { return window->screenshot(file); };
     }
-    return script::runScript(engine, *scriptText, std::cerr, setup);
+    s.code = script::runScript(engine, *scriptText, std::cerr, setup);
+    frame = [] { return false; };
+  } else if (window) {
+    int frames = 0;
+    frame = [&s, frames]() mutable {
+      return s.window->frame() && (!s.options.frames || ++frames < *s.options.frames);
+    };
+  } else {
+    int frames = s.options.frames.value_or(kHeadlessFrames);
+    for (int i = 1; i < frames && !engine.quitRequested(); ++i) engine.step(script::ScriptRunner::kFrameTime);
+    frame = [] { return false; };
   }
-  if (window) {
-    window->run(options.frames);
-    return 0;
-  }
-  int frames = options.frames.value_or(kHeadlessFrames);
-  for (int i = 1; i < frames && !engine.quitRequested(); ++i) engine.step(script::ScriptRunner::kFrameTime);
-  return 0;
+  // A failure inside a frame ends the run as one before the frames would: said on stderr, exit 1.
+  desktop::host::runFrames(
+      [session, frame = std::move(frame)] {
+        try {
+          return frame();
+        } catch (const std::exception& e) {
+          std::fprintf(stderr, "game: %s\n", e.what());
+          session->code = 1;
+          return false;
+        }
+      },
+      [session] { return finish(*session); });
+  return s.code;
 }
 
 // Plays a recording headless on an engine set up as the recorded one, touching no stored files.
@@ -164,6 +224,8 @@ int run(const app::GameOptions& options) {
   std::optional<std::string> scriptText;
   if (options.script) scriptText = readScript(*options.script);
 
+  auto session = std::make_shared<Session>();
+  session->options = options;
   auto logPointer = std::make_shared<engine::Log*>(nullptr);
   engine::EngineOptions setup;
   setup.seed = options.seed;
@@ -172,16 +234,23 @@ int run(const app::GameOptions& options) {
   bool ownData = !options.autopilot || options.dataDir;
   setup.logSinks = ownData ? logSinks(dataDir, options.verbose, logPointer)
                            : std::vector<engine::Log::Sink>{terminalSink(options.verbose)};
-  if (ownData) setup.settings = std::make_unique<engine::FileSettingsBackend>(dataDir);
-  engine::Engine engine(std::move(setup));
+  if (ownData) {
+    auto stored = std::make_unique<engine::FileSettingsBackend>(dataDir);
+    stored->setAfterSave(desktop::host::storedFilesChanged);
+    setup.settings = std::move(stored);
+  }
+  session->engine = std::make_unique<engine::Engine>(std::move(setup));
+  engine::Engine& engine = *session->engine;
   *logPointer = &engine.log();
+  desktop::host::setStoreFailureReport([logPointer](const std::string& why) {
+    if (*logPointer) (*logPointer)->info(why);
+  });
   game::setUpEngine(engine, content, info);
   engine.addService(std::make_unique<SceneAnnouncer>());
 
-  std::unique_ptr<desktop::Presenter> window;
   if (windowed) {
     engine.links().setOpener(desktop::openWithSystem);
-    window = std::make_unique<desktop::Presenter>(engine, windowOptions(options, info));
+    session->window = std::make_unique<desktop::Presenter>(engine, windowOptions(options, info));
   } else {
     if (!options.headless) engine.log().info("No display found; running without a window");
     if (options.size || options.fullscreen)
@@ -191,26 +260,16 @@ int run(const app::GameOptions& options) {
   if (options.autopilot)
     game::autopilot::prepareSettings(engine.settings(), *game::autopilot::Level::parse(*options.autopilot));
 
-  replay::Recorder* recorder = nullptr;
   if (options.record) {
     try {
-      recorder = &replay::Recorder::start(engine, *options.record, options.seed, replay::contentHash(content),
-                                          std::cout);
+      session->recorder = &replay::Recorder::start(engine, *options.record, options.seed,
+                                                   replay::contentHash(content), std::cout);
     } catch (const replay::RecordingError& e) {
       throw UsageError(e.what());
     }
   }
   game::startFirstScene(engine);
-  int code = runFrames(engine, options, scriptText, window.get(), recorder);
-  if (recorder) recorder->finish();
-  if (window && options.screenshot) {
-    if (std::string error = window->screenshot(*options.screenshot); !error.empty()) {
-      std::fprintf(stderr, "game: %s\n", error.c_str());
-      code = code ? code : 1;
-    }
-  }
-  engine.settings().flush();
-  return code;
+  return playFrames(session, scriptText);
 }
 
 }  // namespace

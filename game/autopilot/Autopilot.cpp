@@ -887,20 +887,28 @@ std::string Autopilot::status() const { return mind_->status(); }
 
 bool Autopilot::fighting() const { return mind_->phase == Mind::Phase::Fighting; }
 
+bool Autopilot::advance(double maxGameSeconds, float frameTime, const std::function<void()>& afterFrame,
+                        const std::function<void()>& beforeFrame) {
+  Mind& m = *mind_;
+  if (m.phase == Mind::Phase::Done) return false;
+  m.step();
+  if (m.phase == Mind::Phase::Done) return false;
+  if (beforeFrame) beforeFrame();
+  m.engine.step(frameTime);
+  if (afterFrame) afterFrame();
+  if (m.phase == Mind::Phase::Fighting && m.now() - m.fightStart > maxGameSeconds)
+    m.finish(false, "out of time");
+  if (m.engine.quitRequested()) m.finish(false, "the game quit");
+  return true;
+}
+
 Report Autopilot::run(double maxGameSeconds, float frameTime, const std::function<void()>& afterFrame,
                       const std::function<void()>& beforeFrame) {
-  Mind& m = *mind_;
-  while (m.phase != Mind::Phase::Done) {
-    m.step();
-    if (m.phase == Mind::Phase::Done) break;
-    if (beforeFrame) beforeFrame();
-    m.engine.step(frameTime);
-    if (afterFrame) afterFrame();
-    if (m.phase == Mind::Phase::Fighting && m.now() - m.fightStart > maxGameSeconds)
-      m.finish(false, "out of time");
-    if (m.engine.quitRequested()) m.finish(false, "the game quit");
+  while (advance(maxGameSeconds, frameTime, afterFrame, beforeFrame)) {
   }
-  return m.report;
+  return report();
 }
+
+const Report& Autopilot::report() const { return mind_->report; }
 
 }  // namespace game::autopilot

@@ -59,6 +59,11 @@ class Autopilot {
   // costs is measured between the two).
   Report run(double maxGameSeconds, float frameTime = 1.0f / 60.0f,
              const std::function<void()>& afterFrame = {}, const std::function<void()>& beforeFrame = {});
+  // One frame of that run, for a host that hands out the frames itself: false once the level has
+  // ended (the engine is not stepped then); report() holds the outcome.
+  bool advance(double maxGameSeconds, float frameTime = 1.0f / 60.0f, const std::function<void()>& afterFrame = {},
+               const std::function<void()>& beforeFrame = {});
+  const Report& report() const;
 
   // What it is doing, for a person watching: its phase, target and next path corner.
   std::string status() const;

@@ -11,7 +11,8 @@ class GameManager {
 
   int KilledEnemiesCount = 0;
   int HeadShotCount = 0;
-  bool IsSoundPlaying = false;
+  // Starts on, as the master volume does in every run; the pause switch reads the volume itself.
+  bool IsSoundPlaying = true;
   bool IsForHealth = false;
   bool IsSniperMode = false;
 

@@ -3,12 +3,16 @@
 
 #include "game/core/GameManager.h"
 #include "game/core/Volume.h"
+#include "platform/engine/audio/AudioSystem.h"
 
 namespace game {
 
-// Shows the state the run remembers; the volume itself is left as it is.
+// Shows whether sound really plays (the master volume, which the HUD's own switch also sets) and
+// remembers it; the volume itself is left as it is.
 void PauseSoundOnOff::onCreate() {
-  bool on = GameManager::Instance().IsSoundPlaying;
+  GameManager& state = GameManager::Instance();
+  if (const auto* audio = engine::AudioSystem::of(engine())) state.IsSoundPlaying = audio->masterVolume() > 0;
+  bool on = state.IsSoundPlaying;
   if (SoundOn) SoundOn->setActive(on);
   if (SoundOff) SoundOff->setActive(!on);
 }

@@ -34,7 +34,6 @@ namespace {
 constexpr float kThirdPersonScale = 0.001f;
 constexpr float kThirdPersonReady = 0.2f;
 constexpr float kShadeBlendRate = 5;
-constexpr float kCreditShare = 0.5f;
 constexpr float kFallLimit = 0.75f;
 constexpr float kAnimationDone = 0.65f;
 constexpr float kClockSampleEvery = 2;

@@ -4,6 +4,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "platform/desktop/Host.h"
+
 namespace desktop {
 
 namespace {
@@ -24,7 +26,7 @@ std::string infoLog(GLuint object, bool isProgram) {
 
 GLuint compile(GLenum stage, const char* body) {
   GLuint shader = glCreateShader(stage);
-  const char* parts[] = {kShaderHeader, body};
+  const char* parts[] = {host::shaderPrelude(), body};
   glShaderSource(shader, 2, parts, nullptr);
   glCompileShader(shader);
   GLint ok = 0;

@@ -9,12 +9,14 @@
 
 #include "platform/desktop/AudioDevice.h"
 #include "platform/desktop/FrameTarget.h"
+#include "platform/desktop/Host.h"
 #include "platform/desktop/InputRouter.h"
 #include "platform/desktop/PngFile.h"
 #include "platform/desktop/QuadBatch.h"
 #include "platform/desktop/SceneDrawer.h"
 #include "platform/desktop/UiDrawer.h"
 #include "platform/engine/audio/AudioSystem.h"
+#include "platform/engine/ui/InputField.h"
 #include "platform/engine/ui/QualityButton.h"
 #include "platform/engine/ui/UiScreen.h"
 #include "platform/touch/TouchButton.h"
@@ -37,6 +39,7 @@ Presenter::LeakCheckPause::~LeakCheckPause() = default;
 namespace {
 // A stall (a dragged window, a debugger) is not played as one huge step.
 constexpr double kLongestFrame = 0.1;
+using Clock = std::chrono::steady_clock;
 // Shown once, the first time the player takes to the keys where there are on-screen controls.
 constexpr const char* kKeysHint =
     "WASD move \u00B7 mouse look \u00B7 click fire \u00B7 right click aim \u00B7 R reload \u00B7 Space jump "
@@ -167,6 +170,18 @@ void Presenter::pollEvents(bool withInput) {
           case SDL_WINDOWEVENT_MINIMIZED:
             flushSettings();
             break;
+          case SDL_WINDOWEVENT_HIDDEN:
+            // A browser tab in the background: the game stands still until it is shown again, with
+            // every finger and key let go (their releases may never arrive) and the progress kept.
+            hidden_ = true;
+            input_->releaseAll();
+            flushSettings();
+            break;
+          case SDL_WINDOWEVENT_SHOWN:
+            // Time starts again from here: the hidden stretch is neither played nor judged.
+            hidden_ = false;
+            lastFrame_ = Clock::now();
+            break;
           default:
             break;
         }
@@ -189,12 +204,10 @@ void Presenter::applyCursorAndTyping() {
     relativeMouse_ = relative;
   }
   SDL_ShowCursor(!relative && (!controls || controls->cursorVisible()) ? SDL_ENABLE : SDL_DISABLE);
-  bool typing = engine::UiScreen::of(engine_).focusedField() != nullptr;
+  const engine::InputField* field = engine::UiScreen::of(engine_).focusedField();
+  bool typing = field != nullptr;
   if (typing != typing_) {
-    if (typing)
-      SDL_StartTextInput();
-    else
-      SDL_StopTextInput();
+    host::setTyping(typing, field ? field->text : std::string());
     typing_ = typing;
   }
 }
@@ -235,21 +248,25 @@ void Presenter::draw() {
 
 bool Presenter::touchControlsHidden() const { return input_->usingKeys(); }
 
-void Presenter::run(std::optional<int> frames) {
-  using Clock = std::chrono::steady_clock;
-  draw();
-  Clock::time_point last = Clock::now();
-  for (int n = 1; !closed_ && !engine_.quitRequested() && (!frames || n < *frames); ++n) {
-    pollEvents();
-    Clock::time_point now = Clock::now();
-    double took = std::chrono::duration<double>(now - last).count();
-    double seconds = std::min(took, kLongestFrame);
-    last = now;
-    // AUTO judges the time between shown frames, before the long ones are cut short.
-    if (chosen_ == Quality::Auto) level_ = auto_.frame(took);
-    engine_.step(static_cast<float>(seconds));
+bool Presenter::frame() {
+  if (!drawn_) {
+    // The first frame shows what the game started on; time is counted from it.
     draw();
+    lastFrame_ = Clock::now();
+    return !closed_ && !engine_.quitRequested();
   }
+  pollEvents();
+  if (closed_ || engine_.quitRequested()) return false;
+  Clock::time_point now = Clock::now();
+  double took = std::chrono::duration<double>(now - lastFrame_).count();
+  double seconds = std::min(took, kLongestFrame);
+  lastFrame_ = now;
+  if (hidden_) return true;
+  // AUTO judges the time between shown frames, before the long ones are cut short.
+  if (chosen_ == Quality::Auto) level_ = auto_.frame(took);
+  engine_.step(static_cast<float>(seconds));
+  draw();
+  return !closed_ && !engine_.quitRequested();
 }
 
 void Presenter::drawEveryFrame() {

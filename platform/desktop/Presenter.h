@@ -2,6 +2,7 @@
 // input routed to the UI and the touch controls, the sound device, screenshots.
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -45,9 +46,10 @@ class Presenter {
   void pollEvents(bool withInput = true);
   // Draws the engine's current state and shows it.
   void draw();
-  // Steps and draws frames at the time they really take until the window closes, the game quits or
-  // `frames` frames have run (counting the one already run at start).
-  void run(std::optional<int> frames);
+  // One frame of play: the first call draws the starting state; every later one handles the events,
+  // steps the engine by the time since the last frame and draws. False once the window closed or the
+  // game quit. While the window is hidden the game stands still.
+  bool frame();
   // From now on every engine frame is drawn at its end: a script steps the engine itself.
   void drawEveryFrame();
   // The window's title, for a run that tells a watching person what it is doing.
@@ -109,7 +111,8 @@ class Presenter {
   int width_ = 1, height_ = 1;
   int uiWidth_ = 1, uiHeight_ = 1;  // the UI's layout size
   float uiScale_ = 1;
-  bool closed_ = false, drawn_ = false, hasSound_ = false;
+  bool closed_ = false, drawn_ = false, hasSound_ = false, hidden_ = false;
+  std::chrono::steady_clock::time_point lastFrame_;
   bool relativeMouse_ = false, typing_ = false;
   bool hintShown_ = false, hasControllers_ = false;
   double hintUntil_ = 0;  // unscaled engine time

@@ -96,6 +96,9 @@ void QuadBatch::begin(const Mat4& matrix, GLuint texture, bool picture) {
   glUniform1i(atlasAt_, 0);
   glUniform1i(pictureAt_, picture && texture ? 1 : 0);
   glUniform1i(softAt_, 0);
+  // An unused sampler still has to match what its unit holds (WebGL checks every draw): without a
+  // depth to soften against it reads the atlas's unit, not the shadow map another pass left on 1.
+  glUniform1i(depthAt_, 0);
   depth_ = 0;
 }
 

@@ -41,6 +41,7 @@ layout(location = 8) in vec2 aUv;
 layout(location = 9) in uvec4 aJoints;
 layout(location = 10) in vec4 aWeights;
 layout(location = 11) in vec4 aLights;
+layout(location = 12) in float aLayer;
 uniform int uSkinned;
 uniform int uJointOffset;
 layout(std140) uniform JointBlock {
@@ -66,6 +67,7 @@ out vec3 vEmission;
 out vec4 vShadow;
 out vec2 vUv;
 flat out ivec4 vLights;
+flat out float vLayer;
 void main() {
   mat4 model = placement();
   vec4 world = model * vec4(aPos, 1.0);
@@ -79,6 +81,7 @@ void main() {
   vShadow = uShadowMatrix * world;
   vUv = aUv;
   vLights = ivec4(aLights);
+  vLayer = aLayer;
   gl_Position = uViewProj * world;
 }
 )";
@@ -104,7 +107,9 @@ uniform sampler2DShadow uShadowMap;
 uniform vec2 uShadowTexel;
 uniform int uShadowTaps;
 uniform sampler2D uBaseMap;
+uniform highp sampler2DArray uLayers;
 flat in ivec4 vLights;
+flat in float vLayer;
 in vec2 vUv;
 in vec3 vWorld;
 in vec3 vNormal;
@@ -151,7 +156,8 @@ void main() {
     if (i == uShadowLight && facing > 0.0) fade *= sunlit(facing);
     light += uLightColor[i].rgb * fade * facing;
   }
-  vec4 base = vColor * texture(uBaseMap, vUv);
+  // Merged scenery names its picture's layer; everything else reads its own texture (layer -1).
+  vec4 base = vColor * (vLayer >= 0.0 ? texture(uLayers, vec3(vUv, vLayer)) : texture(uBaseMap, vUv));
   vec3 colour = base.rgb * light + vEmission;
   if (uFog.y > 0.0) {
     float fog = clamp((length(uEye - vWorld) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
@@ -290,6 +296,7 @@ SceneDrawer::SceneDrawer()
       skinnedAt_(program_.uniform("uSkinned")),
       jointsAt_(program_.uniform("uJointOffset")),
       baseMapAt_(program_.uniform("uBaseMap")),
+      layersAt_(program_.uniform("uLayers")),
       depthViewProjAt_(depthProgram_.uniform("uViewProj")),
       depthSkinnedAt_(depthProgram_.uniform("uSkinned")),
       depthJointsAt_(depthProgram_.uniform("uJointOffset")),
@@ -303,6 +310,9 @@ SceneDrawer::SceneDrawer()
   for (auto& list : opaque_) list.reserve(256);
   translucent_.reserve(256);
   uploaded_.reserve(2048);
+  // Shapes have no joints: their aJoints reads the generic value, which must be unsigned like the
+  // input (WebGL refuses the draw otherwise).
+  glVertexAttribI4ui(9, 0, 0, 0, 0);
   jointBlock_ = jointBlockSize();
   GLint align = 0;
   glGetIntegerv(GL_UNIFORM_BUFFER_OFFSET_ALIGNMENT, &align);
@@ -318,7 +328,7 @@ SceneDrawer::SceneDrawer()
   glGenBuffers(1, &jointBuffer_);
   glGenVertexArrays(1, &emptyVao_);
   meshes_.bind();
-  enableInstanceAttributes();
+  enableInstanceAttributes(true);
   glBindVertexArray(0);
 
   const unsigned char white[4] = {255, 255, 255, 255};
@@ -381,24 +391,27 @@ SceneDrawer::~SceneDrawer() {
   glDeleteBuffers(1, &instanceBuffer_);
 }
 
-void SceneDrawer::enableInstanceAttributes() const {
+void SceneDrawer::enableInstanceAttributes(bool colours) const {
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
   for (GLuint a : {2u, 3u, 4u, 5u, 6u, 7u, 11u}) {
+    if (!colours && (a == 6 || a == 7)) continue;
     glEnableVertexAttribArray(a);
     glVertexAttribDivisor(a, 1);
   }
-  pointInstances(0);
+  pointInstances(0, colours);
 }
 
-void SceneDrawer::pointInstances(std::size_t first) const {
+void SceneDrawer::pointInstances(std::size_t first, bool colours) const {
   const GLsizei stride = instanceStride();
   std::size_t base = first * static_cast<std::size_t>(stride);
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
   for (GLuint column = 0; column < 4; ++column)
     glVertexAttribPointer(2 + column, 4, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<void*>(base + column * 4 * sizeof(float)));
-  glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + 16 * sizeof(float)));
-  glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + 20 * sizeof(float)));
+  if (colours) {
+    glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + 16 * sizeof(float)));
+    glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + 20 * sizeof(float)));
+  }
   glVertexAttribPointer(11, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + 24 * sizeof(float)));
 }
 
@@ -473,6 +486,10 @@ void SceneDrawer::keepRoom() {
   if (translucent_.capacity() < translucentRoom_) translucent_.reserve(translucentRoom_);
   total += translucentRoom_;
   translucentRoom_ = 0;
+  std::size_t cells = scenery_.batchCount();
+  for (auto* list : {&cellsSeen_, &cellsCasting_})
+    if (list->capacity() < cells) list->reserve(cells);
+  total += 2 * cells;
   if (uploaded_.capacity() < total) uploaded_.reserve(total);
 }
 
@@ -557,11 +574,12 @@ void SceneDrawer::addMesh(const engine::Engine& engine, engine::MeshRenderer& r,
     // Loaded already, so the library hands out its shared copy without reading again.
     engine::ArtLibrary* art = engine::ArtLibrary::of(engine);
     if (!art) return;
-    u = &models_.upload(art->model(r.model), [this] { enableInstanceAttributes(); });
+    u = &models_.upload(art->model(r.model), [this] { enableInstanceAttributes(true); });
     for (auto* lists : {&partInstances_, &skinnedInstances_}) lists->resize(models_.parts().size() * 2);
     partRoom_.resize(models_.parts().size());
     skinnedRoom_.resize(models_.parts().size());
   }
+  const bool merged = scenery_.take(r, *u, models_);
   const engine::Transform& t = r.object().transform;
   const Mat4 body = modelMatrix(t.position(), t.rotation(), t.lossyScale());
   for (std::size_t n = 0; n < model->nodes.size(); ++n) {
@@ -585,6 +603,7 @@ void SceneDrawer::addMesh(const engine::Engine& engine, engine::MeshRenderer& r,
       float radius = joints ? p.radius * largestAxis(body) * 1.5f + 0.5f : p.radius * largestAxis(place);
       engine::Color colour = r.baseColor(p.material);
       bool clear = p.seeThrough || colour.a < 0.999f;
+      if (merged && !clear) continue;  // in its cell's mesh
       if (clear)
         ++translucentRoom_;
       else if (auto& room = joints ? skinnedRoom_ : partRoom_; static_cast<std::size_t>(part) < room.size())
@@ -623,6 +642,35 @@ void SceneDrawer::gatherMeshes(const engine::Engine& engine, Vec3 eye, Vec3 forw
   engine.forEach<engine::MeshRenderer>([&](engine::MeshRenderer& r) {
     if (r.enabled()) addMesh(engine, r, eye, forward);
   });
+  scenery_.settle([this] { enableInstanceAttributes(false); });
+  cellsSeen_.clear();
+  cellsCasting_.clear();
+  scenery_.forEachBatch([&](const SceneryCells::Batch& b) {
+    bool seen = view_.sees(b.centre, b.radius);
+    bool casts = b.casts && shadowed_ && shadowView_.sees(b.centre, b.radius);
+    if (!seen && !casts) return;
+    CellCopy copy{&b, {}};
+    std::memcpy(copy.instance.model, Mat4::identity().data(), sizeof copy.instance.model);
+    chooseLights(b.centre, b.radius, copy.instance);
+    if (seen) cellsSeen_.push_back(copy);
+    if (casts) cellsCasting_.push_back(copy);
+  });
+  // Near ones first: what they hide behind them is never shaded.
+  std::sort(cellsSeen_.begin(), cellsSeen_.end(), [&](const CellCopy& a, const CellCopy& b) {
+    return (a.batch->centre - eye).length() - a.batch->radius < (b.batch->centre - eye).length() - b.batch->radius;
+  });
+}
+
+void SceneDrawer::drawCells(const std::vector<CellCopy>& cells, std::size_t first) {
+  for (std::size_t i = 0; i < cells.size(); ++i) {
+    const SceneryCells::Batch& b = *cells[i].batch;
+    glBindVertexArray(b.vao);
+    cullBackFaces(!b.doubleSided);
+    pointInstances(first + i, false);
+    glDrawElementsInstanced(GL_TRIANGLES, b.indices, GL_UNSIGNED_INT, nullptr, 1);
+    stats_.add(b.indices / 3);
+  }
+  glBindVertexArray(0);
 }
 
 void SceneDrawer::upload() {
@@ -649,6 +697,10 @@ void SceneDrawer::upload() {
     skinnedFirst_[p] = uploaded_.size();
     uploaded_.insert(uploaded_.end(), skinnedInstances_[p].begin(), skinnedInstances_[p].end());
   }
+  cellsSeenFirst_ = uploaded_.size();
+  for (const CellCopy& c : cellsSeen_) uploaded_.push_back(c.instance);
+  cellsCastingFirst_ = uploaded_.size();
+  for (const CellCopy& c : cellsCasting_) uploaded_.push_back(c.instance);
   uploadJoints();
   std::size_t bytes = uploaded_.size() * sizeof(Instance);
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
@@ -665,7 +717,7 @@ void SceneDrawer::drawLists(const ShapeLists& lists, const std::array<std::size_
     int count = static_cast<int>(lists[s].size());
     if (count == 0 || meshes_.triangles(shape) == 0) continue;
     cullBackFaces(oneSided(shape));
-    pointInstances(first[s]);
+    pointInstances(first[s], true);
     meshes_.drawInstanced(shape, count);
     stats_.add(static_cast<long long>(meshes_.triangles(shape)) * count);
   }
@@ -700,7 +752,7 @@ void SceneDrawer::drawTranslucent() {
       cullBackFaces(oneSided(shape));
       meshes_.bind();
       glBindTexture(GL_TEXTURE_2D, white_);
-      pointInstances(translucentFirst_ + i);
+      pointInstances(translucentFirst_ + i, true);
       meshes_.drawInstanced(shape, static_cast<int>(count));
       stats_.add(static_cast<long long>(meshes_.triangles(shape)) * static_cast<long long>(count));
     }
@@ -713,7 +765,7 @@ void SceneDrawer::drawPart(const ModelMeshes::Part& p, std::size_t first, std::s
                            GLint skinnedAt, GLint jointsAt) {
   // Copies from..to of the part, as one call.
   auto drawRun = [&](std::size_t from, std::size_t copies) {
-    pointInstances(from);
+    pointInstances(from, true);
     glDrawElementsInstanced(GL_TRIANGLES, p.indices, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(copies));
     stats_.add(static_cast<long long>(p.indices / 3) * static_cast<long long>(copies));
   };
@@ -846,6 +898,7 @@ void SceneDrawer::shadowPass() {
   meshes_.bind();
   drawLists(casting_, castingFirst_);
   drawMeshes(MeshPass::Shadow, depthSkinnedAt_, depthJointsAt_);
+  drawCells(cellsCasting_, cellsCastingFirst_);
   glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
@@ -864,27 +917,28 @@ void SceneDrawer::skyPass(const engine::Environment& env, const Mat4& projection
   float strength = sun_ ? std::min(sun_->intensity, 1.5f) : 0;
   glUniform3f(skySunDirAt_, sunDir.x, sunDir.y, sunDir.z);
   glUniform3f(skySunColorAt_, sunColor.r * strength, sunColor.g * strength, sunColor.b * strength);
-  glDisable(GL_DEPTH_TEST);
-  glDepthMask(GL_FALSE);
+  // At the far depth, under the depth test and without writing it: only where nothing was drawn.
   glBindVertexArray(emptyVao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   stats_.add(1);
-  glDepthMask(GL_TRUE);
 }
 
-void SceneDrawer::spritePass(const engine::Engine& engine, const Mat4& viewProj, const Mat4& projection, Vec3 eye,
-                             Vec3 forward, Vec3 right, Vec3 up, QuadBatch& batch) {
+void SceneDrawer::gatherParticles(const engine::Engine& engine, Vec3 eye, Vec3 forward) {
+  engine.forEach<engine::ParticleSystem>([&](const engine::ParticleSystem& system) {
+    if (!system.enabled()) return;
+    for (const auto& p : system.particles())
+      puffs_.push_back({p.position, p.size * 1.6f, p.color, engine::dot(p.position - eye, forward)});
+  });
+}
+
+void SceneDrawer::spritePass(const engine::Engine& engine, const Mat4& viewProj, const Mat4& projection, Vec3 right,
+                             Vec3 up, QuadBatch& batch) {
   auto add = [&](Vec3 at, float size, engine::Color colour) {
     Vec3 r = right * (size * 0.5f), u = up * (size * 0.5f);
     batch.add(at - r - u, at + r - u, at + r + u, at - r + u, colour);
   };
   // Smoke, sparks and dust: puffs over the shapes, blended back to front, fading out where they
   // meet a wall or the ground instead of cutting a hard line through it.
-  engine.forEach<engine::ParticleSystem>([&](const engine::ParticleSystem& system) {
-    if (!system.enabled()) return;
-    for (const auto& p : system.particles())
-      puffs_.push_back({p.position, p.size * 1.6f, p.color, engine::dot(p.position - eye, forward)});
-  });
   std::sort(puffs_.begin(), puffs_.end(), [](const Sprite& a, const Sprite& b) { return a.depth > b.depth; });
   GLuint smoke = smokeTexture(engine);
   batch.begin(viewProj, smoke ? smoke : glow_, smoke != 0);
@@ -933,6 +987,8 @@ void SceneDrawer::draw(const engine::Engine& engine, int width, int height, Quad
   glDepthFunc(GL_LEQUAL);
   // Front faces wind clockwise on screen (the engine's space is left-handed).
   glFrontFace(GL_CW);
+  // What draws without a layer attribute of its own reads its own texture.
+  glVertexAttrib1f(12, -1.0f);
   culling_ = -1;
   cullBackFaces(true);
   glDisable(GL_BLEND);
@@ -943,10 +999,6 @@ void SceneDrawer::draw(const engine::Engine& engine, int width, int height, Quad
   engine::Color clear = camera->clearColor;
   glClearColor(clear.r, clear.g, clear.b, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  if (env) {
-    cullBackFaces(false);
-    skyPass(*env, projection, forward, right, up);
-  }
 
   glEnable(GL_DEPTH_TEST);
   glEnable(GL_BLEND);
@@ -982,6 +1034,7 @@ void SceneDrawer::draw(const engine::Engine& engine, int width, int height, Quad
   glUniform2f(shadowTexelAt_, 1.0f / kShadowSize, 1.0f / kShadowSize);
   glUniform1i(shadowTapsAt_, budget_.shadowTaps);
   glUniform1i(baseMapAt_, 0);
+  glUniform1i(layersAt_, 2);
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, shadowMap_);
   glActiveTexture(GL_TEXTURE0);
@@ -990,13 +1043,25 @@ void SceneDrawer::draw(const engine::Engine& engine, int width, int height, Quad
   meshes_.bind();
   drawLists(opaque_, opaqueFirst_);
   drawMeshes(MeshPass::Solid, skinnedAt_, jointsAt_);
+  glActiveTexture(GL_TEXTURE2);
+  glBindTexture(GL_TEXTURE_2D_ARRAY, scenery_.layers());
+  glActiveTexture(GL_TEXTURE0);
+  drawCells(cellsSeen_, cellsSeenFirst_);
   glDepthMask(GL_FALSE);
+  if (env) {
+    // After the solid things, so only the pixels they left bare (still at the far depth) are shaded.
+    cullBackFaces(false);
+    skyPass(*env, projection, forward, right, up);
+    program_.use();
+  }
   drawTranslucent();
   glBindVertexArray(0);
 
   cullBackFaces(false);
-  if (target != 0) copyDepth(target, width, height);
-  spritePass(engine, viewProj, projection, eyePos, forward, right, up, sprites);
+  gatherParticles(engine, eyePos, forward);
+  // The depth that soft sprites fade into, copied only when there are some.
+  if (target != 0 && !(puffs_.empty() && glows_.empty())) copyDepth(target, width, height);
+  spritePass(engine, viewProj, projection, right, up, sprites);
   glDepthMask(GL_TRUE);
   glDisable(GL_DEPTH_TEST);
 }

@@ -11,6 +11,7 @@
 #include "platform/desktop/Matrix.h"
 #include "platform/desktop/ModelMeshes.h"
 #include "platform/desktop/QuadBatch.h"
+#include "platform/desktop/SceneryCells.h"
 #include "platform/desktop/ShapeMeshes.h"
 #include "platform/engine/Engine.h"
 
@@ -96,8 +97,9 @@ class SceneDrawer {
   void gather(const engine::Engine& engine, engine::Vec3 eye, engine::Vec3 forward);
   void gatherMeshes(const engine::Engine& engine, engine::Vec3 eye, engine::Vec3 forward);
   void addMesh(const engine::Engine& engine, engine::MeshRenderer& renderer, engine::Vec3 eye, engine::Vec3 forward);
-  // Sets the per-instance attributes up on the bound vertex array.
-  void enableInstanceAttributes() const;
+  // Sets the per-instance attributes up on the bound vertex array (without colour and emission for a
+  // cell's mesh, whose vertices carry their own).
+  void enableInstanceAttributes(bool colours) const;
   // The frame's lights, strongest first (a light over the eye's shoulder where the scene has none).
   void gatherLights(const engine::Engine& engine, engine::Vec3 eye, engine::Quat eyeRotation);
   // Room in every list for all the copies the scene could list there, culling aside (counted while
@@ -107,7 +109,13 @@ class SceneDrawer {
   void upload();
   // The frame's joint matrices into the joint buffer.
   void uploadJoints();
-  void pointInstances(std::size_t first) const;
+  void pointInstances(std::size_t first, bool colours) const;
+  struct CellCopy {
+    const SceneryCells::Batch* batch;
+    Instance instance;  // the identity and the cell's lights
+  };
+  // One call a cell's mesh.
+  void drawCells(const std::vector<CellCopy>& cells, std::size_t first);
   void drawLists(const ShapeLists& lists, const std::array<std::size_t, kShapes>& first);
   // The see-through shapes and model parts in their sorted order, a call per run of one kind.
   void drawTranslucent();
@@ -123,19 +131,24 @@ class SceneDrawer {
   void shadowPass();
   void skyPass(const engine::Environment& env, const Mat4& viewProjection, engine::Vec3 eyeForward,
                engine::Vec3 eyeRight, engine::Vec3 eyeUp);
-  void spritePass(const engine::Engine& engine, const Mat4& viewProj, const Mat4& projection, engine::Vec3 eye,
-                  engine::Vec3 forward, engine::Vec3 right, engine::Vec3 up, QuadBatch& batch);
+  // The particles into the puffs.
+  void gatherParticles(const engine::Engine& engine, engine::Vec3 eye, engine::Vec3 forward);
+  void spritePass(const engine::Engine& engine, const Mat4& viewProj, const Mat4& projection, engine::Vec3 right,
+                  engine::Vec3 up, QuadBatch& batch);
   // The particles' puff texture (textures/smoke.png), uploaded on first use; 0 where it can't load.
   GLuint smokeTexture(const engine::Engine& engine);
 
   GlProgram program_, depthProgram_, skyProgram_;
   GLint viewProjAt_, eyeAt_, skyAt_, groundAt_, horizonAt_, ambientAt_, fogAt_, lightPosAt_, lightDirAt_,
       lightColorAt_, shadowLightAt_, shadowMatrixAt_, shadowMapAt_, shadowTexelAt_, shadowTapsAt_;
-  GLint skinnedAt_, jointsAt_, baseMapAt_;
+  GLint skinnedAt_, jointsAt_, baseMapAt_, layersAt_;
   GLint depthViewProjAt_, depthSkinnedAt_, depthJointsAt_;
   GLint skyForwardAt_, skyRightAt_, skyUpAt_, skyTopAt_, skyHorizonAt_, skySunDirAt_, skySunColorAt_;
   ShapeMeshes meshes_;
   ModelMeshes models_;
+  SceneryCells scenery_;
+  std::vector<CellCopy> cellsSeen_, cellsCasting_;
+  std::size_t cellsSeenFirst_ = 0, cellsCastingFirst_ = 0;
   GLuint instanceBuffer_ = 0, emptyVao_ = 0, shadowFbo_ = 0, shadowMap_ = 0, glow_ = 0, white_ = 0;
   GLuint depthCopy_ = 0, depthCopyFbo_ = 0, smoke_ = 0;
   int depthWidth_ = 0, depthHeight_ = 0;

@@ -255,7 +255,7 @@ void UiDrawer::moveStick(engine::Engine& engine, const touch::MoveStick& stick, 
                          QuadBatch& batch) {
   // The base where the stick is (where the thumb landed), the knob pushed out by the stick's reading.
   ScreenRect base = stick.base();
-  float alpha = stick.touched() ? 1.0f : 0.7f;
+  float alpha = stick.touched() ? 1.0f : engine::clamp01(stick.opacity);
   engine::Vec2 at = base.center();
   if (const auto* controls = touch::controls(engine); controls && stick.touched())
     at = at + controls->stick() * stick.screenRadius();

@@ -3,37 +3,20 @@
 
 #include <SDL.h>
 
-#include <cstdlib>
+#include "platform/desktop/Host.h"
 
 namespace desktop {
 
-namespace {
-bool named(const char* variable) {
-  const char* v = std::getenv(variable);
-  return v && *v;
-}
-}  // namespace
-
-bool displayAvailable() { return named("DISPLAY") || named("WAYLAND_DISPLAY"); }
+bool displayAvailable() { return host::displayAvailable(); }
 
 Window::Window(const WindowOptions& options) {
   // A touch must reach the game once, as a finger, not again as a mouse click.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-  // Only drivers that show a window: with a display named but not served, SDL would fall back to
-  // drawing off screen and the player would see nothing. SDL_VIDEODRIVER still has the last word.
-  // Only the display systems the environment names are tried.
-  bool x11 = named("DISPLAY"), wayland = named("WAYLAND_DISPLAY");
-  SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER,
-                          x11 && wayland ? "x11,wayland"
-                          : wayland      ? "wayland"
-                                         : "x11",
-                          SDL_HINT_DEFAULT);
+  host::chooseVideoDriver();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
     throw WindowError(std::string("cannot open the game window: ") + SDL_GetError());
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  host::requestContext();
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);  // the frame is drawn off screen, with its own depth
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -46,7 +29,7 @@ Window::Window(const WindowOptions& options) {
     std::string why = SDL_GetError();
     if (window_) SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-    throw WindowError("cannot open the game window with OpenGL 3.3 (" + why + ")");
+    throw WindowError(std::string("cannot open the game window with ") + host::contextName() + " (" + why + ")");
   }
   SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
   // SDL starts with text input on; it is switched on only while an input field has the focus.

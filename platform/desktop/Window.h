@@ -1,4 +1,5 @@
-// The game window with its OpenGL 3.3 core context, and whether there is a display to open it on.
+// The game window with its GL context (OpenGL 3.3 core, or OpenGL ES 3 in a browser), and whether
+// there is a display to open it on.
 #pragma once
 
 #include <stdexcept>
@@ -21,7 +22,7 @@ struct WindowOptions {
   bool vsync = true;
 };
 
-// An X11 or Wayland display is named in the environment.
+// There is a display to open the window on (an X11 or Wayland display named in the environment).
 bool displayAvailable();
 
 class Window {

@@ -318,6 +318,7 @@ std::optional<std::string> FileSettingsBackend::save(const SettingsSnapshot& val
   if (::rename(tmp.c_str(), file().c_str()) != 0) return fail(errnoText("rename"));
   mainIsGood_ = true;
   if (auto err = syncPath(dir_, O_DIRECTORY)) return fail(*err);
+  if (afterSave_) afterSave_();
   return std::nullopt;
 }
 

@@ -28,10 +28,13 @@ class FileSettingsBackend : public SettingsBackend {
   // Runs once the new contents are safely on disk and before anything is renamed; lets a test stop
   // the process at the most fragile moment of a save.
   void setBeforeRename(std::function<void()> hook) { beforeRename_ = std::move(hook); }
+  // Runs after every save that reached the disk.
+  void setAfterSave(std::function<void()> hook) { afterSave_ = std::move(hook); }
 
  private:
   std::filesystem::path dir_;
   std::function<void()> beforeRename_;
+  std::function<void()> afterSave_;
   bool mainIsGood_ = false;  // the file on disk was loaded or written by us, so it may become the backup
   bool backupWarned_ = false;
 };

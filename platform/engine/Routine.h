@@ -1,7 +1,7 @@
 // Timed routines: coroutines that wait scaled seconds or one frame between their steps.
 #pragma once
 
-#include <coroutine>
+#include "platform/engine/Coroutine.h"
 #include <cstddef>
 #include <exception>
 #include <utility>
@@ -17,9 +17,9 @@ class Routine {
     double seconds = 0;
     std::exception_ptr error;
 
-    Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
-    std::suspend_always initial_suspend() noexcept { return {}; }
-    std::suspend_always final_suspend() noexcept { return {}; }
+    Routine get_return_object() { return Routine(co::coroutine_handle<promise_type>::from_promise(*this)); }
+    co::suspend_always initial_suspend() noexcept { return {}; }
+    co::suspend_always final_suspend() noexcept { return {}; }
     void return_void() {}
     void unhandled_exception() { error = std::current_exception(); }
     // Frames come from a small pool: a weapon starts routines with every shot, and a steady fight
@@ -27,7 +27,7 @@ class Routine {
     static void* operator new(std::size_t size);
     static void operator delete(void* frame, std::size_t size) noexcept;
   };
-  using Handle = std::coroutine_handle<promise_type>;
+  using Handle = co::coroutine_handle<promise_type>;
 
   Routine() = default;
   explicit Routine(Handle h) : handle_(h) {}

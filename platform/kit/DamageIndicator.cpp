@@ -1,6 +1,7 @@
 // The damage-direction cue.
 #include "platform/kit/DamageIndicator.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/engine/render/Camera.h"
@@ -21,15 +22,20 @@ void DamageIndicator::onUpdate() {
   const engine::Transform& view = cam ? cam->transform() : player->transform();
   engine::Vec3 local = view.rotation().inverse() * (player->damageFrom - view.position());
   float bearing = std::atan2(local.x, local.z);
+  // On the oval that runs round the screen `margin` inside its edges.
+  engine::ScreenRect screen = mark->parent() ? engine::frameOf(*mark->parent()).rect : engine::ScreenRect{};
+  float rx = std::max(screen.width / 2 - margin, 0.0f), ry = std::max(screen.height / 2 - margin, 0.0f);
   if (auto* rect = mark->get<engine::RectTransform>())
-    rect->anchoredPosition = {std::sin(bearing) * radius, std::cos(bearing) * radius};
+    rect->anchoredPosition = {std::sin(bearing) * rx, std::cos(bearing) * ry};
+  // A roll turns the picture counter-clockwise; the bearing grows clockwise.
+  mark->transform.setLocalEulerAngles({0, 0, -bearing * 180.0f / 3.14159265f});
   if (auto* image = mark->get<engine::Image>()) image->color.a = 1 - age / showTime;
 }
 
 void DamageIndicator::describe(engine::Describe<DamageIndicator>& d) {
   d.field("player", &DamageIndicator::player)
       .field("mark", &DamageIndicator::mark)
-      .field("radius", &DamageIndicator::radius)
+      .field("margin", &DamageIndicator::margin)
       .field("showTime", &DamageIndicator::showTime);
 }
 

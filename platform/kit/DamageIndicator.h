@@ -1,5 +1,6 @@
-// Points at whoever just hurt the player: a mark on a ring round the middle of the screen, at the
-// attacker's bearing from the view (ahead at the top, behind at the bottom), fading out.
+// Points at whoever just hurt the player: an arrow at the edge of the screen, at the attacker's
+// bearing from the view (ahead at the top, behind at the bottom), turned to point that way, fading
+// out.
 #pragma once
 
 #include "platform/engine/Engine.h"
@@ -11,8 +12,8 @@ class PlayerController;
 class DamageIndicator : public engine::Component {
  public:
   engine::Ref<PlayerController> player;   // empty: the first in the scene
-  engine::Ref<engine::SceneObject> mark;  // a rect with an image, placed on the ring
-  float radius = 150;                     // of the ring, in screen pixels
+  engine::Ref<engine::SceneObject> mark;  // a rect with an image of an arrow pointing up
+  float margin = 60;                      // from the mark's middle to the screen's edge, layout units
   float showTime = 1;                     // seconds it takes to fade
 
   void onUpdate() override;

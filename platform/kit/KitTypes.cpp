@@ -15,6 +15,7 @@
 #include "platform/kit/Explosive.h"
 #include "platform/kit/FallingProp.h"
 #include "platform/kit/GrenadeProjectile.h"
+#include "platform/kit/HiddenWhileSighted.h"
 #include "platform/kit/HitBox.h"
 #include "platform/kit/HitMarker.h"
 #include "platform/kit/ImpactEffects.h"
@@ -96,6 +97,7 @@ void registerKit(engine::Registry& registry) {
   registry.add<GrenadeProjectile>("GrenadeProjectile");
   registry.add<SquadLeader>("SquadLeader");
   registry.add<SquadFollower>("SquadFollower");
+  registry.add<HiddenWhileSighted>("HiddenWhileSighted");
   registry.addStaticsReset(&resetStatics);
 }
 

@@ -12,7 +12,8 @@ engine::Vec2 MoveStick::centre() const {
   engine::UiFrame frame = engine::frameOf(object());
   engine::ScreenRect zone = frame.onScreen();
   if (!floating) return zone.center();
-  return {zone.x + restPosition.x * frame.scale.x, zone.y + restPosition.y * frame.scale.y};
+  return {zone.x + restAnchor.x * zone.width + restPosition.x * frame.scale.x,
+          zone.y + restAnchor.y * zone.height + restPosition.y * frame.scale.y};
 }
 
 float MoveStick::screenRadius() const {

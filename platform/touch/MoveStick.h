@@ -16,8 +16,11 @@ class MoveStick : public engine::Component {
  public:
   float radius = 80.0f;  // layout units from the centre to a full push
   bool floating = false;
-  // Of a floating stick at rest: its centre from the zone's lower left corner, in layout units.
+  // Of a floating stick at rest: its centre from the zone's corner `restAnchor` ((0, 0) the lower
+  // left, (1, 1) the upper right), in layout units.
+  engine::Vec2 restAnchor;
   engine::Vec2 restPosition{160, 160};
+  float opacity = 0.8f;  // of its picture at rest; a touched stick shows fully
   // Pictures of the stick's base and knob; empty: plain faces.
   std::string baseSprite, knobSprite;
 
@@ -38,7 +41,9 @@ class MoveStick : public engine::Component {
   static void describe(engine::Describe<MoveStick>& d) {
     d.field("radius", &MoveStick::radius)
         .field("floating", &MoveStick::floating)
+        .field("restAnchor", &MoveStick::restAnchor)
         .field("restPosition", &MoveStick::restPosition)
+        .field("opacity", &MoveStick::opacity)
         .field("baseSprite", &MoveStick::baseSprite)
         .field("knobSprite", &MoveStick::knobSprite);
   }

@@ -1,6 +1,7 @@
 // Registers the touch-control component types and the controls' class-wide values.
 #include "platform/touch/TouchTypes.h"
 
+#include "platform/touch/ControlLayout.h"
 #include "platform/touch/LookArea.h"
 #include "platform/touch/MoveStick.h"
 #include "platform/touch/SafeAreaFrame.h"
@@ -13,6 +14,9 @@ void registerTouch(engine::Registry& registry) {
   registry.add<MoveStick>("MoveStick");
   registry.add<LookArea>("LookArea");
   registry.add<SafeAreaFrame>("SafeAreaFrame");
+  registry.add<ControlLayout>("ControlLayout");
+  registry.add<LayoutEditor>("LayoutEditor");
+  registry.add<LayoutHandle>("LayoutHandle");
   registry.addStaticsReset(&TouchControls::resetStatics);
 }
 

@@ -89,9 +89,71 @@ def _long_gun(kind, variant):
             "rifle": ((0.42 * scale, 0.3, 0.28, 0.18), {})}.get(kind)
 
 
+# How far above the top rail a long gun's sight line runs.
+SIGHT_HEIGHT = 0.03
+
+
+def _red_dot(kind):
+    """Assault rifles carry a red-dot sight on their rail; the other long guns iron sights."""
+    return kind == "rifle"
+
+
+def sights(kind, variant):
+    """The rear and the front sight points of the gun's model, (x, y, z) each: the line a shooter
+    looks along (the notch and the post, the red dot's window or the scope's tube); None for a
+    weapon that is not aimed along sights."""
+    scale = _scale(variant)
+    if kind in ("pistol", "revolver"):
+        half = 0.1 * scale
+        return (0, 0.0545, 0.04 - half + 0.012), (0, 0.0545, 0.04 + half - 0.008)
+    args = _long_gun(kind, variant)
+    if not args:
+        return None
+    (length, barrel, _, _), flags = args
+    if flags.get("scope"):
+        return (0, 0.12, 0.05 - 0.17), (0, 0.12, 0.05 + 0.17)
+    y = 0.07 + SIGHT_HEIGHT
+    if _red_dot(kind):
+        return (0, y, 0.0), (0, y, 0.03)
+    return (0, y, 0.05 - length * 0.3), (0, y, length / 2 + barrel + 0.03)
+
+
+def _sight_parts(kind, variant, metal, dot):
+    """The sights themselves, built round the points of sights(): a notch of two ears and a post, or
+    a red dot's frame with the dot in its window."""
+    points = sights(kind, variant)
+    if not points or (kind in _LONG and _long_gun(kind, variant)[1].get("scope")):
+        return
+    (_, y, rz), (_, _, fz) = points
+    if kind in ("pistol", "revolver"):
+        base = 0.0425
+        for x in (-0.007, 0.007):
+            metal.extend(box([x, (base + y + 0.004) / 2, rz], [0.006, y + 0.004 - base, 0.008]))
+        metal.extend(box([0, (base + y) / 2, fz], [0.004, y - base, 0.008]))
+        return
+    rail = 0.07
+    if _red_dot(kind):
+        # The frame: a base on the rail, two thin posts and a hood, the dot hanging in the window.
+        metal.extend(box([0, rail + 0.004, (rz + fz) / 2], [0.03, 0.008, fz - rz + 0.02]))
+        for x in (-0.015, 0.015):
+            metal.extend(box([x, y, (rz + fz) / 2], [0.003, 0.032, fz - rz]))
+        metal.extend(box([0, y + 0.017, (rz + fz) / 2], [0.033, 0.003, fz - rz]))
+        dot.extend(box([0, y, fz - 0.004], [0.004, 0.004, 0.002]))
+        return
+    for x in (-0.01, 0.01):
+        metal.extend(box([x, (rail + y + 0.006) / 2, rz], [0.006, y + 0.006 - rail, 0.012]))
+    metal.extend(box([0, (rail + y) / 2, rz], [0.026, 0.012, 0.012]))
+    # The front post stands on the barrel near the muzzle.
+    metal.extend(box([0, (0.03 + y) / 2, fz], [0.005, y - 0.03, 0.008]))
+
+
+_LONG = ("smg", "shotgun", "lmg", "sniper", "rifle")
+
+
 def gun(doc, tex, kind, variant):
     metal_m, furniture_m = _materials(doc, tex, variant)
     lens = doc.material("Lens", (0.2, 0.35, 0.5), emissive=(0.05, 0.12, 0.2))
+    dot = MeshData()
     scale = _scale(variant)
     optics = MeshData()
     if kind == "knife":
@@ -117,7 +179,11 @@ def gun(doc, tex, kind, variant):
     else:
         args, flags = _long_gun(kind, variant)
         metal, furniture, optics = _rifle_parts(*args, **flags)
-    return [(metal, metal_m), (furniture, furniture_m), (optics, lens)]
+    _sight_parts(kind, variant, metal, dot)
+    parts = [(metal, metal_m), (furniture, furniture_m), (optics, lens)]
+    if dot.indices:
+        parts.append((dot, doc.material("Red Dot", (1.0, 0.1, 0.05), emissive=(4.0, 0.3, 0.2))))
+    return parts
 
 
 def hold(kind, variant):

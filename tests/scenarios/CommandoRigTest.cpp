@@ -8,6 +8,7 @@
 #include "game/weapon/WeaponBehavior.h"
 #include "platform/engine/anim/Animator.h"
 #include "platform/engine/render/Camera.h"
+#include "platform/engine/render/MeshRenderer.h"
 #include "platform/kit/AimState.h"
 #include "platform/kit/PlayerController.h"
 #include "platform/kit/ThirdPersonCharacter.h"
@@ -128,3 +129,12 @@ TEST_F(CommandoRig, TheThirdPersonBodyIsTheRiggedSoldierWithTheGunActingWithTheW
 }
 
 }  // namespace
+
+TEST_F(CommandoRig, NothingOfTheFirstPersonViewCastsAShadowOnTheWorld) {
+  // The guns, the arms and the sights sit a hand's breadth from the eye: a shadow of them would lie
+  // over the street in front of the player, metres long.
+  std::vector<engine::MeshRenderer*> parts;
+  game.engine().find("Camera Holder")->getAllInChildren<engine::MeshRenderer>(parts, true);
+  ASSERT_GT(parts.size(), 20u);
+  for (const engine::MeshRenderer* part : parts) EXPECT_FALSE(part->castShadows) << part->object().name;
+}

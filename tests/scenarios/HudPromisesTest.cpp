@@ -5,6 +5,8 @@
 // metal that makes the player wonder aloud.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "game/commando/MiniMap.h"
 #include "game/core/GameManager.h"
 #include "game/weapon/WeaponBehavior.h"
@@ -88,16 +90,19 @@ expect hidden Crosshair HitMarker.marker
             0)
       << game.errors();
 
-  // The enemies ahead shoot back; the cue sits above the middle of the screen, towards them.
+  // The enemies ahead shoot back; the cue is an arrow at the top edge of the screen, pointing up at
+  // them.
   engine::SceneObject* mark = game.engine().find("HUD")->findChild("Damage Mark");
   for (int i = 0; i < 600 && player->hitPoints >= 100; ++i) game.frames(1);
   ASSERT_LT(player->hitPoints, 100);
   EXPECT_TRUE(mark->activeSelf());
-  EXPECT_GT(mark->get<engine::RectTransform>()->anchoredPosition.y, 100);
-  // A quarter turn to the right puts them on the left.
+  EXPECT_GT(mark->get<engine::RectTransform>()->anchoredPosition.y, 150);
+  EXPECT_NEAR(std::remainder(mark->transform.localEulerAngles().z, 360.0f), 0, 60);
+  // A quarter turn to the right puts them at the left edge, the arrow pointing left.
   ASSERT_EQ(game.run("look 300 0\n"), 0) << game.errors();
   EXPECT_TRUE(mark->activeSelf());
-  EXPECT_LT(mark->get<engine::RectTransform>()->anchoredPosition.x, -100);
+  EXPECT_LT(mark->get<engine::RectTransform>()->anchoredPosition.x, -450);
+  EXPECT_NEAR(std::remainder(mark->transform.localEulerAngles().z, 360.0f), 90, 40);
 }
 
 TEST_F(Hud, TheMiniMapShowsTheSolidsThePlayerAndTheLiving) {

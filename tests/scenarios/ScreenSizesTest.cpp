@@ -15,6 +15,7 @@
 #include "platform/engine/ui/UiScreen.h"
 #include "platform/kit/CrosshairPlacer.h"
 #include "platform/kit/PlayerController.h"
+#include "platform/touch/ControlLayout.h"
 #include "platform/touch/LookArea.h"
 #include "platform/touch/MoveStick.h"
 #include "platform/touch/TouchButton.h"
@@ -55,10 +56,6 @@ TEST(ScreenSizes, TheCrosshairStandsWhereTheGunPointsOnAnyScreen) {
 
 namespace {
 
-bool crosses(const engine::ScreenRect& a, const engine::ScreenRect& b) {
-  return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
-}
-
 std::string describe(const engine::ScreenRect& r) {
   return "(" + std::to_string(r.x) + ", " + std::to_string(r.y) + ", " + std::to_string(r.width) + " x " +
          std::to_string(r.height) + ")";
@@ -77,7 +74,7 @@ TEST(ScreenSizes, TheHudLeavesTheMiddleClearAndEveryTargetIsThumbSized) {
     ASSERT_EQ(game.run("set ShowcutScene 1\nset Level 0\nset Mode 1\nload Smokefactory\nwait 0.5\n"), 0)
         << game.errors();
     auto fw = static_cast<float>(w), fh = static_cast<float>(h);
-    const engine::ScreenRect middle{fw * 0.2f, fh * 0.2f, fw * 0.6f, fh * 0.6f};
+    const engine::ScreenRect middle = touch::middleOf({fw, fh});
     const float thumb = 72.0f * std::min(fw / 800, fh / 480);
     engine::SceneObject* safe = game.engine().find("Safe Area");
     ASSERT_NE(safe, nullptr);
@@ -92,7 +89,7 @@ TEST(ScreenSizes, TheHudLeavesTheMiddleClearAndEveryTargetIsThumbSized) {
       bool drawn =
           target || o.get<engine::Text>() || o.get<touch::MoveStick>() || (image && image->color.a > 0);
       if (!drawn) return;
-      EXPECT_FALSE(crosses(r, middle)) << o.name << " at " << describe(r);
+      EXPECT_FALSE(touch::overlaps(r, middle)) << o.name << " at " << describe(r);
       if (!target && !o.get<touch::MoveStick>()) return;
       ++targets;
       EXPECT_GE(std::min(r.width, r.height), thumb) << o.name << " at " << describe(r);

@@ -40,7 +40,7 @@ TEST_F(Core, GameManagerIsOneInstanceStartingClear) {
   GameManager& a = GameManager::Instance();
   EXPECT_EQ(&a, &GameManager::Instance());
   EXPECT_EQ(a.KilledEnemiesCount, 0);
-  EXPECT_FALSE(a.IsSoundPlaying);
+  EXPECT_TRUE(a.IsSoundPlaying);  // as the master volume starts
 }
 
 TEST_F(Core, FirstSoundManagerSurvivesAndLaterCopiesRemoveThemselves) {
@@ -71,9 +71,9 @@ TEST_F(Core, PauseSwitchShowsTheRunsStateAndMutesEverything) {
   p.SoundOn = &on;
   p.SoundOff = &off;
   sw.setActive(true);
-  // No switch pressed yet this run: the off state shows although the volume is 1.
-  EXPECT_FALSE(on.activeSelf());
-  EXPECT_TRUE(off.activeSelf());
+  // No switch pressed yet this run: sound plays, and the switch says so.
+  EXPECT_TRUE(on.activeSelf());
+  EXPECT_FALSE(off.activeSelf());
   EXPECT_EQ(audio->masterVolume(), 1.0f);
   p.SoundOFFF();
   EXPECT_EQ(audio->masterVolume(), 0.0f);
@@ -82,6 +82,19 @@ TEST_F(Core, PauseSwitchShowsTheRunsStateAndMutesEverything) {
   EXPECT_EQ(audio->masterVolume(), 1.0f);
   EXPECT_TRUE(on.activeSelf());
   EXPECT_FALSE(off.activeSelf());
+
+  // Muted by another switch (the level's own), a pause screen made next shows it off.
+  audio->setMasterVolume(0);
+  sw.setActive(false);
+  engine::SceneObject& again = h.engine().createObject("Switch again");
+  again.setActive(false);
+  auto& q = again.add<PauseSoundOnOff>();
+  q.SoundOn = &on;
+  q.SoundOff = &off;
+  again.setActive(true);
+  EXPECT_FALSE(on.activeSelf());
+  EXPECT_TRUE(off.activeSelf());
+  EXPECT_FALSE(GameManager::Instance().IsSoundPlaying);
 }
 
 TEST_F(Core, RewardsAddToTheStoredBalancesWithoutRefreshingLabels) {

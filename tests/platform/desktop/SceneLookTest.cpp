@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/desktop/Presenter.h"
+#include "platform/desktop/SceneryCells.h"
 #include "platform/desktop/TestDisplay.h"
 #include "platform/engine/render/ArtLibrary.h"
 #include "platform/engine/render/Camera.h"
@@ -24,9 +25,9 @@ namespace {
 using engine::Color;
 using engine::Vec3;
 
-// models/pane.glb under `content`: a 1 × 1 square facing -z round its middle, its one material half
-// see-through, as a window's glass is.
-void writePane(const std::filesystem::path& content) {
+// models/`name` under `content`: a 1 × 1 square facing -z round its middle, its one material of
+// `alpha` (half see-through by default, as a window's glass is).
+void writePane(const std::filesystem::path& content, const std::string& name = "pane.glb", float alpha = 0.5f) {
   const float positions[] = {-0.5f, -0.5f, 0, 0.5f, -0.5f, 0, 0.5f, 0.5f, 0, -0.5f, 0.5f, 0};
   const float normals[] = {0, 0, -1, 0, 0, -1, 0, 0, -1, 0, 0, -1};
   const std::uint16_t indices[] = {0, 1, 2, 0, 2, 3};
@@ -43,7 +44,7 @@ void writePane(const std::filesystem::path& content) {
               {"buffers", {{{"byteLength", bin.size()}}}},
               {"bufferViews", {view(0, 48), view(48, 48), view(96, 12)}},
               {"accessors", {accessor(0, 5126, 4, "VEC3"), accessor(1, 5126, 4, "VEC3"), accessor(2, 5123, 6, "SCALAR")}},
-              {"materials", {{{"name", "Glass"}, {"pbrMetallicRoughness", {{"baseColorFactor", {1, 1, 1, 0.5}}}}}}},
+              {"materials", {{{"name", "Glass"}, {"pbrMetallicRoughness", {{"baseColorFactor", {1, 1, 1, alpha}}}}}}},
               {"meshes", {{{"name", "Pane"},
                            {"primitives", {{{"attributes", {{"POSITION", 0}, {"NORMAL", 1}}},
                                             {"indices", 2}, {"material", 0}}}}}}},
@@ -52,7 +53,7 @@ void writePane(const std::filesystem::path& content) {
   while (text.size() % 4) text += ' ';
   auto word = [](std::uint32_t v) { return std::string(reinterpret_cast<const char*>(&v), 4); };
   std::filesystem::create_directories(content / "models");
-  std::ofstream(content / "models/pane.glb", std::ios::binary)
+  std::ofstream(content / "models" / name, std::ios::binary)
       << word(0x46546C67u) << word(2) << word(static_cast<std::uint32_t>(28 + text.size() + bin.size()))
       << word(static_cast<std::uint32_t>(text.size())) << word(0x4E4F534Au) << text
       << word(static_cast<std::uint32_t>(bin.size())) << word(0x004E4942u) << bin;
@@ -84,12 +85,12 @@ class SceneLook : public ::testing::Test {
   }
 
   // The pane model (see writePane), tinted keeping its alpha.
-  engine::MeshRenderer& pane(Vec3 at, float across, Color tint) {
+  engine::MeshRenderer& pane(Vec3 at, float across, Color tint, const std::string& model = "models/pane.glb") {
     engine::SceneObject& o = h.engine().createObject("Pane");
     o.transform.setPosition(at);
     o.transform.setLocalScale({across, across, 1});
     engine::MeshRenderer& r = o.add<engine::MeshRenderer>();
-    r.model = "models/pane.glb";
+    r.model = model;
     r.castShadows = false;
     r.materials.resize(1);
     r.materials[0].setColor("_Color", tint);
@@ -150,6 +151,29 @@ TEST_F(SceneLook, ASoftSpriteFadesWhereItMeetsTheWallBehindIt) {
   EXPECT_GT(clear.r - wall.r, 0.3f);
   EXPECT_LT(touching.r - wall.r, (clear.r - wall.r) * 0.3f);
   EXPECT_GE(touching.r, wall.r - 1.0f / 255);
+}
+
+TEST_F(SceneLook, StillModelsDrawAsOneMeshAndLeaveItWhenTheyMove) {
+  harness::TempDir content;
+  writePane(content.path(), "wall_a.glb", 1);
+  writePane(content.path(), "wall_b.glb", 1);
+  engine::addArt(h.engine(), content.path());
+  // Two models in one cell (x from 0 to 64 m): two calls while they are new.
+  pane({2, 0, 6}, 1.5f, {0, 0, 1, 1}, "models/wall_a.glb");
+  engine::MeshRenderer& front = pane({0.3f, 0, 6}, 1.5f, {1, 0, 0, 1}, "models/wall_b.glb");
+  pane({4, 0, 6}, 1.5f, {0, 0, 1, 1}, "models/wall_b.glb");
+  Color fresh = middle();
+  int freshCalls = window_->stats().calls;
+  for (int i = 0; i < desktop::SceneryCells::kSettleFrames + 1; ++i) middle();
+  Color still = middle();
+  EXPECT_LT(window_->stats().calls, freshCalls);  // one mesh for the cell
+  EXPECT_NEAR(still.r, fresh.r, 2.0f / 255);
+  EXPECT_NEAR(still.b, fresh.b, 2.0f / 255);
+  EXPECT_GT(still.r, 0.2f);
+  // Moved away, it leaves its cell's mesh: nothing stays behind where it stood.
+  front.object().transform.setPosition({0, 5, 6});
+  Color after = middle();
+  EXPECT_LT(after.r, 0.05f);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "game/frontend/LevelSelectionScript.h"
 #include "platform/engine/ui/Image.h"
+#include "platform/engine/ui/Text.h"
 #include "scenarios/frontend/FrontendGame.h"
 
 using namespace frontendtest;
@@ -77,12 +78,14 @@ TEST(LevelScreen, EpisodePercentageCountsOutOfTwenty) {
       game.settings().setInt("Mode", mode);
       game.settings().setInt(mode == 1 ? "LevelInfo" : "Level1Info", c.completed);
       std::string n = std::to_string(mode);
-      ASSERT_EQ(game.run("load LevelSelection\ntap Episode" + n +
-                         "Info\nexpect label LevelSelection LevelSelectionScript.Level" + n +
+      ASSERT_EQ(game.run("load LevelSelection"), 0) << game.errors();
+      auto& screen = game.screen<game::LevelSelectionScript>();
+      // Nothing shows until the episode's button writes the figure.
+      EXPECT_EQ((mode == 1 ? screen.Level1progressText : screen.Level2progressText)->get<engine::Text>()->text, "");
+      ASSERT_EQ(game.run("tap Episode" + n + "Info\nexpect label LevelSelection LevelSelectionScript.Level" + n +
                          "progressText " + c.text),
                 0)
           << game.errors();
-      auto& screen = game.screen<game::LevelSelectionScript>();
       auto& bar = mode == 1 ? screen.Level1Progress : screen.Level2Progress;
       EXPECT_FLOAT_EQ(bar->get<engine::Image>()->fillAmount, c.fill);
     }

@@ -1,0 +1,60 @@
+// The native desktop: an X11 or Wayland window with an OpenGL 3.3 core context, a plain frame loop,
+// files that are stored where they are written.
+#include "platform/desktop/Host.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+
+namespace desktop::host {
+
+namespace {
+bool named(const char* variable) {
+  const char* v = std::getenv(variable);
+  return v && *v;
+}
+}  // namespace
+
+bool displayAvailable() { return named("DISPLAY") || named("WAYLAND_DISPLAY"); }
+
+void chooseVideoDriver() {
+  // Only drivers that show a window: with a display named but not served, SDL would fall back to
+  // drawing off screen and the player would see nothing. SDL_VIDEODRIVER still has the last word.
+  // Only the display systems the environment names are tried.
+  bool x11 = named("DISPLAY"), wayland = named("WAYLAND_DISPLAY");
+  SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER,
+                          x11 && wayland ? "x11,wayland"
+                          : wayland      ? "wayland"
+                                         : "x11",
+                          SDL_HINT_DEFAULT);
+}
+
+void requestContext() {
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+}
+
+const char* contextName() { return "OpenGL 3.3"; }
+
+// The shader bodies are GLSL 330 core written to map 1:1 to ES 300.
+const char* shaderPrelude() { return "#version 330 core\n"; }
+
+void runFrames(std::function<bool()> frame, std::function<int()> done) {
+  while (frame()) {
+  }
+  done();
+}
+
+void setTyping(bool typing, const std::string&) {
+  if (typing)
+    SDL_StartTextInput();
+  else
+    SDL_StopTextInput();
+}
+
+void storedFilesChanged() {}
+
+void setStoreFailureReport(std::function<void(const std::string&)>) {}
+
+}  // namespace desktop::host

@@ -1,0 +1,3 @@
+// The glTF reader's code, for the browser build.
+#define TINYGLTF_IMPLEMENTATION
+#include <tiny_gltf.h>
