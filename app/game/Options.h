@@ -73,7 +73,8 @@ inline OptionsOutcome parseOptions(const std::vector<std::string>& args) {
   cl.flag("--help", "show this help and exit", o.help);
   cl.flag("--version", "print the version and exit", o.version);
   cl.flag("--headless", "run without a window, audio device or network", o.headless);
-  cl.option("--frames", "N", "a whole number from 0", "run N frames of 1/60 s, then quit (headless: 600)",
+  cl.option("--frames", "N", "a whole number from 0",
+            "run N frames of 1/60 s, then quit (headless: 600); a script or the autopilot stops there too",
             engine::acceptWhole<int>(o.frames));
   cl.option("--data-dir", "DIR", "a directory", "keep stored settings and analytics in DIR",
             acceptPath(o.dataDir));

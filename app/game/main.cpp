@@ -99,6 +99,7 @@ struct Session {
   std::unique_ptr<desktop::Presenter> window;
   std::unique_ptr<game::autopilot::Autopilot> pilot;
   replay::Recorder* recorder = nullptr;
+  std::filesystem::path dataDir;
   int code = 0;
 };
 
@@ -137,6 +138,10 @@ int finish(Session& s) {
     }
   }
   s.engine->settings().flush();
+  if (s.engine->settings().dirty()) {
+    std::fprintf(stderr, "game: this run's progress was not saved in %s\n", s.dataDir.c_str());
+    s.code = s.code ? s.code : 1;
+  }
   return s.code;
 }
 
@@ -149,10 +154,12 @@ int playFrames(const std::shared_ptr<Session>& session, const std::optional<std:
   std::function<bool()> frame;
   if (s.options.autopilot) {
     s.pilot = std::make_unique<game::autopilot::Autopilot>(engine, *game::autopilot::Level::parse(*s.options.autopilot));
+    if (s.options.frames) s.pilot->stopAt(*s.options.frames);
     frame = [&s] { return autopilotFrame(s); };
   } else if (scriptText) {
     script::ScriptSetup setup;
     setup.commands = &game::scriptCommands();
+    setup.lastFrame = s.options.frames;
     if (s.recorder) setup.onDirect = [recorder = s.recorder](const std::string& line) { recorder->command(line); };
     if (window) {
       // The script steps the engine at its fixed frame time; every frame is drawn as it ends.
@@ -226,6 +233,7 @@ int run(const app::GameOptions& options) {
 
   auto session = std::make_shared<Session>();
   session->options = options;
+  session->dataDir = dataDir;
   auto logPointer = std::make_shared<engine::Log*>(nullptr);
   engine::EngineOptions setup;
   setup.seed = options.seed;
@@ -236,6 +244,10 @@ int run(const app::GameOptions& options) {
                            : std::vector<engine::Log::Sink>{terminalSink(options.verbose)};
   if (ownData) {
     auto stored = std::make_unique<engine::FileSettingsBackend>(dataDir);
+    // Said once, at the start: the run goes on, but what it wins will not be kept.
+    if (auto why = stored->writable())
+      std::fprintf(stderr, "game: the data folder %s cannot be written (%s); progress made in this run will not be kept\n",
+                   dataDir.c_str(), why->c_str());
     stored->setAfterSave(desktop::host::storedFilesChanged);
     setup.settings = std::move(stored);
   }

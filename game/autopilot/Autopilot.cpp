@@ -109,12 +109,16 @@ std::string Report::line() const {
 }
 
 void prepareSettings(engine::Settings& settings, const Level& level) {
+  // A player's data folder may hold more progress than the level needs: it is never taken away.
+  auto atLeast = [&settings](const std::string& key, int value) {
+    if (!settings.hasKey(key) || settings.getInt(key) < value) settings.setInt(key, value);
+  };
   if (level.kind == Level::Kind::Sniper) {
-    settings.setInt(keys::levelIndex, level.index + 1);
+    atLeast(keys::levelIndex, level.index + 1);
   } else {
-    settings.setInt(level.scene == "Smokefactory" ? keys::LevelInfo : keys::Level1Info, level.index);
+    atLeast(level.scene == "Smokefactory" ? keys::LevelInfo : keys::Level1Info, level.index);
     // Whoever has won a mission on a map has sat through its opening cut scene, which plays once.
-    if (level.index > 0) settings.setInt(keys::ShowcutScene, 1);
+    if (level.index > 0) atLeast(keys::ShowcutScene, 1);
   }
 }
 
@@ -896,6 +900,10 @@ bool Autopilot::advance(double maxGameSeconds, float frameTime, const std::funct
   if (beforeFrame) beforeFrame();
   m.engine.step(frameTime);
   if (afterFrame) afterFrame();
+  if (stopAt_ && m.engine.time().frameCount >= *stopAt_) {
+    m.finish(false, "stopped");
+    return false;
+  }
   if (m.phase == Mind::Phase::Fighting && m.now() - m.fightStart > maxGameSeconds)
     m.finish(false, "out of time");
   if (m.engine.quitRequested()) m.finish(false, "the game quit");

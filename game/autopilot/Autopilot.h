@@ -45,7 +45,7 @@ struct Report {
 };
 
 // The stored settings of a player who has just reached the level: its unlock count and, once a
-// mission has been won, the opening cut scene seen; nothing else.
+// mission has been won, the opening cut scene seen; nothing else. A count already higher stays.
 void prepareSettings(engine::Settings& settings, const Level& level);
 
 class Autopilot {
@@ -65,6 +65,9 @@ class Autopilot {
                const std::function<void()>& beforeFrame = {});
   const Report& report() const;
 
+  // Ends a run once the engine has stepped `frame` frames, the level not won ("stopped").
+  void stopAt(std::int64_t frame) { stopAt_ = frame; }
+
   // What it is doing, for a person watching: its phase, target and next path corner.
   std::string status() const;
   // Playing the level itself: past the menus and the opening cut scene, before the end.
@@ -73,6 +76,7 @@ class Autopilot {
  private:
   struct Mind;
   std::unique_ptr<Mind> mind_;
+  std::optional<std::int64_t> stopAt_;
 };
 
 }  // namespace game::autopilot

@@ -44,7 +44,16 @@ Gun readGun(const json& entry, const engine::TypeInfo& type, std::size_t index) 
     if (kNotInTable.count(key)) throw std::runtime_error(where + ".fields." + key + ": not a gun's own value");
   WeaponBehavior scratch;
   engine::readDataFields(scratch, type, gun.fields, where + ".fields");
-  gun.damage = scratch.damage * std::max(1, scratch.projectileCount);
+  if (scratch.projectileCount < 1 || scratch.projectileCount > kMaxPellets)
+    throw std::runtime_error(where + ".fields.projectileCount: expected a whole number from 1 to " +
+                             std::to_string(kMaxPellets));
+  // In a wider type: the product of two ints can pass the int range.
+  std::int64_t shot = std::int64_t{scratch.damage} * scratch.projectileCount;
+  if (scratch.damage < 0 || shot > kMaxShotDamage)
+    throw std::runtime_error(where + ".fields.damage: " + std::to_string(scratch.damage) + " a pellet, " +
+                             std::to_string(shot) + " a shot; a shot does from 0 to " +
+                             std::to_string(kMaxShotDamage));
+  gun.damage = static_cast<int>(shot);
   gun.range = scratch.range;
   gun.rate = scratch.fireRate > 0 ? engine::toInt(std::round(60.0f / scratch.fireRate)) : 0;
   gun.magazine = scratch.bulletsPerClip;

@@ -3,6 +3,7 @@
 // price each gun from the entry of the slot they store.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -14,6 +15,11 @@
 namespace game {
 
 class WeaponBehavior;
+
+// A gun's stats past these are refused: a shot's damage (every pellet's together) and its pellets,
+// each of which casts its own rays.
+constexpr std::int64_t kMaxShotDamage = 1'000'000;
+constexpr int kMaxPellets = 64;
 
 struct Gun {
   int slot = 0;

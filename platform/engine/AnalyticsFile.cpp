@@ -11,8 +11,8 @@
 namespace engine {
 
 std::function<void(const std::string&)> analyticsFileSink(const std::filesystem::path& dir, const Time& time,
-                                                          Log& log) {
-  auto out = std::make_shared<AppendFile>(dir / "analytics.jsonl");
+                                                          Log& log, std::uintmax_t rotateAt) {
+  auto out = std::make_shared<AppendFile>(dir / "analytics.jsonl", rotateAt);
   out->onFailure([path = out->path().string(), &log](const std::string& why) {
     log.info("Could not write analytics to " + path + " (" + why + "); analytics are kept in memory only");
   });

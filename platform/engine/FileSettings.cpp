@@ -293,6 +293,16 @@ SettingsSnapshot FileSettingsBackend::load(Log& log) {
   return {};
 }
 
+std::optional<std::string> FileSettingsBackend::writable() const {
+  std::error_code ec;
+  fs::create_directories(dir_, ec);
+  if (ec) return "create directory: " + ec.message();
+  fs::path probe = dir_ / "settings.json.probe";
+  auto err = writeDurably(probe, "a save fits here\n");
+  fs::remove(probe, ec);
+  return err;
+}
+
 std::optional<std::string> FileSettingsBackend::save(const SettingsSnapshot& values, Log& log) {
   auto fail = [&](const std::string& why) {
     return "Could not save the stored settings (" + file().string() + "): " + why;

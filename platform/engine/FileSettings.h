@@ -21,6 +21,10 @@ class FileSettingsBackend : public SettingsBackend {
   SettingsSnapshot load(Log& log) override;
   std::optional<std::string> save(const SettingsSnapshot& values, Log& log) override;
 
+  // Why the folder cannot take a save (it cannot be made, is a file, is read-only or full), found by
+  // writing a small file there and removing it; nothing when it can.
+  std::optional<std::string> writable() const;
+
   const std::filesystem::path& dir() const { return dir_; }
   std::filesystem::path file() const { return dir_ / "settings.json"; }
   std::filesystem::path backupFile() const { return dir_ / "settings.json.bak"; }

@@ -10,6 +10,7 @@
 
 namespace engine {
 
+// The log and the analytics file each move aside past this.
 constexpr std::uintmax_t kLogFileRotateBytes = 1'000'000;
 
 // A sink writing every line to `<dir>/game.log`, which moves to `game.log.1` when the next line would

@@ -21,7 +21,7 @@ using Command = std::function<Step(const Args&, ScriptRunner&)>;
 
 class CommandTable {
  public:
-  // load, wait, frames, tap, tapAt, swipe, type, hold, press, stick, look, set, setString, call,
+  // load, wait (seconds, frames, scene, object), frames, tap, tapAt, swipe, type, hold, press, stick, look, set, setString, call,
   // expect (scene, int, string, field, label, shown, hidden, log, event, link, timescale), screenshot.
   static const CommandTable& standard();
 

@@ -16,6 +16,9 @@ namespace {
 
 constexpr double kTolerance = 0.001 + 1e-9;
 
+// Thrown by a step that would pass the run's frame limit; the run ends there.
+struct FramesUsedUp {};
+
 // Text split into runs of numbers and of everything else.
 struct Piece {
   bool isNumber;
@@ -129,6 +132,10 @@ int ScriptRunner::run(const std::string& text, std::ostream& err) {
     } catch (const CheckFailed& e) {
       err << "script line " << at << ": " << e.what() << "\n";
       return 1;
+    } catch (const FramesUsedUp&) {
+      err << "script line " << at << ": stopped after " << *setup_.lastFrame
+          << " frames, the frame limit; the lines from here on were not played\n";
+      return 0;
     }
   }
   return 0;
@@ -140,7 +147,10 @@ void ScriptRunner::runLine(const std::string& line) {
 
 void ScriptRunner::frames(int n) {
   if (!setup_.stepFrames) return;
-  for (int i = 0; i < n; ++i) engine_.step(kFrameTime);
+  for (int i = 0; i < n; ++i) {
+    if (setup_.lastFrame && engine_.time().frameCount >= *setup_.lastFrame) throw FramesUsedUp{};
+    engine_.step(kFrameTime);
+  }
 }
 
 void ScriptRunner::seconds(float s) { frames(static_cast<int>(std::ceil(s / kFrameTime - 1e-4f))); }

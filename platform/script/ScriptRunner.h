@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <stdexcept>
 #include <string>
@@ -30,6 +31,9 @@ struct ScriptSetup {
   std::function<void(const std::string& line)> onDirect;
   // False while a replay does a recorded line again: the replay steps the recorded frames itself.
   bool stepFrames = true;
+  // The run stops once the engine has stepped this many frames; the lines left are not played and the
+  // script ends as one whose checks held (exit code 0), saying where it stopped.
+  std::optional<std::int64_t> lastFrame;
 };
 
 // A script is a few hundred lines; a file past this is not one.
@@ -40,6 +44,7 @@ class ScriptRunner {
   static constexpr float kFrameTime = 1.0f / 60.0f;
   static constexpr float kMaxSeconds = 3600;  // the longest `wait`; `frames` stops at as many frames
   static constexpr int kMaxFrames = 216000;
+  static constexpr int kWaitForFrames = 3600;  // the most `wait scene` and `wait object` step: 60 s
 
   explicit ScriptRunner(engine::Engine& engine, ScriptSetup setup = {});
 

@@ -73,6 +73,34 @@ Step wait(const Args& a, ScriptRunner& runner) {
   return [s](ScriptRunner& r) { r.seconds(s); };
 }
 
+// Steps whole frames until `reached` holds for the rest of the line (checked before each frame), for
+// at most kWaitForSeconds of game time; `now` says what there is instead when it never does.
+template <class Reached, class Now>
+Step waitFor(const Args& a, const char* what, Reached reached, Now now) {
+  std::string name = a.rest(0);
+  return [=](ScriptRunner& r) {
+    for (int frames = 0; !reached(r.engine(), name); ++frames) {
+      if (frames >= ScriptRunner::kWaitForFrames)
+        throw CheckFailed(std::string("expected ") + what + " " + inQuotes(name) + " within " +
+                          std::to_string(ScriptRunner::kWaitForFrames / 60) + " s, got " + now(r.engine()) +
+                          lastLogLine(r.engine()));
+      r.frames(1);
+    }
+  };
+}
+
+Step waitScene(const Args& a, ScriptRunner&) {
+  return waitFor(
+      a, "scene", [](const Engine& e, const std::string& name) { return e.scene().name() == name; },
+      [](const Engine& e) { return inQuotes(e.scene().name()); });
+}
+
+Step waitObject(const Args& a, ScriptRunner&) {
+  return waitFor(
+      a, "an active object", [](const Engine& e, const std::string& name) { return e.find(name) != nullptr; },
+      [](const Engine&) { return std::string("none"); });
+}
+
 Step tap(const Args& a, ScriptRunner&) {
   std::string name = a.rest(0);
   return [name](ScriptRunner& r) {
@@ -344,6 +372,8 @@ CommandTable makeStandard() {
   CommandTable t;
   t.addDirect("load", load);
   t.add("wait", wait);
+  t.add("wait scene", waitScene);
+  t.add("wait object", waitObject);
   t.add("frames", frames);
   t.addDirect("tap", tap);
   t.add("tapAt", tapAt);

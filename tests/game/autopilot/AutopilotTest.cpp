@@ -59,6 +59,14 @@ TEST(AutopilotLevels, ThePlayerWhoReachedALevelHasItsUnlockCountAndTheCutSceneSe
     EXPECT_EQ(h.settings().values().ints, c.ints) << c.level;
     EXPECT_TRUE(h.settings().values().strings.empty());
   }
+  // A player further on keeps what he has won; one behind is brought up to the level.
+  harness::Harness h;
+  h.settings().setInt(game::keys::LevelInfo, 9);
+  h.settings().setInt(game::keys::Level1Info, 2);
+  game::autopilot::prepareSettings(h.settings(), *Level::parse("Smokefactory:4"));
+  game::autopilot::prepareSettings(h.settings(), *Level::parse("DustIndia:5"));
+  EXPECT_EQ(h.settings().getInt(game::keys::LevelInfo), 9);
+  EXPECT_EQ(h.settings().getInt(game::keys::Level1Info), 5);
 }
 
 }  // namespace

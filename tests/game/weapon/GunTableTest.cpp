@@ -47,6 +47,18 @@ TEST(GunTable, AMalformedTableNamesTheEntryAtFault) {
       {R"({"guns": [{"slot": 3, "name": "RIFLE", "price": 0, "fields": {"weaponMesh": "#m"}}]})",
        "guns[0].fields.weaponMesh: references have no meaning here"},
       {R"({"guns": [{"slot": 3, "name": "RIFLE", "price": 0, "colour": 1}]})", "guns[0].colour: unknown key"},
+      // Damage times pellets once passed the int range.
+      {R"({"guns": [{"slot": 3, "name": "GUN", "price": 0, "fields": {"damage": 1000000000, "projectileCount": 8}}]})",
+       "guns[0].fields.damage: 1000000000 a pellet, 8000000000 a shot; a shot does from 0 to 1000000"},
+      {R"({"guns": [{"slot": 3, "name": "GUN", "price": 0, "fields": {"damage": 20000, "projectileCount": 64}}]})",
+       "guns[0].fields.damage: 20000 a pellet, 1280000 a shot; a shot does from 0 to 1000000"},
+      {R"({"guns": [{"slot": 3, "name": "GUN", "price": 0, "fields": {"damage": -1}}]})",
+       "guns[0].fields.damage: -1 a pellet, -1 a shot; a shot does from 0 to 1000000"},
+      {R"({"guns": [{"slot": 3, "name": "GUN", "price": 0, "fields": {"projectileCount": 65}}]})",
+       "guns[0].fields.projectileCount: expected a whole number from 1 to 64"},
+      {R"({"guns": [{"slot": 3, "name": "GUN", "price": 0, "fields": {"projectileCount": 0}}]})",
+       "guns[0].fields.projectileCount: expected a whole number from 1 to 64"},
+      {R"({"guns": [{"slot": 3, "name": "GUN", "price": 0, "fields": {"damage": 15625, "projectileCount": 64}}]})", ""},
       {"{\"guns\": [", "unprefixed"},
   };
   for (const Case& c : cases) {

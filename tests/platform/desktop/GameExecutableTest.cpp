@@ -55,6 +55,17 @@ TEST(GameExecutable, TheWindowSavesTheLastFrameForTheFlagAndForAScript) {
   EXPECT_TRUE(isPng(dir / "script.png"));
 }
 
+// Without a sound card the window plays silently, and the system sound library's own lines stay out
+// of the player's terminal.
+TEST(GameExecutable, WithoutASoundCardTheSoundLibrarySaysNothing) {
+  std::unique_ptr<desktop::VirtualDisplay> display;
+  REQUIRE_TEST_DISPLAY(display);
+  harness::TempDir dir;
+  auto [code, output] = runGame("--frames 3 --data-dir '" + dir.path().string() + "'", "SDL_AUDIODRIVER=alsa");
+  EXPECT_EQ(code, 0) << output;
+  EXPECT_EQ(output.find("ALSA"), std::string::npos) << output;
+}
+
 // The window steps by real time: its recording carries each frame's step and audio-clock advance,
 // so a headless replay of it ends on the state the window ended on.
 TEST(GameExecutable, ARecordingMadeInTheWindowReplaysHeadlessToTheSameState) {

@@ -26,6 +26,24 @@ TEST(AnalyticsFile, EachEventIsALineWithItsFrame) {
   EXPECT_EQ(engine.analytics().events(), (std::deque<std::string>{"level_start", "say \"hi\"\n"}));
 }
 
+// Like the log, the file moves to analytics.jsonl.1 before a line would take it past its limit.
+TEST(AnalyticsFile, TheFileRotatesPastItsLimit) {
+  harness::TempDir dir;
+  engine::Engine engine;
+  engine.analytics().setSink(engine::analyticsFileSink(dir.path(), engine.time(), engine.log(), 100));
+  for (int i = 0; i < 7; ++i) engine.analytics().event("event_" + std::to_string(i));  // 31 bytes a line
+  auto lines = [&](const char* name) {
+    std::ifstream in(dir / name);
+    std::vector<std::string> out;
+    for (std::string line; std::getline(in, line);) out.push_back(line);
+    return out;
+  };
+  EXPECT_EQ(lines("analytics.jsonl.1"), (std::vector<std::string>{R"({"event":"event_3","frame":0})",
+                                                                  R"({"event":"event_4","frame":0})",
+                                                                  R"({"event":"event_5","frame":0})"}));
+  EXPECT_EQ(lines("analytics.jsonl"), (std::vector<std::string>{R"({"event":"event_6","frame":0})"}));
+}
+
 TEST(AnalyticsFile, AnUnwritableFileIsLoggedOnce) {
   harness::TempDir dir;
   std::ofstream(dir / "plain-file") << "";

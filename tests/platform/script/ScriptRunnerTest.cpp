@@ -355,3 +355,31 @@ TEST(ScriptValues, NumbersMatchWithinATolerance) {
   for (const Case& c : cases)
     EXPECT_EQ(script::sameValue(c.expected, c.actual), c.same) << c.expected << " / " << c.actual;
 }
+
+namespace {
+
+// Makes "Late" after half a second.
+struct Spawner : Component {
+  int frames = 0;
+  void onUpdate() override {
+    if (++frames == 30) engine().createObject("Late");
+  }
+};
+
+}  // namespace
+
+// `wait scene` and `wait object` step until what they name is there, as long as that takes and no
+// longer, and fail once a minute of game time has gone by without it.
+TEST_F(ScriptRunnerTest, WaitingForASceneOrAnObjectTakesAsLongAsItTakes) {
+  h.engine().newScene("Test");
+  h.engine().createObject("Spawner").add<Spawner>();
+  EXPECT_EQ(run("wait object Late\nwait scene Test"), 0) << err.str();
+  EXPECT_EQ(h.engine().time().frameCount, 30);
+
+  EXPECT_EQ(run("wait scene Game"), 1);
+  EXPECT_EQ(err.str(), "script line 1: expected scene \"Game\" within 60 s, got \"Test\"\n");
+  EXPECT_EQ(h.engine().time().frameCount, 30 + script::ScriptRunner::kWaitForFrames);
+  EXPECT_EQ(run("frames 1\nwait object Ghost"), 1);
+  EXPECT_EQ(err.str().rfind("script line 2: expected an active object \"Ghost\" within 60 s, got none", 0), 0u)
+      << err.str();
+}

@@ -115,6 +115,8 @@ TEST(GameCheck, ReadsEveryFileTheGameReads) {
       << R"({"identifier": "com.studio.game", "productName": "P", "storeScheme": "file"})";
   std::ofstream(dir / "ads.json") << R"({"AdManager": {"isRewardedUsed": 1}})";
   std::ofstream(dir / "sounds.json") << R"({"sounds": [], "volume": 2})";
+  std::ofstream(dir / "guns.json")
+      << R"({"guns": [{"slot": 3, "name": "GUN", "price": 0, "fields": {"damage": 1000000000, "projectileCount": 8}}]})";
   fs::create_directories(dir / "models");
   fs::create_directories(dir / "textures");
   std::ofstream(dir / "models/broken.glb") << "not a model";
@@ -127,6 +129,7 @@ TEST(GameCheck, ReadsEveryFileTheGameReads) {
                ": 'storeScheme' must be a store's scheme (market or itms-apps), got 'file'\n",
            (dir / "ads.json").string() + ": AdManager.isRewardedUsed: expected true or false",
            (dir / "sounds.json").string() + ": 'volume': unknown key\n",
+           (dir / "guns.json").string() + ": guns[0].fields.damage: 1000000000 a pellet, 8000000000 a shot",
            std::string("models/broken.glb: "),
            std::string("textures/broken.png: "),
        })
