@@ -109,13 +109,15 @@ PEOPLE = {
                              "eyes": (0.08, 0.07, 0.06)},
                   "textures": {"top": "camouflage", "legs": "camouflage"},
                   "gear": (humanoid.helmet, humanoid.vest)},
-    "police": {"colors": {"top": (0.12, 0.16, 0.3), "legs": (0.08, 0.1, 0.18), "skin": SKIN, "boots": (0.05, 0.05, 0.05),
+    # A high-visibility jacket over navy: officers read as officers by a street lamp or through a scope.
+    "police": {"colors": {"top": (0.78, 0.82, 0.22), "legs": (0.08, 0.1, 0.18), "skin": SKIN, "boots": (0.05, 0.05, 0.05),
                           "headgear": (0.08, 0.1, 0.2), "eyes": (0.08, 0.07, 0.06)},
                "gear": (humanoid.cap,)},
     "civilian": {"colors": {"top": (0.86, 0.84, 0.78), "legs": (0.2, 0.28, 0.46), "skin": SKIN, "boots": (0.3, 0.2, 0.12),
                             "headgear": (0.2, 0.14, 0.08), "eyes": (0.08, 0.07, 0.06)},
                  "gear": (humanoid.hair,)},
-    "civilian_woman": {"colors": {"top": (0.72, 0.18, 0.2), "legs": (0.16, 0.14, 0.16), "skin": DARK_SKIN,
+    # A pale teal top: nothing like the wanted men's red, so a hostage held by one reads at a glance.
+    "civilian_woman": {"colors": {"top": (0.36, 0.74, 0.76), "legs": (0.16, 0.14, 0.16), "skin": DARK_SKIN,
                                   "boots": (0.1, 0.08, 0.08), "headgear": (0.08, 0.06, 0.05), "eyes": (0.08, 0.07, 0.06)},
                        "sleeves": "skin", "gear": (humanoid.long_hair,)},
     # The commando maps' other kinds of enemy, each told apart at a glance: the rifleman on the roofs in
@@ -132,8 +134,8 @@ PEOPLE = {
     "grenadier": {"colors": {"top": (0.62, 0.54, 0.38), "legs": (0.5, 0.44, 0.32), "skin": SKIN, "boots": (0.2, 0.14, 0.08),
                              "headgear": (0.46, 0.4, 0.28), "vest": (0.85, 0.45, 0.1), "eyes": (0.08, 0.07, 0.06)},
                   "gear": (humanoid.helmet, humanoid.vest, humanoid.pack)},
-    # The sniper missions' wanted men: a red jacket that picks them out in the scope, a cap pulled low.
-    "gangster": {"colors": {"top": (0.55, 0.08, 0.08), "legs": (0.12, 0.12, 0.14), "skin": SKIN, "boots": (0.06, 0.05, 0.05),
+    # The sniper missions' wanted men: a bright red jacket that picks them out in the scope, a cap pulled low.
+    "gangster": {"colors": {"top": (0.85, 0.1, 0.06), "legs": (0.12, 0.12, 0.14), "skin": SKIN, "boots": (0.06, 0.05, 0.05),
                             "headgear": (0.1, 0.1, 0.1), "eyes": (0.08, 0.07, 0.06)},
                  "gear": (humanoid.cap,)},
     "civilian_suit": {"colors": {"top": (0.22, 0.22, 0.24), "legs": (0.2, 0.2, 0.22), "skin": SKIN,

@@ -40,6 +40,7 @@ BODY_PATH = characters.joint_path("Hips") + "/Body"
 SC = "#sc:SniperController"
 GPM = "#sc:gamePlayManager"
 GM = "#sc:gameManager"
+DESIGN = [1280, 720]  # the screen the missions' canvases are laid out for
 
 FAIL_REASONS = [
     "YOU WERE KILLED",
@@ -133,7 +134,13 @@ def city_templates():
     ]}
 
 
-def person(name, model, role=None, health=False, agent=True, body=True, root_tag=None, extra=()):
+def held(gun):
+    """A gun model in a person's right hand, as the third-person body holds one."""
+    return {"name": "Held Gun", "position": [0, -0.1, 0.03], "rotation": [90, 0, 0],
+            "components": [{"type": "MeshRenderer", "fields": {"model": "models/guns/%s.glb" % gun}}]}
+
+
+def person(name, model, role=None, health=False, agent=True, body=True, root_tag=None, extra=(), gun=None):
     """A character standing with its feet at its origin: the game's rigged humanoid in one of its
     looks, posed by its clips, and two hit volumes on the characters' layer that ride on its joints
     (a body capsule on the hips, a head capsule on the head), both carrying the mark of its role. A
@@ -151,6 +158,8 @@ def person(name, model, role=None, health=False, agent=True, body=True, root_tag
         o = stack.pop()
         by_name[o["name"]] = o
         stack += o["children"]
+    if gun:
+        by_name["Hand_R"]["children"].append(held(gun))
     head = by_name["Head"]
     head.update({"layer": 13, "tag": "Flesh", "components": [
         {"type": "CapsuleCollider", "fields": {"radius": 0.15, "height": 0.32, "center": HEAD_CENTER}}] + head_marks})
@@ -171,8 +180,13 @@ def person(name, model, role=None, health=False, agent=True, body=True, root_tag
     return o
 
 
-def target(name, ident, model="gangster", extra=(), root_tag=None):
-    t = person(name, model, health=True, root_tag=root_tag, extra=extra)
+def target(name, ident, model="gangster", extra=(), root_tag=None, gun="service_pistol"):
+    # A wanted man shows his weapon: a pistol in hand, a rifle for the armed ones. His jacket (the
+    # model's first material) gives off a little of its own colour, so he is never black on black
+    # wherever the lamps are, whichever lights the view keeps.
+    t = person(name, model, health=True, root_tag=root_tag, extra=extra, gun=gun)
+    look = next(c for c in t["components"] if c["type"] == "MeshRenderer")
+    look["fields"]["materials"] = [{"_EmissionColor": GLOW[model]}]
     t["components"].insert(0, {"type": "falseColliders", "fields": {"blood": "#" + ident}})
     t["children"].append({"name": "Blood", "id": ident, "position": [0.5, 0.02, 0.3], "scale": [0, 0, 0],
                           "components": [{"type": "ShapeRenderer", "fields": {
@@ -181,10 +195,11 @@ def target(name, ident, model="gangster", extra=(), root_tag=None):
 
 
 WALK = {"type": "enemyNPC", "fields": {"setAnim": 0.3}}
+GLOW = {"gangster": [0.2, 0.035, 0.02], "soldier": [0.1, 0.1, 0.05]}  # a target's jacket by night
 
 
 def people_templates():
-    armed = target("ArmedTarget", "armedblood", model="soldier")
+    armed = target("ArmedTarget", "armedblood", model="soldier", gun="storm_rifle")
     # An armed target turns on the player once alerted and shoots from where it stands.
     armed["children"].append({"name": "Brain", "components": [
         {"type": "NpcBrain", "fields": {"shootRange": 20, "attackRange": 30, "listenRange": 20,
@@ -316,9 +331,11 @@ def panel(name, ident, color, children, size=(760, 520)):
             "components": [{"type": "Image", "fields": {"color": color}}], "children": children}
 
 
-def image(name, anchor, position, size, color, ident=None, active=True, extra=()):
-    o = {"name": name, "rect": rect(anchor, position, size),
-         "components": [{"type": "Image", "fields": {"color": color, "raycastTarget": False}}] + list(extra)}
+def image(name, anchor, position, size, color, ident=None, active=True, extra=(), sprite=None):
+    fields = {"color": color, "raycastTarget": False}
+    if sprite:
+        fields["sprite"] = sprite
+    o = {"name": name, "rect": rect(anchor, position, size), "components": [{"type": "Image", "fields": fields}] + list(extra)}
     if ident:
         o["id"] = ident
     if not active:
@@ -341,11 +358,11 @@ def hud():
         {"name": "Look Area", "rect": full(),
          "components": [{"type": "Image", "fields": {"color": [1, 1, 1, 0]}}, {"type": "LookArea"}]},
         {"name": "Fire", "rect": rect([1, 0], [-120, 130], [150, 150]),
-         "components": [{"type": "Image", "fields": {"color": [0.8, 0.15, 0.1, 0.45]}},
+         "components": [{"type": "Image", "fields": {"color": [1, 1, 1, 0.9], "sprite": "touch/fire"}},
                         {"type": "TouchButton", "fields": {"control": "fire"}}],
          "children": [label("Label", "FIRE", [0.5, 0.5], [0, 0], [150, 150], font=28)]},
         {"name": "Scope", "id": "scopebutton", "rect": rect([1, 0], [-280, 90], [110, 110]),
-         "components": [{"type": "Image", "fields": {"color": [1, 1, 1, 0.3]}},
+         "components": [{"type": "Image", "fields": {"color": [1, 1, 1, 0.9], "sprite": "touch/button"}},
                         {"type": "TouchButton", "fields": {"control": "aim"}}],
          "children": [label("Label", "SCOPE", [0.5, 0.5], [0, 0], [110, 110], font=22)]}]}
     zoom = {"name": "Zoom Slider", "id": "zoom", "rect": rect([0.5, 0], [0, 50], [420, 36]),
@@ -360,10 +377,10 @@ def hud():
     pause = panel("Pause Panel", "pausepanel", [0, 0, 0, 0.85], [
         label("Title", "", [0.5, 1], [0, -60], [700, 60], font=36, ident="ptitle"),
         label("Briefing", "", [0.5, 1], [0, -150], [660, 120], font=20, ident="pbrief"),
-        button("pauseCancel", "RESUME", [0.5, 0.5], [0, -40]),
-        button("restartGame", "RESTART", [0.5, 0.5], [0, -110]),
-        button("upgradesRifle", "UPGRADE", [0.5, 0.5], [0, -180]),
-        button("gameExit", "EXIT", [0.5, 0.5], [0, -250])])
+        button("pauseCancel", "RESUME", [0.5, 0.5], [0, 0]),
+        button("restartGame", "RESTART", [0.5, 0.5], [0, -70]),
+        button("upgradesRifle", "UPGRADE", [0.5, 0.5], [0, -140]),
+        button("gameExit", "EXIT", [0.5, 0.5], [0, -210])])
     failed = panel("Mission Failed Panel", "failpanel", [0.16, 0.03, 0.03, 0.93], [
         label("Title", "MISSION FAILED", [0.5, 1], [0, -70], [700, 70], font=48, color=[1, 0.35, 0.3, 1]),
         label("missionFailHeader", "", [0.5, 1], [0, -150], [700, 50], font=28),
@@ -372,12 +389,15 @@ def hud():
         button("gameExit", "EXIT", [0.5, 0.5], [0, -160])])
     complete = panel("gameCompletePanel", "completepanel", [0.03, 0.14, 0.06, 0.93], [
         label("Title", "MISSION COMPLETE", [0.5, 1], [0, -70], [700, 70], font=48, color=[0.4, 1, 0.5, 1]),
-        label("Reward Title", "MISSION REWARD", [0.5, 0.5], [-140, 110], [320, 44], font=24),
+        label("Reward Title", "MISSION CASH", [0.5, 0.5], [-140, 110], [320, 44], font=24),
         label("missionReward", "0", [0.5, 0.5], [160, 110], [200, 44], font=28),
-        label("Headshot Title", "HEADSHOTS", [0.5, 0.5], [-140, 60], [320, 44], font=24),
+        label("Headshot Title", "HEADSHOT BONUS", [0.5, 0.5], [-140, 60], [320, 44], font=24),
         label("headshots", "0", [0.5, 0.5], [160, 60], [200, 44], font=28),
         label("Total Title", "TOTAL CASH", [0.5, 0.5], [-140, 10], [320, 44], font=26, color=[1, 0.85, 0.4, 1]),
         label("total", "0", [0.5, 0.5], [160, 10], [200, 44], font=30, color=[1, 0.85, 0.4, 1]),
+        # Every line is cash: the note in front of each amount says so.
+        *[image("Cash Note %d" % k, [0.5, 0.5], [48, y], [40, 40], [1, 1, 1, 1], sprite="cash")
+          for k, y in enumerate((110, 60, 10))],
         button("loadMenu", "NEXT", [0.5, 0.5], [-130, -140], target=GPM),
         button("restartGame", "REPLAY", [0.5, 0.5], [130, -140])])
     banner = label("Headshot", "HEADSHOT", [0.5, 0.5], [0, 120], [500, 60], font=40, color=[1, 0.25, 0.2, 1],
@@ -397,7 +417,8 @@ def hud():
         label("Health Text Shadow", "", [1, 1], [-78, -82], [120, 40]),
         label("Cash", "", [1, 1], [-140, -40], [240, 40], font=22, color=[1, 0.85, 0.4, 1], ident="cash"),
         mission, pause, failed, complete]
-    return {"name": "HUD", "components": [{"type": "Canvas"}], "children": children}
+    # Laid out for 1280 x 720 and scaled to the screen, so the panels fit a small phone.
+    return {"name": "HUD", "components": [{"type": "Canvas", "fields": {"designSize": DESIGN}}], "children": children}
 
 
 # ---- the city -----------------------------------------------------------------------------------
@@ -525,10 +546,11 @@ def m_informant(m):
     m.person("Bystander", "Contact", 7.4, 3.2, yaw=120)
     m.turn = -16
     hint = label("Hint", "DRAG TO TURN TO THE AGENT, TAP SCOPE, THEN DRAG THE ZOOM BAR TO ZOOM IN",
-                 [0.5, 1], [0, -96], [1000, 36], font=22, color=[1, 0.9, 0.5, 1])
-    shadow = label("Hint Shadow", hint["components"][0]["fields"]["text"], [0.5, 1], [2, -98], [1000, 36], font=22,
+                 [0.5, 1], [0, -86], [1000, 28], font=20, color=[1, 0.9, 0.5, 1])
+    shadow = label("Hint Shadow", hint["components"][0]["fields"]["text"], [0.5, 1], [2, -88], [1000, 28], font=20,
                    color=[0, 0, 0, 0.8])
-    m.children.append({"name": "Hint Canvas", "components": [{"type": "Canvas", "fields": {"sortOrder": -1}}],
+    m.children.append({"name": "Hint Canvas", "components": [{"type": "Canvas", "fields": {"sortOrder": -1,
+                                                                                         "designSize": DESIGN}}],
                        "children": [shadow, hint]})
 
 
@@ -753,7 +775,8 @@ def m_last(m):
     del m.children[before:]
     m.children.append(group)
     screen, text, nxt = m.ident("Intercept"), m.ident("Intercept Text"), m.ident("Intercept Next")
-    m.children.append({"name": "Intercept Canvas", "components": [{"type": "Canvas", "fields": {"sortOrder": 5}}],
+    m.children.append({"name": "Intercept Canvas", "components": [{"type": "Canvas", "fields": {"sortOrder": 5,
+                                                                                              "designSize": DESIGN}}],
                        "children": [{"name": "Intercept", "id": screen, "rect": full(), "components": [
                            {"type": "Image", "fields": {"color": [0, 0.02, 0, 0.96]}},
                            {"type": "textTyper", "fields": {

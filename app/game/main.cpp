@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/game/Options.h"
+#include "app/game/Probe.h"
 #include "game/Setup.h"
 #include "game/autopilot/Autopilot.h"
 #include "platform/desktop/Host.h"
@@ -154,7 +155,10 @@ int playFrames(const std::shared_ptr<Session>& session, const std::optional<std:
   desktop::Presenter* window = s.window.get();
   std::function<bool()> frame;
   if (s.options.autopilot) {
-    s.pilot = std::make_unique<game::autopilot::Autopilot>(engine, *game::autopilot::Level::parse(*s.options.autopilot));
+    game::autopilot::Skill skill = *game::autopilot::Skill::parse(s.options.skill.value_or("expert"));
+    skill.seed = s.options.seed;
+    s.pilot = std::make_unique<game::autopilot::Autopilot>(engine, *game::autopilot::Level::parse(*s.options.autopilot),
+                                                           skill);
     if (s.options.frames) s.pilot->stopAt(*s.options.frames);
     frame = [&s] { return autopilotFrame(s); };
   } else if (scriptText) {
@@ -261,6 +265,7 @@ int run(const app::GameOptions& options) {
   });
   game::setUpEngine(engine, content, info);
   engine.addService(std::make_unique<SceneAnnouncer>());
+  if (options.probe) engine.addService(std::make_unique<app::Probe>());
 
   if (windowed) {
     engine.links().setOpener(desktop::openWithSystem);

@@ -165,6 +165,9 @@ bool SniperController::recordCompletion() {
 void SniperController::fail(Reason reason) {
   if (!recordFailure()) return;
   frontend::setShown(missionFailedPanel, true);
+  // The panel covers the game: the touch controls go, as they do for the completion panel, so none
+  // shows through or round its edges.
+  if (engine::SceneObject* controls = engine().find("Touch-Panel")) controls->setActive(false);
   if (missionFailHeader)
     if (auto* text = missionFailHeader->get<engine::Text>())
       if (static_cast<std::size_t>(reason) < missionFailedString.size()) text->text = missionFailedString[reason];

@@ -148,15 +148,18 @@ void UiDrawer::scope(const ScreenRect& screen, const engine::ScopeOverlay& o, Qu
   box({x0, y1, d, top - y1}, o.color, batch);
   useTexture(lens_, false, batch);
   batch.rect(x0, y0, x1, y1, o.color);
-  // Fine lines through the middle, heavy posts from the rim inwards.
+  // Fine lines through the middle, heavy posts from the rim inwards, each on a rim of the opposite
+  // lightness: a dark reticle reads on a black street, a bright one on a lit window.
   float w = std::max(o.reticleWidth, 1.0f), gap = d * o.centreGap, post = d * 0.3f;
-  box({x0, c.y - w / 2, d / 2 - gap, w}, o.reticleColor, batch);
-  box({c.x + gap, c.y - w / 2, d / 2 - gap, w}, o.reticleColor, batch);
-  box({c.x - w / 2, c.y + gap, w, d / 2 - gap}, o.reticleColor, batch);
-  box({c.x - w / 2, y0, w, d / 2 - gap}, o.reticleColor, batch);
-  box({x0, c.y - w * 1.5f, post, w * 3}, o.reticleColor, batch);
-  box({x1 - post, c.y - w * 1.5f, post, w * 3}, o.reticleColor, batch);
-  box({c.x - w * 1.5f, y0, w * 3, post}, o.reticleColor, batch);
+  const Color& ink = o.reticleColor;
+  float light = 0.2126f * ink.r + 0.7152f * ink.g + 0.0722f * ink.b;
+  Color rim = light < 0.5f ? Color{0.9f, 0.9f, 0.85f, ink.a * 0.75f} : Color{0, 0, 0, ink.a * 0.75f};
+  const ScreenRect lines[] = {{x0, c.y - w / 2, d / 2 - gap, w},        {c.x + gap, c.y - w / 2, d / 2 - gap, w},
+                              {c.x - w / 2, c.y + gap, w, d / 2 - gap}, {c.x - w / 2, y0, w, d / 2 - gap},
+                              {x0, c.y - w * 1.5f, post, w * 3},        {x1 - post, c.y - w * 1.5f, post, w * 3},
+                              {c.x - w * 1.5f, y0, w * 3, post}};
+  for (const ScreenRect& l : lines) box({l.x - 1, l.y - 1, l.width + 2, l.height + 2}, rim, batch);
+  for (const ScreenRect& l : lines) box(l, ink, batch);
 }
 
 void UiDrawer::crosshair(const ScreenRect& r, const kit::Crosshair& ch, QuadBatch& batch) {

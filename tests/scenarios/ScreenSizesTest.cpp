@@ -1,5 +1,6 @@
-// A commando level on a phone and on a wide monitor: the HUD is laid out for 1280x720 and scaled to
-// the screen, and the crosshair still stands on the screen where the gun points.
+// A commando level and a sniper mission on a phone and on a wide monitor: the HUD is laid out for
+// 1280x720 and scaled to the screen, the crosshair still stands on the screen where the gun points,
+// and the sniper panels hold their buttons on the screen.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -20,6 +21,7 @@
 #include "platform/touch/MoveStick.h"
 #include "platform/touch/TouchButton.h"
 #include "scenarios/ScenarioHarness.h"
+#include "scenarios/sniper/SniperScript.h"
 
 TEST(ScreenSizes, TheCrosshairStandsWhereTheGunPointsOnAnyScreen) {
   for (auto [w, h] : {std::pair{800, 480}, std::pair{2400, 1080}}) {
@@ -96,5 +98,36 @@ TEST(ScreenSizes, TheHudLeavesTheMiddleClearAndEveryTargetIsThumbSized) {
     };
     visit(*safe);
     EXPECT_GE(targets, 20);  // the controls, the weapon bar and the top bar's buttons were all seen
+  }
+}
+
+TEST(ScreenSizes, TheSniperPanelsHoldTheirButtonsOnTheScreen) {
+  for (auto [w, h] : {std::pair{1280, 720}, std::pair{800, 480}, std::pair{2400, 1080}}) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    scenario::ScenarioHarness game;
+    engine::UiScreen::of(game.engine()).setSize(w, h);
+    ASSERT_EQ(game.run(snipertest::enterMission(0)), 0) << game.errors();
+    const engine::ScreenRect screen{0, 0, static_cast<float>(w), static_cast<float>(h)};
+    auto inside = [](const engine::ScreenRect& in, const engine::ScreenRect& out) {
+      return in.x >= out.x - 0.5f && in.y >= out.y - 0.5f && in.x + in.width <= out.x + out.width + 0.5f &&
+             in.y + in.height <= out.y + out.height + 0.5f;
+    };
+    for (const char* name : {"Mission Panel", "Pause Panel", "Mission Failed Panel", "gameCompletePanel"}) {
+      engine::SceneObject* panel = nullptr;
+      for (engine::SceneObject* o : game.engine().allObjects())
+        if (o->name == name) panel = o;
+      ASSERT_NE(panel, nullptr) << name;
+      panel->setActive(true);
+      engine::ScreenRect box = engine::frameOf(*panel).onScreen();
+      EXPECT_TRUE(inside(box, screen)) << name << " at " << describe(box);
+      std::vector<engine::Button*> buttons;
+      panel->getAllInChildren(buttons);
+      EXPECT_FALSE(buttons.empty()) << name;
+      for (engine::Button* b : buttons) {
+        engine::ScreenRect r = engine::frameOf(b->object()).onScreen();
+        EXPECT_TRUE(inside(r, box)) << name << "/" << b->object().name << " at " << describe(r);
+      }
+      panel->setActive(false);
+    }
   }
 }
