@@ -23,6 +23,7 @@
 #include "platform/engine/FileSettings.h"
 #include "platform/engine/LogFile.h"
 #include "platform/engine/WholeFile.h"
+#include "platform/engine/content/ContentLimits.h"
 #include "platform/replay/Recorder.h"
 #include "platform/replay/Replayer.h"
 #include "platform/replay/StateHash.h"
@@ -207,7 +208,8 @@ int runReplay(const app::GameOptions& options, const std::filesystem::path& cont
     throw UsageError(e.what());
   }
   if (std::uint64_t here = replay::contentHash(content); here != recording.content)
-    throw UsageError("recording " + options.replay->string() + " was made on other content (content hash " +
+    throw UsageError("recording " + engine::escapedForError(options.replay->string()) +
+                     " was made on other content (content hash " +
                      replay::hashText(recording.content) + ", this content " + replay::hashText(here) + ")");
   engine::EngineOptions setup;
   setup.seed = recording.seed;
