@@ -16,6 +16,8 @@ void chooseVideoDriver();
 // which context that is, for error messages.
 void requestContext();
 const char* contextName();
+// Readies the system's sound before SDL's audio starts.
+void prepareSound();
 // Put before every shader body: the version line and default precisions of the host's GLSL.
 const char* shaderPrelude();
 

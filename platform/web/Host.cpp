@@ -49,6 +49,8 @@ void requestContext() {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
 }
 
+void prepareSound() {}  // the page's audio context, resumed by the page on a tap
+
 const char* contextName() { return "WebGL 2"; }
 
 // GLSL ES 3.00 has no default precision for floats in fragment shaders nor for shadow samplers.
