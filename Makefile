@@ -2,7 +2,7 @@
 SHELL := /bin/bash
 JOBS ?= $(shell nproc)
 
-.PHONY: deps build release test play bench asan web clean format
+.PHONY: deps build release test play bench asan web serve clean format
 
 deps:
 	@scripts/deps.sh
@@ -20,8 +20,12 @@ build: deps
 release: deps
 	$(call build_preset,release)
 
+# The native tests, then the browser build's (skipped without emscripten or chromium, except in CI).
+# The native tests, then the browser build's (skipped without emscripten or chromium, except in CI).
 test: build
 	ctest --preset debug -j$(JOBS) --output-on-failure
+	@scripts/web_tests.sh
+	@scripts/web_tests.sh
 
 # Only the game itself: playing needs no tests or benchmarks.
 play: deps
@@ -35,15 +39,26 @@ asan: deps
 	$(call build_preset,asan)
 	ctest --preset asan -j$(JOBS) --output-on-failure
 
-# The browser build in build/web: game.js, game.wasm and game.data, over the libraries
+# The browser build in build/web: the page, game.js, game.wasm and game.data, over the libraries
 # scripts/web_deps.sh builds from Debian's source packages (cached outside the clone).
 # Debian's emscripten finds its optimizer's parser only on Debian's node path.
 web: export NODE_PATH := /usr/share/nodejs
+# The game's own sources compile through ccache when it is there (its cache is outside the clone).
+web: export EM_COMPILER_WRAPPER := $(shell command -v ccache 2>/dev/null)
+# Its keys name paths below the clone relatively, so another clone (CI's) finds them too; the
+# precompiled headers carry no time stamp, so an unchanged one is the same file again.
+web: export CCACHE_SLOPPINESS := pch_defines,time_macros,include_file_mtime,include_file_ctime
+web: export CCACHE_BASEDIR := $(CURDIR)
 web: deps
 	@scripts/web_deps.sh >/dev/null
 	emcmake cmake -S . -B build/web -G Ninja -DCMAKE_BUILD_TYPE=Release -DGAME_BUILD_TESTS=OFF \
-	  -DGAME_BUILD_BENCH=OFF >/dev/null
+	  -DGAME_BUILD_BENCH=OFF "-DCMAKE_CXX_FLAGS=-Xclang -fno-pch-timestamp" >/dev/null
 	cmake --build build/web -j$(JOBS) --target game
+	@scripts/web_page.py build/web
+
+# build/web on http://127.0.0.1:8080/; HOST=0.0.0.0 for a phone on the same network.
+serve:
+	@scripts/serve.py build/web
 
 format:
 	git ls-files -z -- '*.h' '*.cpp' | xargs -0 -r clang-format -i

@@ -1,8 +1,9 @@
 // The heap allocations of each frame of a real level: the autopilot plays Smokefactory:0 (the game
 // set up as it runs, navigation on) and each of the first 1,200 frames of the fight (past the menus
 // and the opening cut scene) is counted on its own, the autopilot's own thinking between frames
-// left out. The goal: 0 in every frame; frames
-// in which objects were made or destroyed (shots' effects, the level's start) are listed apart.
+// left out. The goal: 0 in every frame; frames in which objects were made or destroyed (shots'
+// effects, the level's start), and the frames after them (in which what was made starts), are
+// listed apart.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -31,6 +32,8 @@ void AutopilotFrames(benchmark::State& state) {
     std::size_t objectsBefore = 0;
     int counted = 0, steady = 0, steadyAllocating = 0, changing = 0, changingAllocating = 0;
     long long steadyWorst = 0, steadyTotal = 0, changingTotal = 0;
+    int worstFrame = 0;
+    bool changedBefore = false;
     std::string firstAllocating;
     pilot.run(
         kFrames / 60.0,
@@ -39,7 +42,11 @@ void AutopilotFrames(benchmark::State& state) {
           if (!pilot.fighting() || counted >= kFrames) return;
           const long long made = bench::allocations.load() - before;
           ++counted;
-          if (objectCount(engine) != objectsBefore) {
+          // Objects made in one frame start in the next: both frames are counted apart.
+          const bool changed = objectCount(engine) != objectsBefore;
+          const bool apart = changed || changedBefore;
+          changedBefore = changed;
+          if (apart) {
             ++changing;
             changingTotal += made;
             if (made > 0) ++changingAllocating;
@@ -47,7 +54,10 @@ void AutopilotFrames(benchmark::State& state) {
           }
           ++steady;
           steadyTotal += made;
-          steadyWorst = std::max(steadyWorst, made);
+          if (made > steadyWorst) {
+            steadyWorst = made;
+            worstFrame = counted;
+          }
           if (made > 0 && ++steadyAllocating == 1) firstAllocating = std::to_string(counted);
         },
         [&] {
@@ -62,7 +72,8 @@ void AutopilotFrames(benchmark::State& state) {
     state.counters["frames_making_or_destroying"] = changing;
     state.counters["of_them_allocating"] = changingAllocating;
     state.counters["their_allocations_total"] = static_cast<double>(changingTotal);
-    if (!firstAllocating.empty()) state.SetLabel("first steady frame allocating: " + firstAllocating);
+    if (!firstAllocating.empty())
+      state.SetLabel("first steady frame allocating: " + firstAllocating + ", the most: " + std::to_string(worstFrame));
   }
 }
 

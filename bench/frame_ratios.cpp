@@ -91,7 +91,9 @@ void Ratios(benchmark::State& state) {
     MapFight plain(kSoldiers, false), crowded(kSoldiers, false);
     crowded.crates(20000);
     const int crowdSettled = settle(crowded, 100000);
-    for (int i = 0; i < 60; ++i) crowded.frame();  // the crates joined and at rest
+    // The crates joined and at rest; the other fight as far on, so both fights stand alike.
+    for (int i = 0; i < 60; ++i) crowded.frame();
+    for (int i = 0; i < crowdSettled + 60; ++i) plain.frame();
     double withoutCrates = secondsPerFrame(plain), withCrates = secondsPerFrame(crowded);
 
     // 2,000 crates in one frame, in the fight's own streets; then taken away again, a few times:

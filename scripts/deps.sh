@@ -9,9 +9,10 @@ packages=(
   nlohmann-json3-dev libpng-dev libtinygltf-dev
   libgl-dev libgl1-mesa-dri xvfb xauth
   python3-numpy python3-pil
-  # The browser build: the compiler, its optimizer's parser, the browser the tests drive, and the tools
-  # that unpack Debian's source packages of the libraries it builds for the browser.
-  emscripten node-acorn chromium dpkg-dev
+  # The browser build: the compiler, its optimizer's parser, the browser the tests drive and the
+  # DevTools client they drive it with, and the tools that unpack Debian's source packages of the
+  # libraries it builds for the browser.
+  emscripten node-acorn chromium python3-websockets dpkg-dev ccache
 )
 
 if ! command -v dpkg >/dev/null; then

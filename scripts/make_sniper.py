@@ -358,11 +358,11 @@ def hud():
         {"name": "Look Area", "rect": full(),
          "components": [{"type": "Image", "fields": {"color": [1, 1, 1, 0]}}, {"type": "LookArea"}]},
         {"name": "Fire", "rect": rect([1, 0], [-120, 130], [150, 150]),
-         "components": [{"type": "Image", "fields": {"color": [0.8, 0.15, 0.1, 0.45]}},
+         "components": [{"type": "Image", "fields": {"color": [1, 1, 1, 0.9], "sprite": "touch/fire"}},
                         {"type": "TouchButton", "fields": {"control": "fire"}}],
          "children": [label("Label", "FIRE", [0.5, 0.5], [0, 0], [150, 150], font=28)]},
         {"name": "Scope", "id": "scopebutton", "rect": rect([1, 0], [-280, 90], [110, 110]),
-         "components": [{"type": "Image", "fields": {"color": [1, 1, 1, 0.3]}},
+         "components": [{"type": "Image", "fields": {"color": [1, 1, 1, 0.9], "sprite": "touch/button"}},
                         {"type": "TouchButton", "fields": {"control": "aim"}}],
          "children": [label("Label", "SCOPE", [0.5, 0.5], [0, 0], [110, 110], font=22)]}]}
     zoom = {"name": "Zoom Slider", "id": "zoom", "rect": rect([0.5, 0], [0, 50], [420, 36]),

@@ -25,6 +25,7 @@ struct GameOptions {
   bool headless = false;
   bool fullscreen = false;
   bool verbose = false;
+  bool probe = false;
   std::optional<int> frames;  // run this many frames, then quit
   std::uint64_t seed = 1;
   std::optional<std::filesystem::path> dataDir;
@@ -107,6 +108,9 @@ inline OptionsOutcome parseOptions(const std::vector<std::string>& args) {
             });
   cl.flag("--verbose", "also write every log line to stderr (they always go to game.log in the data folder)",
           o.verbose);
+  cl.flag("--probe",
+          "print where the buttons and touch controls are and where the player stands and looks, for tests",
+          o.probe);
 
   if (auto error = cl.parse(args)) {
     out.exitNow = 2;

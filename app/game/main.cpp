@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/game/Options.h"
+#include "app/game/Probe.h"
 #include "game/Setup.h"
 #include "game/autopilot/Autopilot.h"
 #include "platform/desktop/Host.h"
@@ -259,6 +260,7 @@ int run(const app::GameOptions& options) {
   });
   game::setUpEngine(engine, content, info);
   engine.addService(std::make_unique<SceneAnnouncer>());
+  if (options.probe) engine.addService(std::make_unique<app::Probe>());
 
   if (windowed) {
     engine.links().setOpener(desktop::openWithSystem);

@@ -24,7 +24,9 @@ std::unique_ptr<Loop> running;
 void onFrame() {
   if (!running || running->frame()) return;
   emscripten_cancel_main_loop();
-  std::unique_ptr<Loop> ended = std::move(running);
+  // What the frames used stays as it is: the page is over (it offers to play again by loading
+  // itself anew), and taking the sound down now would break the page's pending audio calls.
+  Loop* ended = running.release();
   int code = ended->done();
   // The page decides what a finished game leaves on screen (it offers to play again).
   EM_ASM({ if (Module.onGameQuit) Module.onGameQuit($0); }, code);

@@ -57,15 +57,45 @@ std::string printed(const char* format, long double v) {
 
 TEST(FloatText, HardDecimalCasesRoundAsTheCLibraryDoes) {
   const char* cases[] = {
-      "0.1", "1e23", "8.589973e9", "9007199254740993", "9007199254740992.9999999999", "2.2250738585072011e-308",
-      "2.2250738585072012e-308", "2.2250738585072014e-308", "4.9406564584124654e-324", "2.4703282292062328e-324",
-      "1.7976931348623157e308", "1.7976931348623158e308", "179769313486231580793728971405301e276",
-      "7.2057594037927933e16", "3.4028234663852886e38", "3.4028235677973366e38", "1.00000005960464477539062499",
-      "1.000000059604644775390625", "1.00000005960464477539062501", "1.17549435e-38", "1.4e-45", "7.0064923e-46",
-      "0.000000000000000000000000000000000000000000000000000001", "123456789012345678901234567890",
-      "0.30000000000000004", "5e-324", "1e-400", "1e400", "-0.0", "0e999", "00000.000001000",
-      "6.631236846766476e-316", "3.0517578125e-05", "2.98023223876953125E-8", "4294967295.5", "1.5e-45",
-      "18446744073709551616", "18446744073709551615.5", "0.500000000000000166533453693773481063544750213623046875",
+      "0.1",
+      "1e23",
+      "8.589973e9",
+      "9007199254740993",
+      "9007199254740992.9999999999",
+      "2.2250738585072011e-308",
+      "2.2250738585072012e-308",
+      "2.2250738585072014e-308",
+      "4.9406564584124654e-324",
+      "2.4703282292062328e-324",
+      "1.7976931348623157e308",
+      "1.7976931348623158e308",
+      "179769313486231580793728971405301e276",
+      "7.2057594037927933e16",
+      "3.4028234663852886e38",
+      "3.4028235677973366e38",
+      "1.00000005960464477539062499",
+      "1.000000059604644775390625",
+      "1.00000005960464477539062501",
+      "1.17549435e-38",
+      "1.4e-45",
+      "7.0064923e-46",
+      "0.000000000000000000000000000000000000000000000000000001",
+      "123456789012345678901234567890",
+      "0.30000000000000004",
+      "5e-324",
+      "1e-400",
+      "1e400",
+      "-0.0",
+      "0e999",
+      "00000.000001000",
+      "6.631236846766476e-316",
+      "3.0517578125e-05",
+      "2.98023223876953125E-8",
+      "4294967295.5",
+      "1.5e-45",
+      "18446744073709551616",
+      "18446744073709551615.5",
+      "0.500000000000000166533453693773481063544750213623046875",
       "2.0000000000000004440892098500626161694526672363281250000000000000000000000000000000000000000000001",
   };
   for (const char* c : cases) {
@@ -117,7 +147,8 @@ TEST(FloatText, RandomNumbersReadAsTheCLibraryReadsThem) {
         s = digits(1 + static_cast<int>(gen() % 6)) + "." + digits(static_cast<int>(gen() % 7));
         break;
       default:  // long mantissas over the whole exponent range
-        s = digits(1 + static_cast<int>(gen() % 40)) + "e" + std::to_string(static_cast<int>(gen() % 700) - 350);
+        s = digits(1 + static_cast<int>(gen() % 40)) + "e" +
+            std::to_string(static_cast<int>(gen() % 700) - 350);
         break;
     }
     if (s.find("nan") != std::string::npos || s.find("inf") != std::string::npos) continue;
@@ -136,17 +167,25 @@ TEST(FloatText, TakesWhatFromCharsTakes) {
   };
   const double inf = std::numeric_limits<double>::infinity();
   const Case cases[] = {
-      {"1.5e3x", 5, std::errc(), 1500},      {"1e", 1, std::errc(), 1},
-      {"1e+", 1, std::errc(), 1},            {"1.e5", 4, std::errc(), 1e5},
-      {".5", 2, std::errc(), 0.5},           {"-.5e-2", 6, std::errc(), -0.005},
-      {"00012", 5, std::errc(), 12},         {"0x10", 1, std::errc(), 0},
-      {"1E5", 3, std::errc(), 1e5},          {"1e0000000000000000000000005", 27, std::errc(), 1e5},
-      {"inf", 3, std::errc(), inf},          {"-Infinity", 9, std::errc(), -inf},
-      {"infinit", 3, std::errc(), inf},      {"1e309", 5, std::errc::result_out_of_range, 42},
+      {"1.5e3x", 5, std::errc(), 1500},
+      {"1e", 1, std::errc(), 1},
+      {"1e+", 1, std::errc(), 1},
+      {"1.e5", 4, std::errc(), 1e5},
+      {".5", 2, std::errc(), 0.5},
+      {"-.5e-2", 6, std::errc(), -0.005},
+      {"00012", 5, std::errc(), 12},
+      {"0x10", 1, std::errc(), 0},
+      {"1E5", 3, std::errc(), 1e5},
+      {"1e0000000000000000000000005", 27, std::errc(), 1e5},
+      {"inf", 3, std::errc(), inf},
+      {"-Infinity", 9, std::errc(), -inf},
+      {"infinit", 3, std::errc(), inf},
+      {"1e309", 5, std::errc::result_out_of_range, 42},
       {"-1e309", 6, std::errc::result_out_of_range, 42},
       {"1e-400", 6, std::errc::result_out_of_range, 42},
       {"1e-99999999999999999999999", 26, std::errc::result_out_of_range, 42},
-      {"0e-400", 6, std::errc(), 0},         {"+1", 0, std::errc::invalid_argument, 42},
+      {"0e-400", 6, std::errc(), 0},
+      {"+1", 0, std::errc::invalid_argument, 42},
       {" 1", 0, std::errc::invalid_argument, 42},
       {".", 0, std::errc::invalid_argument, 42},
       {".e1", 0, std::errc::invalid_argument, 42},
@@ -194,8 +233,8 @@ TEST(FloatText, HexFormsReadExactlyAndRoundAtTheEdges) {
       {"1p-149", 6, std::errc(), std::numeric_limits<float>::denorm_min()},
       {"1p-150", 6, std::errc::result_out_of_range, 42},  // half the least step: ties to zero
       {"1.000001p-150", 13, std::errc(), std::numeric_limits<float>::denorm_min()},
-      {"1.000001p+0", 11, std::errc(), 1},                         // below half a step
-      {"1.000003p+0", 11, std::errc(), 1.00000024f},               // above half a step
+      {"1.000001p+0", 11, std::errc(), 1},                               // below half a step
+      {"1.000003p+0", 11, std::errc(), 1.00000024f},                     // above half a step
       {"1.0000010000000000000000001p+0", 30, std::errc(), 1.00000012f},  // just above a tie
       {"-0p+0", 5, std::errc(), -0.0f},
   };

@@ -1,0 +1,423 @@
+// The page around the game: checks the browser can run it, downloads it with a loading bar, sizes
+// the canvas, keeps the browser's own gestures off it, enters full screen on the first tap, maps the
+// address's parameters to the game's flags and shows what the game reports (an autopilot's outcome,
+// a replay's result, the end of the game, progress that cannot be kept).
+//
+// The game's files are loaded with ?v=<build> so that a cached page never mixes builds; sw.js keeps
+// them for offline visits (only in secure contexts: https or this machine).
+(function () {
+  'use strict';
+
+  var build = window.GAME_BUILD || 'dev';
+  var canvas = document.getElementById('canvas');
+  var $ = function (id) { return document.getElementById(id); };
+
+  // ---- What the page shows besides the game ----
+
+  function showMessage(title, text, offerAgain) {
+    $('message-title').textContent = title;
+    $('message-text').textContent = text;
+    $('again').hidden = !offerAgain;
+    $('loading').hidden = true;
+    $('message').hidden = false;
+  }
+  $('again').addEventListener('click', function () { window.location.reload(); });
+
+  var noticeTimer = null;
+  function showNotice(text, seconds) {
+    var el = $('notice');
+    el.textContent = text;
+    el.hidden = false;
+    clearTimeout(noticeTimer);
+    if (seconds) noticeTimer = setTimeout(function () { el.hidden = true; }, seconds * 1000);
+  }
+
+  // ---- Can this browser run the game? ----
+
+  function missingFeature() {
+    var wasm = typeof WebAssembly === 'object' && typeof WebAssembly.instantiate === 'function' &&
+      WebAssembly.validate(new Uint8Array([0, 97, 115, 109, 1, 0, 0, 0]));
+    if (!wasm) return 'WebAssembly';
+    var gl = null;
+    try { gl = document.createElement('canvas').getContext('webgl2'); } catch (e) { gl = null; }
+    if (!gl) return 'WebGL 2';
+    var lose = gl.getExtension('WEBGL_lose_context');
+    if (lose) lose.loseContext();
+    return null;
+  }
+
+  // ---- The game's flags from the address: ?autopilot=Smokefactory:0, ?replay=FILE, ?seed=N, ... ----
+
+  var params = new URLSearchParams(window.location.search);
+  var args = [];
+  // Files named in the address are fetched from beside the page into the game's own files.
+  var fetched = [];
+  function fileFlag(name, flag) {
+    if (!params.get(name)) return;
+    var path = '/tmp/' + name + '.txt';
+    fetched.push({ url: params.get(name), path: path });
+    args.push(flag, path);
+  }
+  var replayUrl = params.get('replay');
+  if (params.get('autopilot')) args.push('--autopilot', params.get('autopilot'));
+  fileFlag('replay', '--replay');
+  fileFlag('script', '--script');
+  if (params.get('seed')) args.push('--seed', params.get('seed'));
+  if (params.get('frames')) args.push('--frames', params.get('frames'));
+  // The recording stays in the page's files, at /tmp/record.txt, for whoever reads them.
+  if (params.has('record')) args.push('--record', '/tmp/record.txt');
+  ['headless', 'verbose', 'probe'].forEach(function (flag) {
+    if (params.has(flag)) args.push('--' + flag);
+  });
+
+  // ?scale=0.5 draws the game at half the device's pixels in each direction (for a slow phone, or a
+  // browser drawing without a graphics chip); the page and its touches are as before. The game sizes
+  // its drawing from the device pixel ratio, so that is what it is told.
+  var scale = Math.min(1, Math.max(0.1, Number(params.get('scale')) || 1));
+  if (scale < 1) {
+    var deviceRatio = Object.getOwnPropertyDescriptor(window, 'devicePixelRatio') ||
+      Object.getOwnPropertyDescriptor(Window.prototype, 'devicePixelRatio');
+    if (deviceRatio && deviceRatio.get) {
+      Object.defineProperty(window, 'devicePixelRatio', {
+        configurable: true,
+        get: function () { return deviceRatio.get.call(window) * scale; },
+      });
+    }
+  }
+
+  // ---- The canvas: the safe area, letterboxed to the shapes the game lays out for ----
+
+  var kWidest = 21 / 9, kNarrowest = 4 / 3;
+  function layout() {
+    var stage = $('stage').getBoundingClientRect();
+    var w = stage.width, h = stage.height;
+    if (w <= 0 || h <= 0) return;
+    var aspect = w / h;
+    if (aspect > kWidest) w = h * kWidest;
+    if (aspect < kNarrowest) h = w / kNarrowest;
+    var ratio = window.devicePixelRatio || 1;
+    // The game takes the box in whole CSS pixels and draws that times the ratio in whole device
+    // pixels (at most one short of the box, which the browser stretches over).
+    w = Math.max(1, Math.floor(w));
+    h = Math.max(1, Math.floor(h));
+    var pw = Math.floor(w * ratio), ph = Math.floor(h * ratio);
+    canvas.style.width = w + 'px';
+    canvas.style.height = h + 'px';
+    if (canvas.width !== pw || canvas.height !== ph) {
+      canvas.width = pw;
+      canvas.height = ph;
+    }
+    $('turn').hidden = !(window.innerHeight > window.innerWidth);
+  }
+  // Before the game's own listener (registered later): it reads the size set here.
+  window.addEventListener('resize', layout);
+  window.addEventListener('orientationchange', function () { setTimeout(layout, 100); });
+  if (window.visualViewport) window.visualViewport.addEventListener('resize', layout);
+  layout();
+
+  // ---- Sound: browsers start audio suspended until a tap ----
+
+  var audioContexts = [];
+  ['AudioContext', 'webkitAudioContext'].forEach(function (name) {
+    var Real = window[name];
+    if (typeof Real !== 'function') return;
+    var Tracked = function () {
+      var context = new (Function.prototype.bind.apply(Real, [null].concat([].slice.call(arguments))))();
+      audioContexts.push(context);
+      return context;
+    };
+    Tracked.prototype = Real.prototype;
+    window[name] = Tracked;
+  });
+  function resumeAudio() {
+    audioContexts.forEach(function (c) { if (c.state === 'suspended') c.resume().catch(function () {}); });
+  }
+
+  // ---- The first tap: full screen, landscape where the browser allows, sound ----
+
+  var wentFullscreen = false;
+  function onGesture() {
+    resumeAudio();
+    if (wentFullscreen) return;
+    wentFullscreen = true;
+    var root = document.documentElement;
+    var request = root.requestFullscreen || root.webkitRequestFullscreen;
+    if (!request || document.fullscreenElement || document.webkitFullscreenElement) return;
+    var entered;
+    try {
+      entered = request.call(root, { navigationUI: 'hide' });
+    } catch (e) {
+      entered = Promise.reject(e);
+    }
+    Promise.resolve(entered).then(function () {
+      if (screen.orientation && screen.orientation.lock) return screen.orientation.lock('landscape');
+    }).catch(function (e) {
+      console.info('Full screen or landscape lock refused: ' + (e && e.message ? e.message : e));
+    });
+  }
+  ['touchend', 'pointerup', 'keydown'].forEach(function (type) {
+    window.addEventListener(type, onGesture, true);
+  });
+
+  // ---- Touch: the game gets every finger; the browser gets none of them ----
+
+  // A finger that slides off the canvas, and every finger when the page is hidden, is ended for the
+  // game at once; what that finger does afterwards never reaches it. The game sees the touches the
+  // page passes on (copies, dispatched on the canvas); the browser's own are stopped before it.
+  var canCopyTouches = (function () {
+    try {
+      new TouchEvent('touchmove', { changedTouches: [new Touch({ identifier: 0, target: canvas })] });
+      return true;
+    } catch (e) {
+      return false;
+    }
+  })();
+  var held = new Map();      // identifier -> the finger's last copy, for fingers the game holds
+  var released = new Set();  // fingers ended for the game while still on the glass
+  var passedOn = new WeakSet();
+
+  function copy(t) {
+    return new Touch({
+      identifier: t.identifier, target: canvas, clientX: t.clientX, clientY: t.clientY,
+      screenX: t.screenX, screenY: t.screenY, pageX: t.pageX, pageY: t.pageY,
+      radiusX: t.radiusX || 0, radiusY: t.radiusY || 0, rotationAngle: t.rotationAngle || 0, force: t.force || 0,
+    });
+  }
+  function passOn(type, changed) {
+    var touches = Array.from(held.values());
+    var e = new TouchEvent(type, {
+      bubbles: true, cancelable: true, touches: touches, targetTouches: touches, changedTouches: changed,
+    });
+    passedOn.add(e);
+    canvas.dispatchEvent(e);
+  }
+  function onCanvas(t) {
+    var r = canvas.getBoundingClientRect();
+    return t.clientX >= r.left && t.clientX < r.right && t.clientY >= r.top && t.clientY < r.bottom;
+  }
+  function releaseAll() {
+    if (!held.size) return;
+    var all = Array.from(held.values());
+    all.forEach(function (t) { released.add(t.identifier); });
+    held.clear();
+    passOn('touchcancel', all);
+  }
+  function filterTouch(e) {
+    if (passedOn.has(e) || e.target !== canvas) return;
+    if (e.cancelable) e.preventDefault();
+    if (!canCopyTouches) return;
+    e.stopImmediatePropagation();
+    var changed = [], ended = [];
+    Array.prototype.forEach.call(e.changedTouches, function (t) {
+      var id = t.identifier;
+      if (e.type === 'touchstart') {
+        released.delete(id);
+        held.set(id, copy(t));
+        changed.push(held.get(id));
+      } else if (released.has(id) || !held.has(id)) {
+        if (e.type !== 'touchmove') released.delete(id);
+      } else if (e.type === 'touchmove' && !onCanvas(t)) {
+        held.delete(id);
+        released.add(id);
+        ended.push(copy(t));
+      } else {
+        var c = copy(t);
+        if (e.type === 'touchmove') held.set(id, c); else held.delete(id);
+        changed.push(c);
+      }
+    });
+    Array.prototype.forEach.call(e.touches, function (t) {
+      if (held.has(t.identifier) && !changed.some(function (c) { return c.identifier === t.identifier; }))
+        held.set(t.identifier, copy(t));
+    });
+    if (ended.length) passOn('touchend', ended);
+    if (changed.length) passOn(e.type, changed);
+  }
+  ['touchstart', 'touchmove', 'touchend', 'touchcancel'].forEach(function (type) {
+    window.addEventListener(type, filterTouch, { capture: true, passive: false });
+  });
+  // No long-press menu, no text selection, no pinch (older Safari's gesture events), no drags.
+  ['contextmenu', 'selectstart', 'gesturestart', 'gesturechange', 'dragstart'].forEach(function (type) {
+    document.addEventListener(type, function (e) { e.preventDefault(); }, { passive: false });
+  });
+  document.addEventListener('dblclick', function (e) { e.preventDefault(); }, { passive: false });
+  // The game asks for the mouse pointer while a level is played; a browser grants it only after a
+  // click, and a phone has no pointer at all. That refusal is expected, not a fault of the page.
+  window.addEventListener('unhandledrejection', function (e) {
+    var r = e.reason;
+    if (r && r.name === 'NotAllowedError' && /pointer lock/i.test(String(r.message))) e.preventDefault();
+  });
+  document.addEventListener('visibilitychange', function () { if (document.hidden) releaseAll(); });
+  window.addEventListener('pagehide', releaseAll);
+  window.addEventListener('blur', releaseAll);
+
+  // ---- What the game prints ----
+
+  var outcomeHeader = false;
+  function report(kind, text) {
+    var el = $('outcome');
+    el.textContent = text;
+    el.className = kind;
+    el.hidden = false;
+  }
+  var replayParted = false;
+  function onLine(line) {
+    if (outcomeHeader) {
+      outcomeHeader = false;
+      var outcome = line.trim().split(/\s+/)[1];
+      if (outcome === 'won' || outcome === 'lost') {
+        report(outcome, outcome + '\n' + line);
+        console.log('autopilot ' + outcome + ': ' + line);
+        document.title = outcome + ' · ' + document.title;
+      }
+    }
+    if (/^level\s+outcome\s/.test(line)) outcomeHeader = true;
+    if (/^replay: the state first differs/.test(line)) {
+      replayParted = true;
+      report('lost', line);
+    }
+    if (!splashSeen && /^Scene: /.test(line)) {
+      splashSeen = true;
+      requestAnimationFrame(function () {
+        performance.mark('game-first-frame');
+        $('loading').hidden = true;
+      });
+    }
+  }
+  var splashSeen = false;
+
+  // ---- Loading ----
+
+  var bytes = { wasm: [0, 0], data: [0, 0] };
+  function megabytes(n) { return (n / 1048576).toFixed(1) + ' MB'; }
+  function showProgress() {
+    var loaded = bytes.wasm[0] + bytes.data[0], total = bytes.wasm[1] + bytes.data[1];
+    if (total > 0) $('loaded').style.width = Math.min(100, (100 * loaded) / total) + '%';
+    $('status').textContent = 'Downloading ' + megabytes(loaded) + (total > 0 ? ' of ' + megabytes(total) : '');
+  }
+
+  // The whole file, counting its bytes as they come.
+  function download(url, counter) {
+    return fetch(url).then(function (response) {
+      if (!response.ok) throw new Error(url + ': ' + response.status + ' ' + response.statusText);
+      counter[1] = Number(response.headers.get('Content-Length')) || 0;
+      if (!response.body || !response.body.getReader) {
+        return response.arrayBuffer().then(function (b) { counter[0] = b.byteLength; showProgress(); return b; });
+      }
+      var reader = response.body.getReader(), parts = [], got = 0;
+      function pump() {
+        return reader.read().then(function (step) {
+          if (step.done) {
+            var whole = new Uint8Array(got), at = 0;
+            parts.forEach(function (p) { whole.set(p, at); at += p.length; });
+            return whole.buffer;
+          }
+          parts.push(step.value);
+          got += step.value.length;
+          counter[0] = got;
+          counter[1] = Math.max(counter[1], got);
+          showProgress();
+          return pump();
+        });
+      }
+      return pump();
+    });
+  }
+
+  function versioned(file) { return file + '?v=' + build; }
+
+  function start(wasm, data, files) {
+    window.Module = {
+      canvas: canvas,
+      arguments: args,
+      wasmBinary: wasm,
+      locateFile: versioned,
+      getPreloadedPackage: function () { return data; },
+      print: function (line) {
+        console.log(line);
+        onLine(line);
+      },
+      printErr: function (line) {
+        console.warn(line);
+        onLine(line);
+      },
+      setStatus: function (text) {
+        var m = /\((\d+)\/(\d+)\)/.exec(text || '');
+        if (m) {
+          bytes.data = [Number(m[1]), Number(m[2])];
+          showProgress();
+        }
+      },
+      monitorRunDependencies: function (left) {
+        if (left === 0) $('status').textContent = 'Starting…';
+      },
+      preRun: [function () {
+        var fs = window.Module.FS || window.FS;
+        fetched.forEach(function (f, i) { fs.writeFile(f.path, new Uint8Array(files[i])); });
+      }],
+      postRun: [function () {
+        // A replay (and a headless run) plays to its end inside main; a game goes on in the page's
+        // frames.
+        console.log('game: main returned');
+        if (!replayUrl) return;
+        $('loading').hidden = true;
+        if (!replayParted) report('won', 'replay: every state hash matched');
+        console.log(replayParted ? 'replay parted' : 'replay matched');
+      }],
+      onGameQuit: function (code) {
+        console.log('game: ended with ' + code);
+        var outcome = $('outcome').hidden ? '' : $('outcome').textContent.split('\n')[0];
+        showMessage(outcome ? 'The autopilot ' + outcome : 'Thanks for playing',
+          code === 0 || code === 3 ? 'The game has ended.' : 'The game has ended (code ' + code + ').', true);
+        $('stage').hidden = true;
+      },
+      onStoreFailed: function (message) {
+        if (storeNoticeShown) return;
+        storeNoticeShown = true;
+        console.warn(message);
+        showNotice('Your progress cannot be kept in this browser (private browsing or no storage space).', 12);
+      },
+      onAbort: function (what) {
+        showMessage('The game stopped', String(what), true);
+      },
+    };
+    var script = document.createElement('script');
+    script.src = versioned('game.js');
+    script.onerror = function () { showMessage('The game could not be loaded', 'game.js did not load.', true); };
+    document.body.appendChild(script);
+  }
+  var storeNoticeShown = false;
+
+  var missing = missingFeature();
+  if (missing) {
+    showMessage('This browser cannot run the game',
+      'The game needs ' + missing + ', which this browser does not offer or has turned off. ' +
+      'Try a recent Chrome, Firefox or Safari, with hardware acceleration on.', false);
+    console.warn('The game needs ' + missing + '.');
+    return;
+  }
+  showProgress();
+  Promise.all([
+    download(versioned('game.wasm'), bytes.wasm),
+    download(versioned('game.data'), bytes.data),
+  ].concat(fetched.map(function (f) {
+    return fetch(f.url).then(function (r) {
+      if (!r.ok) throw new Error(f.url + ': ' + r.status + ' ' + r.statusText);
+      return r.arrayBuffer();
+    });
+  }))).then(function (files) {
+    $('status').textContent = 'Starting…';
+    start(files[0], files[1], files.slice(2));
+  }).catch(function (e) {
+    showMessage('The game could not be downloaded', String(e && e.message ? e.message : e) +
+      (navigator.onLine === false ? ' (this device is offline)' : ''), true);
+  });
+
+  // ---- Offline visits: only where the browser allows a service worker ----
+
+  if ('serviceWorker' in navigator && window.isSecureContext) {
+    navigator.serviceWorker.register('sw.js').catch(function (e) {
+      console.info('No offline copy: ' + e.message);
+    });
+  }
+})();

@@ -1,0 +1,359 @@
+#!/usr/bin/env python3
+"""The browser build's tests, in Debian's chromium at a phone's size (915 × 412 CSS pixels at a
+device pixel ratio of 2.625, touch, landscape), played by touch events:
+
+    tests/web/run.py [BUILD_DIR] [-k PART_OF_A_NAME]
+
+BUILD_DIR defaults to build/web (make web). Screenshots go to build/web-shots/. Each test starts
+a browser of its own on a fresh profile, so stored progress starts empty.
+"""
+
+import asyncio
+import functools
+import http.server
+import math
+import os
+import shutil
+import sys
+import tempfile
+import threading
+import time
+import traceback
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
+sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.join(ROOT, "scripts"))
+
+import browser  # noqa: E402
+import game  # noqa: E402
+import serve  # noqa: E402
+
+SHOTS = os.path.join(ROOT, "build", "web-shots")
+
+
+class Server:
+    """The build served on a free port of this machine, as make serve serves it."""
+
+    def __init__(self, folder):
+        os.environ.setdefault("QUIET", "1")
+        self.httpd = http.server.ThreadingHTTPServer(
+            ("127.0.0.1", 0), functools.partial(serve.Handler, directory=folder))
+        self.url = "http://127.0.0.1:%d/" % self.httpd.server_address[1]
+        threading.Thread(target=self.httpd.serve_forever, daemon=True).start()
+
+    def close(self):
+        self.httpd.shutdown()
+        self.httpd.server_close()
+
+
+def clean(page):
+    assert not page.errors, "the page reported errors:\n" + "\n".join(page.errors)
+
+
+async def start(b, url):
+    page = await b.page()
+    await page.goto(url)
+    return page, game.Game(page)
+
+
+# ---- The tests ----
+
+# Where the browser draws without a graphics chip a frame of play at the phone's 2401 × 1081 pixels
+# takes about a second; the tests that play draw at half the pixels each way (?scale=0.5) and keep
+# the phone's page, touches and layout.
+PLAY = "&scale=0.5"
+
+
+async def into_the_first_level(g):
+    """From the main menu by taps into Smokefactory, past its opening cut scene, ready to play."""
+    for button, scene in (("Play", "ModeSelection"), ("mode1", "LevelSelection"),
+                          ("Mission0", "GunStore"), ("GoTOGameplay", "Smokefactory")):
+        await g.tap(button)
+        await g.wait_scene(scene)
+    # A first visit plays the level's opening cut scene, which waits for a tap to jump down.
+    await g.until(lambda: "jumpAndmove" in g.ui or "Move Stick" in g.ui, 120, "the cut scene's tap or play")
+    if "jumpAndmove" in g.ui:
+        await g.tap("jumpAndmove")
+    await g.wait_ui("Move Stick", 120)
+    await g.until(lambda: g.players, 60, "the player")
+
+
+async def test_touch_from_the_splash_through_the_menus_to_a_level_and_to_the_sniper_hub(ctx):
+    async with browser.Browser() as b:
+        page, g = await start(b, ctx.url + "?probe")
+        await g.wait_scene("Splash", 90)
+        await g.wait_scene("MainMenu", 30)
+        await g.wait_ui("Play")
+        await page.screenshot(os.path.join(SHOTS, "main_menu.png"))
+        clean(page)
+        box = await page.evaluate("(() => { const c = document.getElementById('canvas');"
+                                  " const r = c.getBoundingClientRect(); return [r.width, r.height]; })()")
+        want = (box[0] * browser.PHONE["deviceScaleFactor"], box[1] * browser.PHONE["deviceScaleFactor"])
+        assert abs(g.screen[0] - want[0]) <= 1 and abs(g.screen[1] - want[1]) <= 1, \
+            "the game draws %s pixels on a canvas of %s device pixels" % (g.screen, want)
+        assert box == [915, 412], "the canvas fills the phone's screen: %s" % box
+
+        await into_the_first_level(g)
+        await asyncio.sleep(1)
+        await page.screenshot(os.path.join(SHOTS, "commando_level.png"))
+        await g.tap("PauseGame", 60)
+        await g.tap("moveToHome", 60)
+        await g.wait_scene("MainMenu", 60)
+        await g.tap("Play")
+        await g.wait_scene("ModeSelection")
+        await g.wait_ui("mode1")
+        for _ in range(2):
+            await g.swipe(0.7, 0.3, 0.4)
+            await asyncio.sleep(0.5)
+        await g.tap("Mode3")
+        await g.wait_scene("gunSelection")
+        await g.wait_ui("levelManagerTrue", 60)
+        await asyncio.sleep(6)  # the hub's loading screen
+        await page.screenshot(os.path.join(SHOTS, "sniper_hub.png"))
+        clean(page)
+
+
+async def test_fingers_on_the_stick_the_look_area_and_fire_at_once_walk_turn_and_shoot(ctx):
+    async with browser.Browser() as b:
+        page, g = await start(b, ctx.url + "?probe" + PLAY)
+        await g.wait_scene("MainMenu", 90)
+        await into_the_first_level(g)
+
+        # A thumb pushes the stick forward, a finger drags to look, another holds FIRE, all at once,
+        # until the game has seen them over several frames.
+        stick, look, fire = [await g.wait_ui(n) for n in ("Move Stick", "Look Area", "Touch Fire")]
+        stick_x, stick_y = await g.css(stick[0] + stick[2] / 2, stick[1] + stick[3] / 2)
+        look_x, look_y = await g.css(look[0] + look[2] * 0.2, look[1] + look[3] * 0.4)
+        fire_x, fire_y = await g.css(fire[0] + fire[2] / 2, fire[1] + fire[3] / 2)
+        push = (await g.css(0, stick[3] * 0.45))[1] - (await g.css(0, 0))[1]
+        g.update()
+        first = g.players[-1]
+        await page.finger_down(1, stick_x, stick_y)
+        await page.finger_down(2, look_x, look_y)
+        await page.finger_down(3, fire_x, fire_y)
+        step = 0
+
+        def progress():
+            last = g.players[-1]
+            return (math.dist(first[:3:2], last[:3:2]), abs((last[3] - first[3] + 180) % 360 - 180),
+                    first[4] - last[4])
+
+        deadline = time.monotonic() + 90
+        while True:
+            step += 1
+            await page.finger_move(1, stick_x, stick_y - push * min(1, step / 3))
+            if step < 40:
+                await page.finger_move(2, look_x + 6 * step, look_y)
+            await asyncio.sleep(0.1)
+            g.update()
+            walked, turned, fired = progress()
+            if walked >= 1 and turned >= 10 and fired > 0:
+                break
+            assert time.monotonic() < deadline, \
+                "in 90 s of three fingers the player walked %.2f m, turned %.1f°, fired %d: %s" % (
+                    walked, turned, fired, g.players[-5:])
+        await page.screenshot(os.path.join(SHOTS, "commando_fingers.png"))
+        await page.finger_up(3)
+        await page.finger_up(2)
+
+        # A touch the browser cancels lets go of the stick: the player stops where he is.
+        await page.send("Input.dispatchTouchEvent", {"type": "touchCancel", "touchPoints": []})
+        page.fingers.clear()
+        await page.frames(30)
+        g.update()
+        at, count = g.players[-1], len(g.players)
+        await page.frames(40)
+        g.update()
+        moved = max(math.dist(at[:3:2], p[:3:2]) for p in g.players[count - 1:])
+        assert moved < 0.1, "the player walked on %.2f m after the touch was cancelled" % moved
+        clean(page)
+
+
+async def test_the_autopilot_wins_smokefactory_0_in_the_page(ctx):
+    async with browser.Browser() as b:
+        page, _ = await start(b, ctx.url + "?autopilot=Smokefactory:0" + PLAY)
+        _, m = await page.wait_for_line(r"^autopilot (won|lost): (.*)", 600)
+        await page.screenshot(os.path.join(SHOTS, "autopilot.png"))
+        shown = await page.evaluate("document.getElementById('outcome').textContent")
+        assert m.group(1) == "won", "the autopilot lost: " + m.group(2)
+        assert shown.startswith("won\nSmokefactory:0"), "the page shows %r" % shown
+        clean(page)
+
+
+async def test_a_purchase_survives_a_reload_right_after_the_games_own_save(ctx):
+    async with browser.Browser() as b:
+        page, g = await start(b, ctx.url + "?probe" + PLAY)
+        await g.wait_scene("MainMenu", 90)
+        await g.tap("Characterselection")
+        await g.wait_scene("CharacterSelection")
+        await g.tap("NextChar 1")
+        await g.tap("Buy")
+        await g.until(lambda: "Buy" not in g.ui and "GoTOGameplay" in g.ui, 10, "the gun bought")
+        # The moment the game's save reaches the browser's database, the page is loaded again.
+        deadline = time.monotonic() + 20
+        while not game.bought(await page.evaluate(game.stored_text_script(), awaited=True), 1):
+            assert time.monotonic() < deadline, "the purchase never reached the browser's database"
+        await page.reload()
+        g.forget()
+        await g.wait_scene("MainMenu", 90)
+        await g.tap("Characterselection")
+        await g.wait_scene("CharacterSelection")
+        await g.tap("NextChar 1")
+        await g.until(lambda: "GoTOGameplay" in g.ui, 10, "the bought gun ready to play")
+        await asyncio.sleep(0.5)
+        g.update()
+        assert "Buy" not in g.ui, "after the reload gun 1 is for sale again"
+        await page.screenshot(os.path.join(SHOTS, "kept_purchase.png"))
+
+        # Quitting leaves a page that offers to play again, and its button does.
+        await g.tap("BackTOGunSlection")
+        await g.wait_scene("MainMenu")
+        await g.tap("OnExit")
+        await g.tap("exitYes")
+        await page.wait_for_line(r"^game: ended with 0", 30)
+        again = await page.evaluate("(() => { const b = document.getElementById('again');"
+                                    " const r = b.getBoundingClientRect();"
+                                    " return b.hidden ? null : [r.left + r.width / 2, r.top + r.height / 2]; })()")
+        assert again, "no offer to play again after quitting"
+        await page.screenshot(os.path.join(SHOTS, "quit.png"))
+        clean(page)
+        await page.tap(*again)
+        await page.wait_for_line(r"^Scene: Splash", 90)
+
+
+async def test_a_browser_without_webgl_2_or_webassembly_gets_a_message(ctx):
+    async with browser.Browser() as b:
+        for missing, script in (
+                ("WebGL 2", "HTMLCanvasElement.prototype.getContext = function () { return null; };"),
+                ("WebAssembly", "delete window.WebAssembly;")):
+            page = await b.page()
+            await page.send("Page.addScriptToEvaluateOnNewDocument", {"source": script})
+            await page.goto(ctx.url)
+            await page.wait_for_line("The game needs " + missing, 30)
+            shown = await page.evaluate(
+                "[!document.getElementById('message').hidden, document.getElementById('message').innerText]")
+            assert shown[0] and missing in shown[1], "no message for a missing %s: %r" % (missing, shown)
+            await page.screenshot(os.path.join(SHOTS, "no_" + missing.replace(" ", "").lower() + ".png"))
+
+
+async def test_a_second_visit_starts_offline_and_a_new_build_replaces_the_cache(ctx):
+    # A copy of the build, so that a new one can be served in its place.
+    folder = tempfile.mkdtemp(prefix="game-web-")
+    try:
+        shutil.copytree(ctx.build, folder, dirs_exist_ok=True)
+        server = Server(folder)
+        try:
+            await offline_and_new_build(server.url, folder)
+        finally:
+            server.close()
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+
+
+CACHES = "(async () => { await navigator.serviceWorker.ready; return await caches.keys(); })()"
+
+
+async def kept(page, build, seconds=60):
+    """Waits until the worker of `build` holds the whole build, and only it."""
+    deadline = time.monotonic() + seconds
+    while True:
+        names = await page.evaluate(CACHES, awaited=True)
+        if names == ["game-" + build]:
+            count = await page.evaluate(
+                "(async () => (await (await caches.open('game-%s')).keys()).length)()" % build, awaited=True)
+            if count >= 10:
+                return
+        assert time.monotonic() < deadline, "the caches are %s, not only game-%s" % (names, build)
+        await asyncio.sleep(0.3)
+
+
+async def offline_and_new_build(url, folder):
+    with open(os.path.join(folder, "index.html"), encoding="utf-8") as f:
+        first = f.read().split("var GAME_BUILD = '")[1].split("'")[0]
+    async with browser.Browser() as b:
+        page = await b.page()
+        await page.goto(url)
+        await page.wait_for_line(r"^Scene: Splash", 90)
+        await kept(page, first)
+
+        await page.send("Network.emulateNetworkConditions",
+                        {"offline": True, "latency": 0, "downloadThroughput": -1, "uploadThroughput": -1})
+        await page.reload()
+        await page.wait_for_line(r"^Scene: Splash", 90)
+        await page.screenshot(os.path.join(SHOTS, "offline.png"))
+        await page.send("Network.emulateNetworkConditions",
+                        {"offline": False, "latency": 0, "downloadThroughput": -1, "uploadThroughput": -1})
+
+        # A new build: another name in the page and the worker (the game's files are the same bytes).
+        second = "f" * len(first)
+        for name in ("index.html", "sw.js"):
+            path = os.path.join(folder, name)
+            with open(path, encoding="utf-8") as f:
+                text = f.read()
+            with open(path, "w", encoding="utf-8") as f:
+                f.write(text.replace(first, second))
+        await page.reload()
+        await page.wait_for_line(r"^Scene: Splash", 90)
+        await kept(page, second)
+        clean(page)
+
+
+# ---- Running them ----
+
+class Context:
+    def __init__(self, build, url):
+        self.build = build
+        self.url = url
+
+
+def main(argv):
+    build = os.path.join(ROOT, "build", "web")
+    only = None
+    args = list(argv)
+    while args:
+        a = args.pop(0)
+        if a == "-k":
+            only = args.pop(0)
+        else:
+            build = a
+    strict = os.environ.get("CI") == "true"
+    problem = None
+    if not browser.find_chromium():
+        problem = "no chromium (make deps installs Debian's)"
+    elif not os.path.isfile(os.path.join(build, "game.js")):
+        problem = "no browser build in %s (make web)" % build
+    if problem:
+        print("web tests: %s" % problem)
+        if strict:
+            return 1
+        print("web tests: skipped")
+        return 0
+
+    tests = [(n, f) for n, f in sorted(globals().items()) if n.startswith("test_") and callable(f)]
+    if only:
+        tests = [(n, f) for n, f in tests if only in n]
+    os.makedirs(SHOTS, exist_ok=True)
+    server = Server(build)
+    passed = failed = 0
+    try:
+        for name, test in tests:
+            began = time.monotonic()
+            try:
+                asyncio.run(test(Context(build, server.url)))
+                passed += 1
+                print("web: %-90s ok (%.0f s)" % (name, time.monotonic() - began))
+            except Exception:
+                failed += 1
+                print("web: %-90s FAILED (%.0f s)" % (name, time.monotonic() - began))
+                traceback.print_exc()
+            sys.stdout.flush()
+    finally:
+        server.close()
+    print("web: screenshots in %s" % SHOTS)
+    print("%d passed, %d failed" % (passed, failed))
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
