@@ -186,7 +186,8 @@ def companion():
         {"type": "NpcHealth", "fields": {"isCompanion": True, "hitPoints": 200, "maxHitPoints": 200, "fallTime": 0,
                                          "miniMapMarker": "#marker"}},
         {"type": "NavAgent", "fields": {"speed": 5, "stoppingDistance": 3}},
-        {"type": "NpcBrain", "fields": {**SOLDIER_BRAIN, "friendly": True, "huntSpeed": 5, "sightMask": [0, 13]}},
+        {"type": "NpcBrain", "fields": {**SOLDIER_BRAIN, "friendly": True, "huntSpeed": 5, "shotInterval": 0.4,
+                                        "magazine": 30, "sightMask": [0, 13]}},
         {"type": "AudioSource", "fields": {"clip": "shot_rifle", "spatialBlend": 1}},
         {"type": "Rigidbody", "fields": {"isKinematic": True, "useGravity": False}}],
         extra_children=[marker([0.3, 0.6, 1, 1])])

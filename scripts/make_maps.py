@@ -182,12 +182,12 @@ class Layout:
 def level_fight(level, kind="Enemy"):
     t = level / (LEVELS - 1)
     _, brain, health, _ = KINDS[kind]
-    damage = brain.get("shotDamage", 6) * (0.5 + 0.55 * t)
-    spread = brain.get("shotSpread", 0.06) * (1.4 - 0.45 * t)
+    damage = brain.get("shotDamage", 6) * (0.5 + 0.4 * t)
+    spread = brain.get("shotSpread", 0.06) * (1.5 - 0.45 * t)
     reaction = brain.get("reactionTime", 0.7) * (1.4 - 0.6 * t)
     hp = round(health * (1 + 0.5 * t))
     return {"NpcBrain.shotDamage": r2(damage), "NpcBrain.shotSpread": round(spread, 4),
-            "NpcBrain.reactionTime": r2(reaction), "NpcBrain.fightingAtOnce": 2 + round(2 * t),
+            "NpcBrain.reactionTime": r2(reaction), "NpcBrain.fightingAtOnce": 2 + round(t),
             "NpcHealth.hitPoints": hp, "NpcHealth.maxHitPoints": hp}
 
 
@@ -325,6 +325,9 @@ class Yard:
 
     def build(self):
         self.building_row()
+        if self.level == 0:
+            # A single band behind the first level's enemies, for them to fall back to under fire.
+            self.cover_band(2, self.m["cover"])
         if self.level > 0:
             kinds = self.m["cover"]
             for dz in (-6, 3, 11):

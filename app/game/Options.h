@@ -35,6 +35,7 @@ struct GameOptions {
   std::optional<std::filesystem::path> record;
   std::optional<std::filesystem::path> replay;
   std::optional<std::string> autopilot;
+  std::optional<std::string> skill;  // the autopilot's: "novice" or "expert"
   std::optional<WindowSize> size;
   std::optional<desktop::Quality> quality;
   friend bool operator==(const GameOptions&, const GameOptions&) = default;
@@ -97,6 +98,13 @@ inline OptionsOutcome parseOptions(const std::vector<std::string>& args) {
               o.autopilot = text;
               return true;
             });
+  cl.option("--skill", "SKILL", "novice or expert",
+            "how well the autopilot plays (default expert): a novice reacts, aims and turns as a person does",
+            [&o](const std::string& text) {
+              if (!game::autopilot::Skill::parse(text)) return false;
+              o.skill = text;
+              return true;
+            });
   cl.flag("--fullscreen", "fill the screen", o.fullscreen);
   cl.option("--size", "WxH", "a size such as 1280x720", "the window's size in pixels", acceptSize(o.size));
   cl.option("--quality", "LEVEL", "LOW, MEDIUM, HIGH or AUTO",
@@ -118,6 +126,9 @@ inline OptionsOutcome parseOptions(const std::vector<std::string>& args) {
   } else if (o.autopilot && o.script) {
     out.exitNow = 2;
     out.message = "game: --autopilot and --script both play the game; give one (see --help)";
+  } else if (o.skill && !o.autopilot) {
+    out.exitNow = 2;
+    out.message = "game: --skill is the autopilot's; give it with --autopilot (see --help)";
   } else if (o.replay && (o.script || o.record || o.screenshot || o.frames || o.autopilot)) {
     // A replay plays exactly what was recorded, with nothing of its own.
     out.exitNow = 2;

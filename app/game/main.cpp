@@ -154,7 +154,10 @@ int playFrames(const std::shared_ptr<Session>& session, const std::optional<std:
   desktop::Presenter* window = s.window.get();
   std::function<bool()> frame;
   if (s.options.autopilot) {
-    s.pilot = std::make_unique<game::autopilot::Autopilot>(engine, *game::autopilot::Level::parse(*s.options.autopilot));
+    game::autopilot::Skill skill = *game::autopilot::Skill::parse(s.options.skill.value_or("expert"));
+    skill.seed = s.options.seed;
+    s.pilot = std::make_unique<game::autopilot::Autopilot>(engine, *game::autopilot::Level::parse(*s.options.autopilot),
+                                                           skill);
     if (s.options.frames) s.pilot->stopAt(*s.options.frames);
     frame = [&s] { return autopilotFrame(s); };
   } else if (scriptText) {

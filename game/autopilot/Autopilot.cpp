@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <deque>
 #include <map>
+#include <set>
 
 #include "game/autopilot/SniperPilot.h"
 #include "game/commando/MiniMap.h"
@@ -97,14 +98,21 @@ std::optional<Level> Level::parse(const std::string& text) {
   return std::nullopt;
 }
 
+std::optional<Skill> Skill::parse(const std::string& name) {
+  if (name == "expert") return expert();
+  if (name == "novice") return novice();
+  return std::nullopt;
+}
+
 std::string Report::header() {
-  return "level            outcome  time(s)  shots  hits  head  damage  how it ended";
+  return "level            outcome  time(s)  shots  hits  head  damage  kills  partner  how it ended";
 }
 
 std::string Report::line() const {
   char buf[256];
-  std::snprintf(buf, sizeof buf, "%-16s %-7s %8.1f %6d %5d %5d %7.0f  %s", level.c_str(),
-                won ? "won" : "lost", gameSeconds, shots, hits, headShots, damageTaken, why.c_str());
+  std::snprintf(buf, sizeof buf, "%-16s %-7s %8.1f %6d %5d %5d %7.0f %6d %8d  %s", level.c_str(),
+                won ? "won" : "lost", gameSeconds, shots, hits, headShots, damageTaken, kills, companionKills,
+                why.c_str());
   return buf;
 }
 
@@ -117,8 +125,6 @@ void prepareSettings(engine::Settings& settings, const Level& level) {
     atLeast(keys::levelIndex, level.index + 1);
   } else {
     atLeast(level.scene == "Smokefactory" ? keys::LevelInfo : keys::Level1Info, level.index);
-    // Whoever has won a mission on a map has sat through its opening cut scene, which plays once.
-    if (level.index > 0) atLeast(keys::ShowcutScene, 1);
   }
 }
 
@@ -217,6 +223,7 @@ struct Autopilot::Mind {
   // Reporting.
   int lastBullets = -1;
   double countedMarker = -1;
+  std::set<const kit::NpcHealth*> tallied;
 
   // What the fight reads every frame, found again only now and then: walking every component of a
   // map for each of them each frame would cost more than the frame itself.
@@ -454,6 +461,17 @@ struct Autopilot::Mind {
       if (lastBullets >= 0 && w->bulletsLeft < lastBullets) report.shots += lastBullets - w->bulletsLeft;
       lastBullets = w->bulletsLeft;
     }
+    // The fallen, for the table: by whose hand.
+    for (auto& r : npcs) {
+      kit::NpcHealth* n = r.get();
+      if (!n || n->isCompanion || !n->dead || !tallied.insert(n).second) continue;
+      engine::SceneObject* by = n->killedBy.get();
+      auto* hand = by ? by->getInParent<kit::NpcHealth>() : nullptr;
+      if (hand && hand->isCompanion)
+        ++report.companionKills;
+      else
+        ++report.kills;
+    }
     // Its own hits, as the hit marker shows them.
     if (auto* p = player()) {
       if (p->hitTime > countedMarker) ++report.hits;
@@ -507,6 +525,8 @@ struct Autopilot::Mind {
       engine::SceneObject& thing = hit->collider->object();
       auto* npc = thing.getInParent<kit::NpcHealth>();
       if (!hit->isTrigger && livingEnemy(npc)) return hit;
+      // The companion's body stops the eye as it stops a bullet.
+      if (thing.compareTag("CompanionHitBox")) return hit;
       if (thing.getInParent<IncreseHealth>()) remember(healthPickups, thing);
       if (thing.getInParent<pickupgun>()) remember(gunPickups, thing);
       if (!hit->isTrigger && !npc) return hit;
@@ -685,7 +705,7 @@ struct Autopilot::Mind {
     bool forHead = s.distance < kHeadShotDistance && s.head && now() - harmedAt < kHeadPatience;
     Vec3 aimAt = forHead ? *s.head : s.trunk ? *s.trunk : s.point;
     // The crosshair, not the middle of the screen, is laid on him: it shows where the gun points.
-    float settle = static_cast<float>(std::exp(-(since - skill.reactionSeconds) * 2.5));
+    float settle = static_cast<float>(std::exp(-(since - skill.reactionSeconds) * skill.settleRate));
     Vec3 to = aimAt - eye, cross = crosshairRay(*cam);
     float yawOff = wrapDegrees(yawOf(to) + aimOffset.x * settle - yawOf(cross));
     float pitchOff = pitchOf(to) + aimOffset.y * settle - pitchOf(cross);
@@ -718,8 +738,8 @@ struct Autopilot::Mind {
     Vec3 feet = eye - Vec3{0, 1.5f, 0};
     if (!mesh || !cam) return {0, 0.8f};
     if (chaseCorner >= chase.size() || now() - chaseMadeAt > 1) {
-      Vec3 goal{s.point.x, feet.y, s.point.z};
-      if (auto* body = s.npc.get()) goal = body->transform().position();
+      // Where he was seen, on the ground below.
+      Vec3 goal{s.point.x, s.point.y - 1.2f, s.point.z};
       chase = mesh->findPath(feet, goal, 3).corners;
       chaseCorner = chase.size() > 1 ? 1 : chase.size();
       chaseMadeAt = now();

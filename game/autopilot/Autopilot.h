@@ -25,11 +25,19 @@ struct Level {
   std::string name() const { return scene + ":" + std::to_string(index); }
 };
 
+// How well it plays; the same on every level.
 struct Skill {
   std::uint64_t seed = 1;
   float reactionSeconds = 0.3f;  // from first sight to the first move toward a target
   float aimErrorDegrees = 1.0f;  // how far off the first lay on a target is; it shrinks as the aim settles
+  float settleRate = 2.5f;       // how fast that error shrinks while it tracks: e-folds a second
   float maxDragPixels = 40;      // the longest look drag in one frame
+
+  static Skill expert() { return {}; }
+  // A person's: slower to react and to turn, a few degrees off at first.
+  static Skill novice() { return {1, 0.4f, 4.0f, 1.2f, 14}; }
+  // "novice" or "expert"; empty for anything else.
+  static std::optional<Skill> parse(const std::string& name);
 };
 
 struct Report {
@@ -37,15 +45,17 @@ struct Report {
   bool won = false;
   double gameSeconds = 0;  // from the level's start to its end
   int shots = 0, hits = 0, headShots = 0;
+  int kills = 0, companionKills = 0;  // enemies felled by the player and by the companion
   float damageTaken = 0;
   std::string why;  // how it ended
-  // One row of the table: level, outcome, time, shots, hits, head shots, damage taken.
+  // One row of the table: level, outcome, time, shots, hits, head shots, damage taken, kills by
+  // the player and by the companion.
   std::string line() const;
   static std::string header();
 };
 
-// The stored settings of a player who has just reached the level: its unlock count and, once a
-// mission has been won, the opening cut scene seen; nothing else. A count already higher stays.
+// The stored settings of a player who has just reached the level: its unlock count, nothing else (an
+// opening cut scene is sat through and tapped on). A count already higher stays.
 void prepareSettings(engine::Settings& settings, const Level& level);
 
 class Autopilot {

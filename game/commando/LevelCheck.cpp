@@ -8,6 +8,7 @@
 
 #include "game/Setup.h"
 #include "game/commando/GameController.h"
+#include "platform/engine/nav/CoverSpots.h"
 #include "platform/engine/nav/NavMesh.h"
 #include "platform/engine/nav/Navigation.h"
 #include "platform/engine/physics/Collider.h"
@@ -25,6 +26,10 @@ using engine::Vec3;
 
 // How far from the mesh an enemy may stand and still be on it: cover is walked up to, not into.
 constexpr float kOnMeshReach = 1.0f;
+
+// Enemies look for cover this far about them (the soldier's search), so a level's enemies need some
+// within it.
+constexpr float kCoverArea = 14.0f;
 
 // A character's colliders lie within this of a point a metre above its feet.
 constexpr float kCharacterReach = 2.0f;
@@ -113,6 +118,8 @@ std::vector<ContentError> checkLevels(const engine::Scene& scene, const std::str
       out.emplace_back(engine::ContentPlace{file, pathOf(*owned), {}, {}}, e.what());
       continue;
     }
+    engine::CoverSpots cover;
+    if (mesh) cover.build(solids, *mesh);
     for (std::size_t level = 0; level < gc->Levels.size(); ++level) {
       const SceneObject* group = gc->Levels[level].get();
       const SceneObject* spawn = level < gc->Spawnpoints.size() ? gc->Spawnpoints[level].get() : nullptr;
@@ -127,6 +134,12 @@ std::vector<ContentError> checkLevels(const engine::Scene& scene, const std::str
                      start + GameController::kCompanionBeside - companion->transform.position(), onSpawn);
       std::vector<kit::NpcHealth*> enemies;
       group->getAllInChildren(enemies, true);
+      std::vector<engine::CoverSpot> about;
+      for (const kit::NpcHealth* enemy : enemies)
+        if (about.empty()) cover.near(enemy->object().transform.position(), kCoverArea, about);
+      if (mesh && !enemies.empty() && about.empty())
+        out.emplace_back(engine::ContentPlace{file, pathOf(*group), {}, {}},
+                         "no cover within " + metres(kCoverArea) + " m of any of its enemies");
       for (const kit::NpcHealth* enemy : enemies) {
         const Vec3 post = enemy->object().transform.position();
         if (!mesh || !mesh->reachable(start, post, kOnMeshReach))

@@ -10,6 +10,7 @@
 #include "platform/engine/physics/Collider.h"
 #include "platform/engine/physics/PhysicsWorld.h"
 #include "platform/kit/CarriedWeapon.h"
+#include "platform/kit/HitBox.h"
 #include "platform/kit/NpcHealth.h"
 #include "platform/kit/PlayerController.h"
 #include "platform/kit/WeaponInventory.h"
@@ -23,6 +24,7 @@ namespace {
 
 constexpr float kTargetHeight = 1.2f;  // where on a body a brain looks and shoots
 constexpr int kSelfPasses = 4;
+constexpr float kKeepFoe = 1000;  // metres nearer the foe it fights counts, when choosing again
 
 bool within(const SceneObject& o, const SceneObject& root) {
   for (const SceneObject* p = &o; p; p = p->parent())
@@ -194,6 +196,13 @@ std::optional<engine::RaycastHit> NpcBrain::castPastSelf(Vec3 from, Vec3 dir, fl
   return std::nullopt;
 }
 
+// A soldier's bullet does to a body part what the player's does: a head takes ten times a hand.
+float NpcBrain::partMultiplier(const engine::RaycastHit& hit) const {
+  if (!soldierFight || !hit.collider) return 1;
+  auto* part = hit.collider->object().get<HitBox>();
+  return part ? part->damageMultiplier : 1;
+}
+
 bool NpcBrain::struckFoe(const std::optional<engine::RaycastHit>& hit, const SceneObject& target) const {
   return hit && hit->collider && within(hit->collider->object(), target);
 }
@@ -228,18 +237,21 @@ void NpcBrain::lookForFriends(Vec3 eye) {
 }
 
 // A friendly character: the nearest living enemy in sight.
+// The nearest enemy in sight; a friendly soldier keeps to the one it fights while it sees him.
 void NpcBrain::lookForEnemies(Vec3 eye) {
   SceneObject* nearest = nullptr;
-  float nearestDistance = sightRange;
+  float best = 1e9f;
   for (const engine::Ref<NpcBrain>& ref : awake) {
     NpcBrain& other = *ref;
     if (other.friendly || !living(other.object())) continue;
     Vec3 to = other.transform().position() + Vec3::up() * kTargetHeight - eye;
     float far = to.length();
-    if (far <= 0 || far >= nearestDistance || (soldierFight && !inView(to))) continue;
+    float score = far;
+    if (soldierFight && foe.get() == &other.object()) score -= kKeepFoe;
+    if (far <= 0 || far >= sightRange || score >= best || (soldierFight && !inView(to))) continue;
     if (!struckFoe(castPastSelf(eye, to / far, far + 0.5f), other.object())) continue;
     nearest = &other.object();
-    nearestDistance = far;
+    best = score;
   }
   foe = nearest;
   seesPlayer = huntPlayer = nearest != nullptr;
@@ -268,7 +280,7 @@ void NpcBrain::shoot(Vec3 eye, Vec3 target, float spread) {
   if (auto* player = foe->getInParent<PlayerController>())
     player->applyDamage(shotDamage, eye);
   else if (NpcHealth* health = living(*foe))
-    health->applyDamage(shotDamage, dir, eye, &object(), false, false);
+    health->applyDamage(shotDamage * partMultiplier(*hit), dir, eye, &object(), false, false);
 }
 
 void NpcBrain::describe(engine::Describe<NpcBrain>& d) {

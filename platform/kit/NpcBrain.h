@@ -102,6 +102,7 @@ class NpcBrain : public engine::Component {
   // The first thing along the line that is not part of this character.
   std::optional<engine::RaycastHit> castPastSelf(engine::Vec3 from, engine::Vec3 dir, float length) const;
   bool struckFoe(const std::optional<engine::RaycastHit>& hit, const engine::SceneObject& target) const;
+  float partMultiplier(const engine::RaycastHit& hit) const;
   void follow();
   void shoot(engine::Vec3 eye, engine::Vec3 target, float spread);
   engine::Ref<PlayerController> player_;

@@ -25,13 +25,15 @@ using engine::Vec3;
 namespace {
 
 constexpr float kChest = 1.2f;           // where on a body it aims
+constexpr float kHead = 1.6f;            // where the companion aims
 constexpr float kCrouchEye = 0.95f;      // its eyes, crouching behind cover
 constexpr float kMovingSpeed = 0.4f;     // metres a second above which a body counts as moving
 constexpr double kFiringWindow = 2.5;    // a soldier that fired this lately holds a turn at firing
 constexpr float kCoverSearch = 14;       // how far it looks for cover
 constexpr float kCoverDetour = 6;        // how much farther from its foe a spot may take it
 constexpr float kSpotApart = 1.2f;       // no two soldiers hold spots nearer than this
-constexpr float kRushStop = 5;          // a rusher stops this near his foe
+constexpr float kRushStop = 5;
+constexpr float kFriendCloses = 12;      // a friendly soldier comes this near the foe it fires on          // a rusher stops this near his foe
 constexpr double kPeekSeconds = 2.2, kDuckSeconds = 1.4;
 constexpr int kGrenadePool = 1;          // the object pool's registration of a thrown grenade
 constexpr float kGrenadeDamage = 45, kGrenadeFlight = 1.1f;
@@ -143,15 +145,17 @@ void NpcBrain::fightAsFriend(Vec3 eye, double now, float distanceToFoe) {
     follow();
     return;
   }
+  // It fires once in range, closing in meanwhile to where its shots tell.
   bool inRange = seesPlayer && distanceToFoe <= shootRange;
   if (agent) {
     agent->speed = huntSpeed;
-    agent->stoppingDistance = shootRange * 0.5f;
-    agent->isStopped = inRange;
-    if (!inRange) agent->setDestination(foe->transform.position());
+    agent->stoppingDistance = kFriendCloses;
+    agent->isStopped = inRange && distanceToFoe <= kFriendCloses;
+    if (!agent->isStopped) agent->setDestination(foe->transform.position());
   }
   if (!inRange) return;
-  Vec3 target = foe->transform.position() + Vec3::up() * kChest;
+  // It goes for the head, as a trained shot does; its spread is a soldier's.
+  Vec3 target = foe->transform.position() + Vec3::up() * kHead;
   Vec3 flat = level(target - eye);
   if (flat.lengthSquared() > 1e-6f) transform().setRotation(engine::Quat::lookRotation(flat.normalized()));
   if (agent && agent->velocity().length() > kMovingSpeed) fight_.aimSince = now;

@@ -26,6 +26,7 @@ void NpcHealth::applyDamage(float amount, engine::Vec3 direction, engine::Vec3 a
   if (dead) return;
   hitPoints -= amount;
   lastAttack_ = direction;
+  lastAttacker_ = attacker;
   NpcBrain* mind = ownBrain();
   if (mind && mind->isActiveAndEnabled()) {
     if (byPlayer)
@@ -42,6 +43,7 @@ void NpcHealth::deathCheck() {
   if (dead || hitPoints > 0) return;
   dead = true;
   hitPoints = 0;
+  killedBy = lastAttacker_;
   // The body stops where it fell.
   if (NpcBrain* mind = ownBrain()) mind->setEnabled(false);
   if (auto* agent = get<engine::NavAgent>()) agent->setEnabled(false);

@@ -20,6 +20,7 @@ class NpcHealth : public engine::Component {
   bool isCompanion = false;  // a friendly character: its death is reported as such, never as a kill
   bool counted = false;      // set by the game once this death has been counted
   bool dead = false;
+  engine::Ref<engine::SceneObject> killedBy;  // the attacker of the killing blow, when it was told
   float removeBodyDelay = 5;  // seconds the body stays after death
   // Seconds the body takes to fall flat, turning about its feet away from the killing blow; 0 when
   // an animation clip lays it down instead (the animator always gets the bool "Dead").
@@ -48,6 +49,7 @@ class NpcHealth : public engine::Component {
   void lieDown();
   engine::Routine fall(engine::Quat from, engine::Quat to);
   engine::Vec3 lastAttack_;
+  engine::Ref<engine::SceneObject> lastAttacker_;
 };
 
 }  // namespace kit

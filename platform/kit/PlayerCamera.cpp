@@ -30,8 +30,9 @@ void PlayerCamera::onCreate() {
 void PlayerCamera::onUpdate() {
   float dt = time().deltaTime;
   if (dt <= 0) return;
-  // The view input switches views; aiming a weapon that asks for it looks from the eyes meanwhile,
-  // and the third-person view aims with a dead zone.
+  // The view input switches views; aiming a weapon that asks for it looks from the eyes meanwhile.
+  // Behind the character the view turns with every drag (the shot follows the view there), so it
+  // never aims with a dead zone.
   auto* controller = playerObj ? playerObj->get<PlayerController>() : nullptr;
   if (controller && controller->input && controller->input->viewTogglePress && controller->alive())
     thirdPersonChosen = !thirdPersonChosen;
@@ -39,7 +40,6 @@ void PlayerCamera::onUpdate() {
   if (controller) {
     bool eyesToAim = controller->zoomed && weapon && weapon->handling().fpZoomForTp;
     thirdPersonActive = thirdPersonChosen && !eyesToAim;
-    if (controller->mouseLook) controller->mouseLook->dzAiming = thirdPersonActive;
   }
   engine::Transform& t = transform();
   float ease = std::min(1.0f, kickRecovery * dt);

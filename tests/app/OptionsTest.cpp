@@ -58,6 +58,10 @@ TEST(Options, GoodFlagsAreStored) {
        })},
       {{"--quality", "low"}, with([](GameOptions& o) { o.quality = desktop::Quality::Low; })},
       {{"--quality=AUTO"}, with([](GameOptions& o) { o.quality = desktop::Quality::Auto; })},
+      {{"--autopilot", "DustIndia:4", "--skill", "novice"}, with([](GameOptions& o) {
+         o.autopilot = "DustIndia:4";
+         o.skill = "novice";
+       })},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.args));
@@ -86,6 +90,9 @@ TEST(Options, BadFlagsGiveOneLineAndExitCodeTwo) {
       {{"--frames", "99999999999"},
        "game: --frames expects a whole number from 0, not '99999999999' (see --help)"},
       {{"--seed", "-3"}, "game: --seed expects a whole number from 0, not '-3' (see --help)"},
+      {{"--autopilot", "DustIndia:4", "--skill", "pro"},
+       "game: --skill expects novice or expert, not 'pro' (see --help)"},
+      {{"--skill", "expert"}, "game: --skill is the autopilot's; give it with --autopilot (see --help)"},
       {{"--size", "1280"}, "game: --size expects a size such as 1280x720, not '1280' (see --help)"},
       {{"--size", "0x720"}, "game: --size expects a size such as 1280x720, not '0x720' (see --help)"},
       {{"--data-dir="}, "game: --data-dir expects a directory, not '' (see --help)"},

@@ -41,16 +41,16 @@ TEST(AutopilotLevels, NamesParseWithinEachMapsLevelsOnly) {
   }
 }
 
-TEST(AutopilotLevels, ThePlayerWhoReachedALevelHasItsUnlockCountAndTheCutSceneSeenOnceAMissionIsWon) {
+TEST(AutopilotLevels, ThePlayerWhoReachedALevelHasItsUnlockCountAndNothingElse) {
   using Ints = std::map<std::string, std::int32_t>;
   struct Case {
     const char* level;
     Ints ints;
   };
   const Case cases[] = {{"Smokefactory:0", {{game::keys::LevelInfo, 0}}},
-                        {"Smokefactory:3", {{game::keys::LevelInfo, 3}, {game::keys::ShowcutScene, 1}}},
+                        {"Smokefactory:3", {{game::keys::LevelInfo, 3}}},
                         {"DustIndia:0", {{game::keys::Level1Info, 0}}},
-                        {"DustIndia:14", {{game::keys::Level1Info, 14}, {game::keys::ShowcutScene, 1}}},
+                        {"DustIndia:14", {{game::keys::Level1Info, 14}}},
                         {"NightSniper:0", {{game::keys::levelIndex, 1}}},
                         {"NightSniper:24", {{game::keys::levelIndex, 25}}}};
   for (const Case& c : cases) {

@@ -112,13 +112,11 @@ TEST(WeaponHandling, TheCrosshairShowsAsTheWeaponAsksAimingAndNot) {
   }
 }
 
-TEST(WeaponHandling, TheThirdPersonViewAimsWithADeadZoneThatTheWeaponBounds) {
+TEST(WeaponHandling, DeadZoneAimingTurnsTheWeaponFirstWithinItsBounds) {
   WeaponRig rig;
   rig.rifle([](WeaponBehavior& r) { r.horizontalDZ = 20; });
-  rig.press(Control::View);
+  rig.look->dzAiming = true;
   rig.frames(2);
-  ASSERT_TRUE(rig.camera->thirdPersonActive);
-  EXPECT_TRUE(rig.look->dzAiming);
   auto* mount = rig.pivot->get<kit::WeaponMount>();
   float degreesPerPixel = touch::TouchControls::kDefaultLookScale * rig.look->sensitivityX;
   float yaw = rig.look->yaw;
@@ -131,10 +129,26 @@ TEST(WeaponHandling, TheThirdPersonViewAimsWithADeadZoneThatTheWeaponBounds) {
   EXPECT_NEAR(mount->deadZoneAngles.x, 20, 1e-3f);
   EXPECT_NEAR(rig.look->yaw - yaw, 5, 1e-3f);
   EXPECT_NEAR(rig.pivot->transform.localEulerAngles().y, 20, 0.01f);
-  rig.press(Control::View);
+  rig.look->dzAiming = false;
   rig.advance(2);
-  EXPECT_FALSE(rig.look->dzAiming);
   EXPECT_NEAR(mount->deadZoneAngles.x, 0, 0.01f);
+}
+
+// Behind the character every drag turns the view, whatever dead zone the weapon has.
+TEST(WeaponHandling, TheThirdPersonViewTurnsWithEveryDrag) {
+  WeaponRig rig;
+  rig.rifle([](WeaponBehavior& r) { r.horizontalDZ = 20; });
+  rig.press(Control::View);
+  rig.frames(2);
+  ASSERT_TRUE(rig.camera->thirdPersonActive);
+  float degreesPerPixel = touch::TouchControls::kDefaultLookScale * rig.look->sensitivityX;
+  for (float degrees : {15.0f, 5.0f, -30.0f}) {
+    float yaw = rig.look->yaw;
+    rig.touch->addLook({degrees / degreesPerPixel, 0});
+    rig.frames(1);
+    EXPECT_NEAR(rig.look->yaw - yaw, degrees, 1e-3f);
+    EXPECT_NEAR(rig.pivot->get<kit::WeaponMount>()->deadZoneAngles.x, 0, 1e-3f);
+  }
 }
 
 TEST(WeaponHandling, ProneAndSprintReloadHaveTheirWriters) {
