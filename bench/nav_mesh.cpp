@@ -1,10 +1,12 @@
 // The navigation mesh of a shipped map: building it from the map's solids, which a level
 // pays once when it starts, should stay under 250 ms; a path across the whole
-// map, which hunting enemies ask for several times a second, well under a millisecond.
+// map, which hunting enemies ask for several times a second, well under a millisecond. Its cover
+// spots, found once the mesh is made, should cost at most a fifth of loading the map (bench_scene_load).
 #include <benchmark/benchmark.h>
 
 #include "game/Setup.h"
 #include "platform/engine/AppConfig.h"
+#include "platform/engine/nav/CoverSpots.h"
 #include "platform/engine/nav/Navigation.h"
 
 namespace {
@@ -32,6 +34,19 @@ void BM_BuildMapMesh(benchmark::State& state, const char* scene) {
 BENCHMARK_CAPTURE(BM_BuildMapMesh, Smokefactory, "Smokefactory")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_BuildMapMesh, DustIndia, "DustIndia")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_BuildMapMesh, NightSniper, "NightSniper")->Unit(benchmark::kMillisecond);
+
+void BM_FindMapCover(benchmark::State& state, const char* scene) {
+  Map map(scene);
+  auto mesh = NavMesh::build(map.solids);
+  CoverSpots spots;
+  for (auto _ : state) {
+    spots.build(map.solids, *mesh);
+    benchmark::DoNotOptimize(spots.size());
+  }
+  state.counters["spots"] = static_cast<double>(spots.size());
+}
+BENCHMARK_CAPTURE(BM_FindMapCover, Smokefactory, "Smokefactory")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FindMapCover, DustIndia, "DustIndia")->Unit(benchmark::kMillisecond);
 
 void BM_PathAcrossMap(benchmark::State& state) {
   Map map("Smokefactory");
