@@ -314,8 +314,8 @@ void UiDrawer::adOverlay(const engine::Engine& engine, int width, int height, Qu
   frame.placed = true;
   frame.rect = {0, h * 0.5f, w, h * 0.2f};
   label("Advertisement", frame, {40, engine::TextAlign::Center, {1, 1, 1, 1}}, batch);
-  scratch_.assign(adsdk::networkName(ad->network));
-  scratch_.append(" \xC2\xB7 ");
+  // The caption tells the player what kind of ad it is; which network serves it stays in the log.
+  scratch_.assign("Sponsored \xC2\xB7 ");
   scratch_.append(adsdk::kindName(ad->kind));
   frame.rect = {0, h * 0.38f, w, h * 0.1f};
   label(scratch_, frame, {24, engine::TextAlign::Center, {0.8f, 0.8f, 0.85f, 1}}, batch);
