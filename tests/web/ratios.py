@@ -27,8 +27,10 @@ import urllib.request
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.join(ROOT, "scripts"))
 
 import browser  # noqa: E402
+import web_page  # noqa: E402
 from run import Server  # noqa: E402
 
 NATIVE = os.path.join(ROOT, "build", "release", "game")
@@ -50,7 +52,8 @@ def fight_seconds_native(script):
     data = tempfile.mkdtemp(prefix="game-ratio-")
     try:
         began = None
-        process = subprocess.Popen([NATIVE, "--headless", "--data-dir", data, "--script", script],
+        # Line by line, as the game writes them (its output is otherwise held until it ends).
+        process = subprocess.Popen(["stdbuf", "-oL", NATIVE, "--headless", "--data-dir", data, "--script", script],
                                    stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
         for line in process.stdout:
             if line.startswith("Scene: Smokefactory"):
@@ -84,23 +87,23 @@ def xvfb_seconds():
     return time.monotonic() - began
 
 
-def download_seconds(url, folder):
+def download_seconds(url):
     began = time.monotonic()
-    for name in sorted(os.listdir(folder)):
-        if os.path.isfile(os.path.join(folder, name)):
-            with urllib.request.urlopen(url + name) as r:
-                r.read()
+    for rel in web_page.GAME + list(web_page.page_files()):
+        with urllib.request.urlopen(url + rel) as r:
+            r.read()
     return time.monotonic() - began
 
 
 def sizes(folder):
+    """The bytes a visit downloads: the game's files and the page's (build/web also holds the
+    compiler's own files)."""
     total = zipped = 0
-    for path, _, names in os.walk(folder):
-        for name in names:
-            with open(os.path.join(path, name), "rb") as f:
-                data = f.read()
-            total += len(data)
-            zipped += len(gzip.compress(data, 9))
+    for rel in web_page.GAME + list(web_page.page_files()):
+        with open(os.path.join(folder, rel), "rb") as f:
+            data = f.read()
+        total += len(data)
+        zipped += len(gzip.compress(data, 9))
     return total, zipped
 
 
@@ -151,7 +154,9 @@ def main(argv):
             sys.exit("ratios: %s is missing (make release, make web)" % needed)
     work = tempfile.mkdtemp(prefix="game-ratio-web-")
     try:
-        shutil.copytree(folder, work, dirs_exist_ok=True)
+        for rel in web_page.GAME + list(web_page.page_files()):
+            os.makedirs(os.path.dirname(os.path.join(work, rel)), exist_ok=True)
+            shutil.copyfile(os.path.join(folder, rel), os.path.join(work, rel))
         script = os.path.join(work, "fight.script")
         with open(script, "w") as f:
             f.write(FIGHT)
@@ -164,7 +169,7 @@ def main(argv):
         native_start = start_seconds_native() - xvfb_seconds()
         server = Server(work)
         try:
-            download = download_seconds(server.url, folder)
+            download = download_seconds(server.url)
             web_start, web_fight, replays = asyncio.run(browser_runs(server.url, work))
         finally:
             server.close()

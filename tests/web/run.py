@@ -28,6 +28,7 @@ sys.path.insert(0, os.path.join(ROOT, "scripts"))
 import browser  # noqa: E402
 import game  # noqa: E402
 import serve  # noqa: E402
+import web_page  # noqa: E402
 
 SHOTS = os.path.join(ROOT, "build", "web-shots")
 
@@ -241,7 +242,9 @@ async def test_a_second_visit_starts_offline_and_a_new_build_replaces_the_cache(
     # A copy of the build, so that a new one can be served in its place.
     folder = tempfile.mkdtemp(prefix="game-web-")
     try:
-        shutil.copytree(ctx.build, folder, dirs_exist_ok=True)
+        for rel in web_page.GAME + list(web_page.page_files()):
+            os.makedirs(os.path.dirname(os.path.join(folder, rel)), exist_ok=True)
+            shutil.copyfile(os.path.join(ctx.build, rel), os.path.join(folder, rel))
         server = Server(folder)
         try:
             await offline_and_new_build(server.url, folder)
