@@ -59,7 +59,11 @@ StoredLayout StoredLayout::parse(const std::string& text) {
   if (auto hand = j.find("leftHanded"); hand != j.end() && hand->is_boolean()) layout.leftHanded = hand->get<bool>();
   auto places = j.find("places");
   if (places == j.end() || !places->is_object()) return layout;
-  for (auto& [name, p] : places->items()) {
+  // Not a structured binding: the lambda below reads the value, and the browser build's compiler
+  // cannot capture one.
+  for (const auto& item : places->items()) {
+    const std::string& name = item.key();
+    const nlohmann::json& p = item.value();
     if (layout.places.size() >= kMaxPlaces) break;
     auto number = [&](const char* field, std::size_t i, float fallback) {
       auto f = p.find(field);
