@@ -2,10 +2,10 @@
 #include "platform/desktop/AudioDevice.h"
 
 #include <SDL.h>
-#include <dlfcn.h>
 
 #include <algorithm>
 
+#include "platform/desktop/Host.h"
 #include "platform/engine/audio/AudioSystem.h"
 
 namespace desktop {
@@ -13,27 +13,10 @@ namespace desktop {
 namespace {
 constexpr int kChannels = 2;
 constexpr Uint32 kBytesPerFrame = kChannels * sizeof(float);
-
-// Of the shape of the system sound library's error handler; what it would print goes nowhere.
-extern "C" void ignoreSoundLibrary(const char*, int, const char*, int, const char*, ...) {}
-
-// The system sound library prints its own lines to the terminal when it finds no card ("ALSA lib ...
-// Unknown PCM default"); the game says itself when no device opens. The library is opened here, when
-// it is installed, and kept open, so SDL's audio finds the same one with its messages turned off.
-void quietSoundLibrary() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  void* library = ::dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
-  if (!library) return;
-  using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
-  if (void* set = ::dlsym(library, "snd_lib_error_set_handler"))
-    reinterpret_cast<int (*)(Handler)>(set)(&ignoreSoundLibrary);
-}
 }  // namespace
 
 std::unique_ptr<AudioDevice> AudioDevice::open(std::string& error) {
-  quietSoundLibrary();
+  host::quietSoundLibrary();
   if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     error = SDL_GetError();
     return nullptr;

@@ -29,6 +29,10 @@ void runFrames(std::function<bool()> frame, std::function<int()> done);
 // its keyboard.
 void setTyping(bool typing, const std::string& text);
 
+// Before SDL's audio starts: the desktop keeps the system sound library from printing its own
+// lines to the terminal when there is no sound card; the browser has no such library.
+void quietSoundLibrary();
+
 // The stored files (settings, log, analytics) changed on disk: a host that keeps them elsewhere
 // (the browser's database) copies them there. Failures reach `report` once until a copy succeeds.
 void storedFilesChanged();

@@ -70,6 +70,8 @@ void setTyping(bool typing, const std::string& text) {
   EM_ASM({ Module.gameKeyboard($0, UTF8ToString($1)); }, typing, text.c_str());
 }
 
+void quietSoundLibrary() {}  // the page's sound has no library of its own to quiet
+
 void storedFilesChanged() {
   EM_ASM({ Module.gameStore(); });
 }
