@@ -21,10 +21,8 @@ release: deps
 	$(call build_preset,release)
 
 # The native tests, then the browser build's (skipped without emscripten or chromium, except in CI).
-# The native tests, then the browser build's (skipped without emscripten or chromium, except in CI).
 test: build
 	ctest --preset debug -j$(JOBS) --output-on-failure
-	@scripts/web_tests.sh
 	@scripts/web_tests.sh
 
 # Only the game itself: playing needs no tests or benchmarks.

@@ -195,11 +195,11 @@ def target(name, ident, model="gangster", extra=(), root_tag=None, gun="service_
 
 
 WALK = {"type": "enemyNPC", "fields": {"setAnim": 0.3}}
-GLOW = {"gangster": [0.2, 0.035, 0.02], "soldier": [0.1, 0.1, 0.05]}  # a target's jacket by night
+GLOW = {"gangster": [0.35, 0.06, 0.03]}  # a target's jacket by night
 
 
 def people_templates():
-    armed = target("ArmedTarget", "armedblood", model="soldier", gun="storm_rifle")
+    armed = target("ArmedTarget", "armedblood", gun="storm_rifle")
     # An armed target turns on the player once alerted and shoots from where it stands.
     armed["children"].append({"name": "Brain", "components": [
         {"type": "NpcBrain", "fields": {"shootRange": 20, "attackRange": 30, "listenRange": 20,

@@ -16,7 +16,7 @@ constexpr Uint32 kBytesPerFrame = kChannels * sizeof(float);
 }  // namespace
 
 std::unique_ptr<AudioDevice> AudioDevice::open(std::string& error) {
-  host::quietSoundLibrary();
+  host::prepareSound();
   if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     error = SDL_GetError();
     return nullptr;

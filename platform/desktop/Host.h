@@ -16,6 +16,8 @@ void chooseVideoDriver();
 // which context that is, for error messages.
 void requestContext();
 const char* contextName();
+// Readies the system's sound before SDL's audio starts.
+void prepareSound();
 // Put before every shader body: the version line and default precisions of the host's GLSL.
 const char* shaderPrelude();
 
@@ -28,10 +30,6 @@ void runFrames(std::function<bool()> frame, std::function<int()> done);
 // An input field holding `text` has the focus (or lost it): brings up the text input, on a phone
 // its keyboard.
 void setTyping(bool typing, const std::string& text);
-
-// Before SDL's audio starts: the desktop keeps the system sound library from printing its own
-// lines to the terminal when there is no sound card; the browser has no such library.
-void quietSoundLibrary();
 
 // The stored files (settings, log, analytics) changed on disk: a host that keeps them elsewhere
 // (the browser's database) copies them there. Failures reach `report` once until a copy succeeds.

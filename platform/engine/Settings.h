@@ -19,9 +19,15 @@ struct SettingsSnapshot {
 };
 
 // Keys the presenter keeps (the render quality, the touch layout the player arranged) start with
-// "presenter.": they belong to the device, not to the game's state, so the state hash and recordings
-// leave them out.
+// "presenter.": they belong to the device, not to the game's state, so the state hash leaves them out.
 inline bool isPresenterKey(std::string_view key) { return key.starts_with("presenter."); }
+
+// The touch layout the player arranged. It places the level's on-screen controls, which are scene
+// objects that recorded touches land on, so a recording carries the layout it started with; the
+// other presenter keys (the render quality) stay out of recordings, so a run recorded at one
+// quality replays at any.
+inline constexpr const char* kControlLayoutKey = "presenter.controls";
+inline bool isRecordedKey(std::string_view key) { return !isPresenterKey(key) || key == kControlLayoutKey; }
 
 // Where the values live between runs.
 class SettingsBackend {

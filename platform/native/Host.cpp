@@ -14,6 +14,8 @@ bool named(const char* variable) {
   const char* v = std::getenv(variable);
   return v && *v;
 }
+// Of the shape of the system sound library's error handler; what it would print goes nowhere.
+extern "C" void ignoreSoundLibrary(const char*, int, const char*, int, const char*, ...) {}
 }  // namespace
 
 bool displayAvailable() { return named("DISPLAY") || named("WAYLAND_DISPLAY"); }
@@ -36,6 +38,20 @@ void requestContext() {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
 }
 
+// The system sound library prints its own lines to the terminal when it finds no card ("ALSA lib ...
+// Unknown PCM default"); the game says itself when no device opens. The library is opened here, when
+// it is installed, and kept open, so SDL's audio finds the same one with its messages turned off.
+void prepareSound() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  void* library = ::dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+  if (!library) return;
+  using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+  if (void* set = ::dlsym(library, "snd_lib_error_set_handler"))
+    reinterpret_cast<int (*)(Handler)>(set)(&ignoreSoundLibrary);
+}
+
 const char* contextName() { return "OpenGL 3.3"; }
 
 // The shader bodies are GLSL 330 core written to map 1:1 to ES 300.
@@ -52,23 +68,6 @@ void setTyping(bool typing, const std::string&) {
     SDL_StartTextInput();
   else
     SDL_StopTextInput();
-}
-
-// Of the shape of the system sound library's error handler; what it would print goes nowhere.
-extern "C" void ignoreSoundLibrary(const char*, int, const char*, int, const char*, ...) {}
-
-// The system sound library prints its own lines to the terminal when it finds no card ("ALSA lib ...
-// Unknown PCM default"); the game says itself when no device opens. The library is opened here, when
-// it is installed, and kept open, so SDL's audio finds the same one with its messages turned off.
-void quietSoundLibrary() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  void* library = ::dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
-  if (!library) return;
-  using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
-  if (void* set = ::dlsym(library, "snd_lib_error_set_handler"))
-    reinterpret_cast<int (*)(Handler)>(set)(&ignoreSoundLibrary);
 }
 
 void storedFilesChanged() {}

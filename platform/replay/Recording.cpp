@@ -131,9 +131,9 @@ void RecordingWriter::header(std::uint64_t seed, std::uint64_t content, int widt
   out_ << "recording " << kFormat << "\nversion " << kStateHashVersion << "\nseed " << seed << "\ncontent " << hashText(content) << "\nscreen "
        << width << ' ' << height << '\n';
   for (const auto& [key, v] : settings.ints)
-    if (!engine::isPresenterKey(key)) out_ << "int " << quoted(key) << ' ' << v << '\n';
+    if (engine::isRecordedKey(key)) out_ << "int " << quoted(key) << ' ' << v << '\n';
   for (const auto& [key, v] : settings.strings)
-    if (!engine::isPresenterKey(key)) out_ << "string " << quoted(key) << ' ' << quoted(v) << '\n';
+    if (engine::isRecordedKey(key)) out_ << "string " << quoted(key) << ' ' << quoted(v) << '\n';
   write(false);
 }
 

@@ -59,9 +59,8 @@ StoredLayout StoredLayout::parse(const std::string& text) {
   if (auto hand = j.find("leftHanded"); hand != j.end() && hand->is_boolean()) layout.leftHanded = hand->get<bool>();
   auto places = j.find("places");
   if (places == j.end() || !places->is_object()) return layout;
-  // Not a structured binding: the lambda below reads the value, and the browser build's compiler
-  // cannot capture one.
-  for (const auto& item : places->items()) {
+  // Not a structured binding: the browser build's compiler cannot capture one in the lambda below.
+  for (auto& item : places->items()) {
     const std::string& name = item.key();
     const nlohmann::json& p = item.value();
     if (layout.places.size() >= kMaxPlaces) break;

@@ -10,6 +10,7 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Registry.h"
+#include "platform/engine/Settings.h"
 #include "platform/engine/ui/PointerHandler.h"
 #include "platform/engine/ui/RectTransform.h"
 
@@ -20,7 +21,7 @@ class Text;
 
 namespace touch {
 
-inline constexpr const char* kLayoutKey = "presenter.controls";
+inline constexpr const char* kLayoutKey = engine::kControlLayoutKey;
 
 struct ControlPlace {
   engine::Vec2 corner;    // the safe area's corner it hangs from: each of x and y 0 or 1

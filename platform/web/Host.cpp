@@ -49,6 +49,8 @@ void requestContext() {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
 }
 
+void prepareSound() {}  // the page's audio context, resumed by the page on a tap
+
 const char* contextName() { return "WebGL 2"; }
 
 // GLSL ES 3.00 has no default precision for floats in fragment shaders nor for shadow samplers.
@@ -69,8 +71,6 @@ void runFrames(std::function<bool()> frame, std::function<int()> done) {
 void setTyping(bool typing, const std::string& text) {
   EM_ASM({ Module.gameKeyboard($0, UTF8ToString($1)); }, typing, text.c_str());
 }
-
-void quietSoundLibrary() {}  // the page's sound has no library of its own to quiet
 
 void storedFilesChanged() {
   EM_ASM({ Module.gameStore(); });

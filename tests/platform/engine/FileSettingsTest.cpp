@@ -174,6 +174,23 @@ TEST(FileSettings, ASaveThatCannotWriteIsReportedNotThrown) {
   EXPECT_EQ(error->rfind("Could not save the stored settings", 0), 0u) << *error;
 }
 
+// What keeps the files elsewhere (a browser's database) hears of every save that reached the disk,
+// and of no other.
+TEST(FileSettings, OnlyASaveThatReachedTheDiskIsAnnounced) {
+  harness::TempDir dir;
+  writeFile(dir / "plain-file", "");
+  Log log;
+  int announced = 0;
+  FileSettingsBackend good(dir.path()), bad(dir / "plain-file" / "settings");
+  good.setAfterSave([&] { ++announced; });
+  bad.setAfterSave([&] { ++announced; });
+  good.save(level(1), log);
+  EXPECT_EQ(announced, 1);
+  EXPECT_EQ(FileSettingsBackend(dir.path()).load(log), level(1));
+  ASSERT_TRUE(bad.save(level(2), log));
+  EXPECT_EQ(announced, 1);
+}
+
 TEST(FileSettings, ARunThatSavesNothingAfterADamagedFileStillStartsFromTheBackup) {
   harness::TempDir dir;
   Log log;

@@ -206,7 +206,7 @@ TEST(Replay, ARecordedLineItCannotRunStopsTheReplayBeforeItsFirstFrame) {
   EXPECT_EQ(replayed.frames, 0);
 }
 
-TEST(Replay, PresenterKeysStayOutOfTheRecording) {
+TEST(Replay, TheRecordingCarriesTheTouchLayoutButNoOtherPresenterKey) {
   harness::TempDir dir;
   World w;
   w.engine->settings().setInt("presenter.quality", 1);
@@ -219,7 +219,8 @@ TEST(Replay, PresenterKeysStayOutOfTheRecording) {
   std::string text = readFile(dir / "run.rec");
   EXPECT_EQ(text.rfind("recording 1\nversion 2\n", 0), 0u) << text;
   EXPECT_NE(text.find("int \"Coins\" 40"), std::string::npos) << text;
-  EXPECT_EQ(text.find("presenter."), std::string::npos) << text;
+  EXPECT_NE(text.find("string \"presenter.controls\" \"left-handed\""), std::string::npos) << text;
+  EXPECT_EQ(text.find("presenter.quality"), std::string::npos) << text;
 }
 
 TEST(Replay, TheGameReplaysItsOwnRecordingAndRefusesOtherContent) {
