@@ -675,14 +675,17 @@ def icon_button(op, glyph, anchor, position, size=TARGET, ident=None, target=GC,
     return o
 
 
-def weapon_slot(op, picture, x, word):
-    """A slot of the weapon bar: the weapon's picture over its word."""
+def weapon_slot(op, picture, x, word, carried=False):
+    """A slot of the weapon bar: the weapon's picture over its word; the carried gun's slot shows the
+    picture of the gun the player took in the store."""
+    shown = [{"type": "Image", "fields": {"color": WHITE, "sprite": picture, "raycastTarget": False}}]
+    if carried:
+        shown.append({"type": "GunPicture"})
     return {"name": op, "rect": rect([0.5, 0.5], [x, 0], [TARGET, TARGET]),
             "components": [{"type": "Image", "fields": {"color": FACE, "sprite": "touch/slot"}},
                            {"type": "Button", "fields": {"onClick": [{"target": GC, "op": op}]}}],
             "children": [{"name": "Picture", "rect": rect([0.5, 0.5], [0, 10], [104, 52]),
-                          "components": [{"type": "Image", "fields": {"color": WHITE, "sprite": picture,
-                                                                      "raycastTarget": False}}]},
+                          "components": shown},
                          label("Label", word, [0.5, 0.5], [0, -36], [100, 24], font=16)]}
 
 
@@ -725,7 +728,7 @@ def arranged_hud():
     # The weapon bar: the knife, the pistol and the gun chosen in the store, the magazine beside it.
     bar = [weapon_slot("GiveKnife", "gun_combat_knife", -175, "KNIFE"),
            weapon_slot("GivePistol", "gun_service_pistol", -55, "PISTOL"),
-           weapon_slot("SelectDefaultWeapon", "gun_storm_rifle", 65, "GUN"),
+           weapon_slot("SelectDefaultWeapon", "gun_scout_rifle", 65, "GUN", carried=True),
            label("Ammo Title", "AMMO", [0.5, 0.5], [185, 34], [100, 24], font=16),
            label("AmmoTexting", "0", [0.5, 0.5], [185, -4], [100, 48], font=36, ident="ammo")]
     return [
@@ -872,7 +875,7 @@ def mission_template():
                                                                     "size": [0, 0]},
                        "components": [{"type": "Image", "fields": {"color": [0.85, 0.1, 0.1, 1]}}]}]},
         {"name": "MiniMap", "id": "minimap", "rect": rect([1, 1], [-90, -90], [150, 150]),
-         "components": [{"type": "Image", "fields": {"color": [0.1, 0.2, 0.1, 0.6]}}, {"type": "MiniMap"}]},
+         "components": [{"type": "Image", "fields": {"color": [1, 1, 1, 0.92]}}, {"type": "MiniMap"}]},
         *arranged_hud(),
     ]
     hud = [
