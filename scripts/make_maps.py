@@ -675,14 +675,17 @@ def icon_button(op, glyph, anchor, position, size=TARGET, ident=None, target=GC,
     return o
 
 
-def weapon_slot(op, picture, x, word):
-    """A slot of the weapon bar: the weapon's picture over its word."""
+def weapon_slot(op, picture, x, word, carried=False):
+    """A slot of the weapon bar: the weapon's picture over its word; the carried gun's slot shows the
+    picture of the gun the player took in the store."""
+    shown = [{"type": "Image", "fields": {"color": WHITE, "sprite": picture, "raycastTarget": False}}]
+    if carried:
+        shown.append({"type": "GunPicture"})
     return {"name": op, "rect": rect([0.5, 0], [x, 66], [TARGET, TARGET]),
             "components": [{"type": "Image", "fields": {"color": FACE, "sprite": "touch/slot"}},
                            {"type": "Button", "fields": {"onClick": [{"target": GC, "op": op}]}}],
             "children": [{"name": "Picture", "rect": rect([0.5, 0.5], [0, 10], [104, 52]),
-                          "components": [{"type": "Image", "fields": {"color": WHITE, "sprite": picture,
-                                                                      "raycastTarget": False}}]},
+                          "components": shown},
                          label("Label", word, [0.5, 0.5], [0, -36], [100, 24], font=16)]}
 
 
@@ -817,7 +820,7 @@ def mission_template():
                                                                     "size": [0, 0]},
                        "components": [{"type": "Image", "fields": {"color": [0.85, 0.1, 0.1, 1]}}]}]},
         {"name": "MiniMap", "id": "minimap", "rect": rect([1, 1], [-90, -90], [150, 150]),
-         "components": [{"type": "Image", "fields": {"color": [0.1, 0.2, 0.1, 0.6]}}, {"type": "MiniMap"}]},
+         "components": [{"type": "Image", "fields": {"color": [1, 1, 1, 0.92]}}, {"type": "MiniMap"}]},
         # The sound and music switches: each pair shows the button that turns it the other way.
         icon_button("SoundOn", ICON["sound_off"], [1, 1], [-240, -70], ident="soundon", active=False),
         icon_button("SoundOff", ICON["sound"], [1, 1], [-240, -70], ident="soundoff"),
@@ -826,7 +829,7 @@ def mission_template():
         # The weapon bar: the knife, the pistol and the gun chosen in the store, the magazine beside it.
         weapon_slot("GiveKnife", "gun_combat_knife", -310, "KNIFE"),
         weapon_slot("GivePistol", "gun_service_pistol", -190, "PISTOL"),
-        weapon_slot("SelectDefaultWeapon", "gun_storm_rifle", -70, "GUN"),
+        weapon_slot("SelectDefaultWeapon", "gun_scout_rifle", -70, "GUN", carried=True),
         label("Ammo Title", "AMMO", [0.5, 0], [50, 100], [100, 24], font=16),
         label("AmmoTexting", "0", [0.5, 0], [50, 62], [100, 48], font=36, ident="ammo"),
         icon_button("ShowRewardedVideo", ICON["heal"], [0, 0], [194, 500], ident="watch", word="+HEALTH",
