@@ -1,11 +1,13 @@
 // The game executable: reads the flags and the content's identity, sets up the engine's services and
 // runs the frames, in the game window when there is a display and headless otherwise.
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <exception>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -102,22 +104,30 @@ struct Session {
   std::unique_ptr<game::autopilot::Autopilot> pilot;
   replay::Recorder* recorder = nullptr;
   std::filesystem::path dataDir;
+  std::optional<std::chrono::steady_clock::time_point> playedUntil;  // the autopilot's last frame
   int code = 0;
 };
 
-// How long one frame of the host may spend on autopilot frames before it is drawn: the autopilot
-// plays as fast as the machine allows, not at the pace of the screen.
-constexpr double kAutopilotFrameBudget = 0.012;
+// How long one frame of the host spends on autopilot frames before it draws. The autopilot plays as
+// fast as the machine allows, not at the pace of the screen: its frames get three times as long as
+// the rest of the host's frame took (the draw, and in a browser the page's own work), so that where
+// drawing is slow (a browser without a graphics chip) the play still gets most of the time; at
+// least the shortest budget, at most the longest, so that the window stays responsive.
+constexpr double kAutopilotShortestBudget = 0.012, kAutopilotLongestBudget = 0.25;
+constexpr double kAutopilotShare = 3;
 
 // Plays the level; false once it has ended, with its table line printed: exit 0 when won, 3 when lost.
 bool autopilotFrame(Session& s) {
   using Clock = std::chrono::steady_clock;
   Clock::time_point start = Clock::now();
+  double away = s.playedUntil ? std::chrono::duration<double>(start - *s.playedUntil).count() : 0;
+  double budget = std::clamp(kAutopilotShare * away, kAutopilotShortestBudget, kAutopilotLongestBudget);
   bool playing = true;
   do {
     playing = s.pilot->advance(kAutopilotSeconds, script::ScriptRunner::kFrameTime);
     if (playing && s.window && s.engine->time().frameCount % 30 == 0) s.window->setTitle(s.pilot->status());
-  } while (playing && std::chrono::duration<double>(Clock::now() - start).count() < kAutopilotFrameBudget);
+    s.playedUntil = Clock::now();
+  } while (playing && std::chrono::duration<double>(*s.playedUntil - start).count() < budget);
   if (s.window) {
     s.window->pollEvents(false);
     s.window->draw();

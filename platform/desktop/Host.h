@@ -27,6 +27,10 @@ const char* shaderPrelude();
 // this call, and tells the page the game has ended.
 void runFrames(std::function<bool()> frame, std::function<int()> done);
 
+// The player points with a mouse (not a finger or a pen), so the game may lock the pointer to look
+// around with it. A browser on a phone has no pointer to lock.
+bool pointerIsMouse();
+
 // An input field holding `text` has the focus (or lost it): brings up the text input, on a phone
 // its keyboard.
 void setTyping(bool typing, const std::string& text);

@@ -63,6 +63,8 @@ void runFrames(std::function<bool()> frame, std::function<int()> done) {
   done();
 }
 
+bool pointerIsMouse() { return true; }  // SDL tells a touch screen's fingers apart itself
+
 void setTyping(bool typing, const std::string&) {
   if (typing)
     SDL_StartTextInput();

@@ -68,6 +68,10 @@ void runFrames(std::function<bool()> frame, std::function<int()> done) {
   emscripten_set_main_loop(onFrame, 0, false);
 }
 
+bool pointerIsMouse() {
+  return EM_ASM_INT({ return Module.gamePointerIsMouse(); }) != 0;
+}
+
 void setTyping(bool typing, const std::string& text) {
   EM_ASM({ Module.gameKeyboard($0, UTF8ToString($1)); }, typing, text.c_str());
 }
