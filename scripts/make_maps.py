@@ -675,14 +675,17 @@ def icon_button(op, glyph, anchor, position, size=TARGET, ident=None, target=GC,
     return o
 
 
-def weapon_slot(op, picture, x, word):
-    """A slot of the weapon bar: the weapon's picture over its word."""
+def weapon_slot(op, picture, x, word, carried=False):
+    """A slot of the weapon bar: the weapon's picture over its word; the carried gun's slot shows the
+    picture of the gun the player took in the store."""
+    shown = [{"type": "Image", "fields": {"color": WHITE, "sprite": picture, "raycastTarget": False}}]
+    if carried:
+        shown.append({"type": "GunPicture"})
     return {"name": op, "rect": rect([0.5, 0], [x, 66], [TARGET, TARGET]),
             "components": [{"type": "Image", "fields": {"color": FACE, "sprite": "touch/slot"}},
                            {"type": "Button", "fields": {"onClick": [{"target": GC, "op": op}]}}],
             "children": [{"name": "Picture", "rect": rect([0.5, 0.5], [0, 10], [104, 52]),
-                          "components": [{"type": "Image", "fields": {"color": WHITE, "sprite": picture,
-                                                                      "raycastTarget": False}}]},
+                          "components": shown},
                          label("Label", word, [0.5, 0.5], [0, -36], [100, 24], font=16)]}
 
 
@@ -703,7 +706,8 @@ def touch_controls():
         control("reload", "RELOAD", [1, 0], [-330, 66]), control("grenade", "GRENADE", [1, 0], [-460, 66]),
         control("aim", "AIM", [1, 0], [-194, 340], latch=True), control("jump", "JUMP", [1, 0], [-64, 340]),
         control("prone", "PRONE", [1, 0], [-194, 470]), control("crouch", "CROUCH", [1, 0], [-64, 470]),
-        control("view", "VIEW", [1, 1], [-500, -70])]
+        # The view's switch sits left of the clock, the top bar's sound and music switches right of it.
+        control("view", "VIEW", [0, 1], [480, -70])]
 
 
 STAND_IN_WORDS = {"Touch Fire": "FIRE", "Touch Fire Left": "LEFT FIRE", "Move Stick": "MOVE STICK"}
@@ -816,7 +820,7 @@ def mission_template():
                                                                     "size": [0, 0]},
                        "components": [{"type": "Image", "fields": {"color": [0.85, 0.1, 0.1, 1]}}]}]},
         {"name": "MiniMap", "id": "minimap", "rect": rect([1, 1], [-90, -90], [150, 150]),
-         "components": [{"type": "Image", "fields": {"color": [0.1, 0.2, 0.1, 0.6]}}, {"type": "MiniMap"}]},
+         "components": [{"type": "Image", "fields": {"color": [1, 1, 1, 0.92]}}, {"type": "MiniMap"}]},
         # The sound and music switches: each pair shows the button that turns it the other way.
         icon_button("SoundOn", ICON["sound_off"], [1, 1], [-240, -70], ident="soundon", active=False),
         icon_button("SoundOff", ICON["sound"], [1, 1], [-240, -70], ident="soundoff"),
@@ -825,7 +829,7 @@ def mission_template():
         # The weapon bar: the knife, the pistol and the gun chosen in the store, the magazine beside it.
         weapon_slot("GiveKnife", "gun_combat_knife", -310, "KNIFE"),
         weapon_slot("GivePistol", "gun_service_pistol", -190, "PISTOL"),
-        weapon_slot("SelectDefaultWeapon", "gun_storm_rifle", -70, "GUN"),
+        weapon_slot("SelectDefaultWeapon", "gun_scout_rifle", -70, "GUN", carried=True),
         label("Ammo Title", "AMMO", [0.5, 0], [50, 100], [100, 24], font=16),
         label("AmmoTexting", "0", [0.5, 0], [50, 62], [100, 48], font=36, ident="ammo"),
         icon_button("ShowRewardedVideo", ICON["heal"], [0, 0], [194, 500], ident="watch", word="+HEALTH",
