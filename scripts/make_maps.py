@@ -703,7 +703,8 @@ def touch_controls():
         control("reload", "RELOAD", [1, 0], [-330, 66]), control("grenade", "GRENADE", [1, 0], [-460, 66]),
         control("aim", "AIM", [1, 0], [-194, 340], latch=True), control("jump", "JUMP", [1, 0], [-64, 340]),
         control("prone", "PRONE", [1, 0], [-194, 470]), control("crouch", "CROUCH", [1, 0], [-64, 470]),
-        control("view", "VIEW", [1, 1], [-500, -70])]
+        # The view's switch sits left of the clock, the top bar's sound and music switches right of it.
+        control("view", "VIEW", [0, 1], [480, -70])]
 
 
 STAND_IN_WORDS = {"Touch Fire": "FIRE", "Touch Fire Left": "LEFT FIRE", "Move Stick": "MOVE STICK"}
