@@ -925,7 +925,7 @@ def scene():
             "bullets": ["#bullet%d" % k for k in range(10)],
             "missionFailedPanel": "#failpanel", "missionFailedString": FAIL_REASONS,
             "afterShot": [{"target": SC, "op": "sliderHide2"}]}},
-        {"type": "gameManager", "fields": {"pausePanel": "#pausepanel"}},
+        {"type": "gameManager", "fields": {"pausePanel": "#pausepanel", "coveredControls": ["#touch", "#zoom"]}},
         {"type": "CoinsManager", "fields": {"cashText": "#cash:Text"}}]}
     objects = [
         {"use": "templates/environment.json#Night", "name": "Environment",
