@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/engine/ui/UiScreen.h"
+#include "platform/touch/ControlLayout.h"
 #include "scenarios/ScenarioHarness.h"
 #include "scenarios/sniper/SniperScript.h"
 #include "support/LayoutRules.h"
@@ -36,6 +37,7 @@ struct Screen {
   const char* name;
   std::string start;
   std::vector<View> views;
+  const char* layout = "";  // the touch layout the player stored
 };
 
 const std::vector<std::string> kMiddleExempt = {"Crosshair",      "Damage Mark",     "Hit Marker",  "Coins500",
@@ -80,6 +82,7 @@ std::vector<Screen> screens() {
         {"pause", {"PauseScreen"}, "PauseScreen"},
         {"success", {"SuccessScreen"}, "SuccessScreen"},
         {"failure", {"LevelFail", "FailedReasonText"}, "LevelFail"}}},
+      {"level, left hand", kLevel, {{"hud", {}, "Safe Area", true}}, R"({"leftHanded": true})"},
       {"sniper hub",
        kHub,
        {{"menu", {}, nullptr},
@@ -115,6 +118,7 @@ TEST(ScreenLayout, EveryViewHoldsItsLayoutAtEverySize) {
   for (const Screen& screen : screens()) {
     SCOPED_TRACE(screen.name);
     scenario::ScenarioHarness game;
+    game.engine().settings().setString(touch::kLayoutKey, screen.layout);
     ASSERT_EQ(game.run(screen.start), 0) << game.errors();
     for (const View& view : screen.views) {
       std::vector<std::pair<engine::SceneObject*, bool>> changed;
