@@ -361,7 +361,7 @@ def hud():
          "components": [{"type": "Image", "fields": {"color": [1, 1, 1, 0.9], "sprite": "touch/fire"}},
                         {"type": "TouchButton", "fields": {"control": "fire"}}],
          "children": [label("Label", "FIRE", [0.5, 0.5], [0, 0], [150, 150], font=28)]},
-        {"name": "Scope", "id": "scopebutton", "rect": rect([1, 0], [-280, 90], [110, 110]),
+        {"name": "Scope", "id": "scopebutton", "rect": rect([1, 0], [-280, 84], [110, 110]),
          "components": [{"type": "Image", "fields": {"color": [1, 1, 1, 0.9], "sprite": "touch/button"}},
                         {"type": "TouchButton", "fields": {"control": "aim"}}],
          "children": [label("Label", "SCOPE", [0.5, 0.5], [0, 0], [110, 110], font=22)]}]}

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes the pictures the menus and the HUD show through Image.sprite, in content/textures/ui:
-the coin, the cash note, the lock, the stars, the "new" badge, the mini map's arrow, the hurt cue's arrow,
+the coin, the cash note, the lock, the stars, the "new" badge, the mini map's arrow and dots, the hurt cue's arrow,
 the loading spinner, the hub's moon and the faces of the on-screen controls. The pictures of guns
 and missions are rendered from the models by scripts/make_art.py.
 
@@ -114,6 +114,16 @@ def map_arrows(steps=16, size=32):
         done(img, "map_arrow_%02d" % k, size, size)
 
 
+def map_dot(size=32):
+    """A character's dot on the mini map: white (the map tints it) in a dark ring, so red and blue
+    dots read on the roofs and on the asphalt alike."""
+    img = canvas(size, size)
+    d = ImageDraw.Draw(img)
+    d.ellipse([s(3), s(3), s(size - 3), s(size - 3)], fill=(20, 22, 24, 230))
+    d.ellipse([s(7), s(7), s(size - 7), s(size - 7)], fill=(255, 255, 255, 255))
+    done(img, "map_dot", size, size)
+
+
 def disc(name, fill, rim, rim_width=4, inner=None):
     """A round on-screen control's face: a see-through disc with a bright rim, so it reads over a
     bright street or a dark room alike (the HUD sets its opacity)."""
@@ -183,6 +193,7 @@ def main():
     star("star_empty", (70, 74, 84, 255), (120, 126, 138, 255))
     badge()
     map_arrows()
+    map_dot()
     damage_arrow()
     disc("button", (16, 20, 26, 130), (255, 255, 255, 200))
     disc("fire", (196, 40, 30, 150), (255, 214, 200, 230), rim_width=5)

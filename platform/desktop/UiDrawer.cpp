@@ -211,7 +211,9 @@ void UiDrawer::element(engine::Engine& engine, const UiElement& e, QuadBatch& ba
     if (GLuint picture = image->sprite.empty() ? 0 : sprite(engine, image->sprite)) {
       useTexture(picture, true, batch);
       bool upright = std::abs(std::remainder(roll, 360.0f)) < 0.01f;
-      if (c.a > 0 && upright) batch.rect(r.x, r.y, r.x + r.width * fill, r.y + r.height, c, {0, 0, fill, 1});
+      UvRect uv{image->uvMin.x, image->uvMin.y, image->uvMin.x + (image->uvMax.x - image->uvMin.x) * fill,
+                image->uvMax.y};
+      if (c.a > 0 && upright) batch.rect(r.x, r.y, r.x + r.width * fill, r.y + r.height, c, uv);
       if (c.a > 0 && !upright) turned(r, roll, c, batch);
     } else {
       box({r.x, r.y, r.width * fill, r.height}, c, batch);

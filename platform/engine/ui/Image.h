@@ -15,6 +15,8 @@ class Image : public Component {
   // 0 to 1, how much of the image is drawn (left to right); the presenter clamps what lies outside.
   float fillAmount = 1;
   std::string sprite;
+  // The part of the sprite drawn, 0 to 1 from its top left corner (a window on a larger picture).
+  Vec2 uvMin{0, 0}, uvMax{1, 1};
   // An image catches pointers, so a panel keeps presses from the buttons it covers.
   bool raycastTarget = true;
 
@@ -22,6 +24,8 @@ class Image : public Component {
     d.field("color", &Image::color)
         .field("fillAmount", &Image::fillAmount)
         .field("sprite", &Image::sprite)
+        .field("uvMin", &Image::uvMin)
+        .field("uvMax", &Image::uvMax)
         .field("raycastTarget", &Image::raycastTarget);
   }
 };
