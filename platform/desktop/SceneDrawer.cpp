@@ -364,9 +364,7 @@ SceneDrawer::SceneDrawer()
 
   // The sun's depth, compared as it is sampled.
   glGenTextures(1, &shadowMap_);
-  glBindTexture(GL_TEXTURE_2D, shadowMap_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT,
-               GL_UNSIGNED_INT, nullptr);
+  sizeShadowMap(kShadowSize);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -400,6 +398,13 @@ SceneDrawer::SceneDrawer()
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+void SceneDrawer::sizeShadowMap(int size) {
+  if (size == shadowSize_) return;
+  shadowSize_ = size;
+  glBindTexture(GL_TEXTURE_2D, shadowMap_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
 }
 
 SceneDrawer::~SceneDrawer() {
@@ -583,7 +588,7 @@ void SceneDrawer::gather(const engine::Engine& engine, Vec3 eye, Vec3 forward) {
     float radius = shapeReach(r.shape) * largest(s);
     bool seen = view_.sees(centre, radius);
     // See-through shapes cast no shadow.
-    bool casts = c.a >= 0.999f && shadowed_ && shadowView_.sees(centre, radius);
+    bool casts = c.a >= 0.999f && castsInto(centre, radius);
     if (!seen && !casts) return;
     Instance i;
     Mat4 model = modelMatrix(centre, t.rotation(), s);
@@ -651,7 +656,7 @@ void SceneDrawer::addMesh(const engine::Engine& engine, engine::MeshRenderer& r,
       else if (auto& room = joints ? skinnedRoom_ : partRoom_; static_cast<std::size_t>(part) < room.size())
         ++room[static_cast<std::size_t>(part)];
       bool seen = view_.sees(centre, radius);
-      bool casts = !clear && r.castShadows && shadowed_ && shadowView_.sees(centre, radius);
+      bool casts = !clear && r.castShadows && castsInto(centre, radius);
       if (!seen && !casts) continue;
       Instance i;
       std::memcpy(i.model, place.data(), sizeof i.model);
@@ -689,7 +694,7 @@ void SceneDrawer::gatherMeshes(const engine::Engine& engine, Vec3 eye, Vec3 forw
   cellsCasting_.clear();
   scenery_.forEachBatch([&](const SceneryCells::Batch& b) {
     bool seen = view_.sees(b.centre, b.radius);
-    bool casts = b.casts && shadowed_ && shadowView_.sees(b.centre, b.radius);
+    bool casts = b.casts && castsInto(b.centre, b.radius);
     if (!seen && !casts) return;
     CellCopy copy{&b, {}};
     std::memcpy(copy.instance.model, Mat4::identity().data(), sizeof copy.instance.model);
@@ -704,9 +709,11 @@ void SceneDrawer::gatherMeshes(const engine::Engine& engine, Vec3 eye, Vec3 forw
 }
 
 void SceneDrawer::drawCells(const std::vector<CellCopy>& cells, std::size_t first) {
-  if (!cells.empty()) useProgram(Kind::Cells);
   for (std::size_t i = 0; i < cells.size(); ++i) {
     const SceneryCells::Batch& b = *cells[i].batch;
+    // Four shadow taps only where a shadow texel may cover more than a pixel (a bound program is
+    // bound again for nothing).
+    useProgram(Kind::Cells, (b.centre - frame_.eye).length() - b.radius < fineShadowReach_);
     glBindVertexArray(b.vao);
     cullBackFaces(!b.doubleSided);
     pointInstances(first + i, false);
@@ -803,7 +810,7 @@ SceneDrawer::LitProgram::LitProgram(const std::string& defines)
   program.bindBlock("JointBlock", 0);
 }
 
-GLint SceneDrawer::useProgram(Kind kind) {
+GLint SceneDrawer::useProgram(Kind kind, bool fineShadow) {
   if (inShadowPass_) {
     std::size_t at = kind == Kind::Skinned ? 1 : 0;
     if (bound_ != &depthPrograms_[at]) {
@@ -813,7 +820,7 @@ GLint SceneDrawer::useProgram(Kind kind) {
     return depthJointsAt_[at];
   }
   // By the sun's taps (0, 1, 4), the kind, and the other lights a copy may have (0 to 4).
-  int taps = shadowed_ ? std::clamp(budget_.shadowTaps, 1, 4) : 0;
+  int taps = shadowed_ ? std::clamp(budget_.shadowTaps, 1, fineShadow ? 4 : 1) : 0;
   std::size_t at = (static_cast<std::size_t>(taps == 4 ? 2 : taps) * 3 + static_cast<std::size_t>(kind)) * 5 +
                    static_cast<std::size_t>(otherLights_);
   std::unique_ptr<LitProgram>& slot = lit_[at];
@@ -842,7 +849,7 @@ GLint SceneDrawer::useProgram(Kind kind) {
     glUniform4fv(p.lightColor, frame_.lights, lightPacked_[2].data());
     glUniformMatrix4fv(p.shadowMatrix, 1, GL_FALSE, shadowMatrix_.data());
     glUniform1i(p.shadowMap, 1);
-    glUniform2f(p.shadowTexel, 1.0f / kShadowSize, 1.0f / kShadowSize);
+    glUniform2f(p.shadowTexel, 1.0f / static_cast<float>(shadowSize_), 1.0f / static_cast<float>(shadowSize_));
     glUniform1i(p.baseMap, 0);
     glUniform1i(p.layers, 2);
   }
@@ -961,7 +968,8 @@ void SceneDrawer::drawMeshes() {
 }
 
 void SceneDrawer::fitShadow(const engine::Environment* env, const engine::Light& sun, const engine::Camera& camera,
-                            float aspect) {
+                            int width, int height) {
+  float aspect = static_cast<float>(width) / static_cast<float>(std::max(height, 1));
   const engine::Transform& eye = camera.object().transform;
   Vec3 at = eye.position();
   engine::Quat view = eye.rotation();
@@ -969,8 +977,10 @@ void SceneDrawer::fitShadow(const engine::Environment* env, const engine::Light&
   float tanX = tanY * std::max(aspect, 1e-4f);
   // A view zoomed in sees its shadows as far again as it magnifies.
   float zoom = std::max(1.0f, kUnzoomedTan / tanY);
-  float reach = std::min(std::max(env ? env->shadowDistance : 60.0f, 1.0f) * zoom,
-                         std::max(camera.farClipPlane, camera.nearClipPlane + 1));
+  // No farther than the view, nor than where the fog hides everything.
+  float seen = std::max(camera.farClipPlane, camera.nearClipPlane + 1);
+  if (env && env->fogEnd > env->fogStart && env->fogEnd > 0) seen = std::min(seen, std::max(env->fogEnd, 1.0f));
+  float reach = std::min(std::max(env ? env->shadowDistance : 60.0f, 1.0f) * zoom, seen);
   float nearest = std::max(camera.nearClipPlane, 0.0f);
   engine::Quat q = sun.object().transform.rotation();
   Vec3 right = q * Vec3::right(), up = q * Vec3::up(), along = q * Vec3::forward();
@@ -997,17 +1007,25 @@ void SceneDrawer::fitShadow(const engine::Environment* env, const engine::Light&
   float halfX = 0, halfY = 0, x = 0, y = 0;
   side(low.x, high.x, engine::dot(at, right), halfX, x);
   side(low.y, high.y, engine::dot(at, up), halfY, y);
-  float texelX = 2 * halfX / kShadowSize, texelY = 2 * halfY / kShadowSize;
+  float texelX = 2 * halfX / static_cast<float>(shadowSize_), texelY = 2 * halfY / static_cast<float>(shadowSize_);
+  // Farther than this a shadow texel covers less than a pixel of the view.
+  fineShadowReach_ = std::max(texelX, texelY) * static_cast<float>(height) / (2 * tanY);
   x = std::round(x / texelX) * texelX;
   y = std::round(y / texelY) * texelY;
   Vec3 from = right * x + up * y + along * (low.z - kCasterReach);
-  shadowMatrix_ = orthographic(halfX, halfY, 0, high.z - low.z + kCasterReach) * viewMatrix(from, q);
+  shadowDepth_ = high.z - low.z + kCasterReach;
+  shadowMatrix_ = orthographic(halfX, halfY, 0, shadowDepth_) * viewMatrix(from, q);
   shadowView_ = Frustum(shadowMatrix_);
+  sunAlong_ = along;
+}
+
+bool SceneDrawer::castsInto(Vec3 centre, float radius) const {
+  return shadowed_ && shadowView_.sees(centre, radius) && view_.seesSwept(centre, radius, sunAlong_, shadowDepth_);
 }
 
 void SceneDrawer::shadowPass() {
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-  glViewport(0, 0, kShadowSize, kShadowSize);
+  glViewport(0, 0, shadowSize_, shadowSize_);
   glClear(GL_DEPTH_BUFFER_BIT);
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(1.5f, 3.0f);
@@ -1101,7 +1119,8 @@ void SceneDrawer::draw(const engine::Engine& engine, int width, int height, Quad
 
   gatherLights(engine, eyePos, eyeRot);
   shadowed_ = sun_ && budget_.shadows && lights_[0].source == sun_;
-  if (shadowed_) fitShadow(env, *sun_, *camera, static_cast<float>(width) / static_cast<float>(height));
+  if (shadowed_) sizeShadowMap(std::clamp(budget_.shadowSize, 256, kShadowSize));
+  if (shadowed_) fitShadow(env, *sun_, *camera, width, height);
   gather(engine, eyePos, forward);
   gatherMeshes(engine, eyePos, forward);
   keepRoom();
