@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <exception>
 #include <limits>
@@ -519,10 +520,9 @@ void SceneDrawer::keepRoom() {
     shapeRoom_[s] = 0;
   }
   for (auto [lists, room] : {std::pair{&partInstances_, &partRoom_}, std::pair{&skinnedInstances_, &skinnedRoom_}}) {
-    room->resize(lists->size() / 2);
+    room->resize(lists->size() / kPartLists);
     for (std::size_t p = 0; p < room->size(); ++p) {
-      keep((*lists)[p * 2], (*room)[p]);
-      keep((*lists)[p * 2 + 1], (*room)[p]);
+      for (std::size_t l = 0; l < kPartLists; ++l) keep((*lists)[p * kPartLists + l], (*room)[p]);
       (*room)[p] = 0;
     }
   }
@@ -586,6 +586,7 @@ void SceneDrawer::gather(const engine::Engine& engine, Vec3 eye, Vec3 forward) {
     ++(c.a < 0.999f ? translucentRoom_ : shapeRoom_[shape]);
     Vec3 centre = t.position();
     float radius = shapeReach(r.shape) * largest(s);
+    if (radius * pixelsPerRadian_ < kSmallestPixels * std::max(engine::dot(centre - eye, forward), 1e-3f)) return;
     bool seen = view_.sees(centre, radius);
     // See-through shapes cast no shadow.
     bool casts = c.a >= 0.999f && castsInto(centre, radius);
@@ -620,7 +621,7 @@ void SceneDrawer::addMesh(const engine::Engine& engine, engine::MeshRenderer& r,
     engine::ArtLibrary* art = engine::ArtLibrary::of(engine);
     if (!art) return;
     u = &models_.upload(art->model(r.model), [this] { enableInstanceAttributes(true); });
-    for (auto* lists : {&partInstances_, &skinnedInstances_}) lists->resize(models_.parts().size() * 2);
+    for (auto* lists : {&partInstances_, &skinnedInstances_}) lists->resize(models_.parts().size() * kPartLists);
     partRoom_.resize(models_.parts().size());
     skinnedRoom_.resize(models_.parts().size());
   }
@@ -655,6 +656,9 @@ void SceneDrawer::addMesh(const engine::Engine& engine, engine::MeshRenderer& r,
         ++translucentRoom_;
       else if (auto& room = joints ? skinnedRoom_ : partRoom_; static_cast<std::size_t>(part) < room.size())
         ++room[static_cast<std::size_t>(part)];
+      // Too small to show (under a pixel's width across): neither drawn nor casting.
+      float pixels = radius * pixelsPerRadian_ / std::max(engine::dot(centre - eye, forward), 1e-3f);
+      if (pixels < kSmallestPixels) continue;
       bool seen = view_.sees(centre, radius);
       bool casts = !clear && r.castShadows && castsInto(centre, radius);
       if (!seen && !casts) continue;
@@ -676,8 +680,10 @@ void SceneDrawer::addMesh(const engine::Engine& engine, engine::MeshRenderer& r,
         continue;
       }
       auto& lists = joints ? skinnedInstances_ : partInstances_;
-      if (casts) lists[static_cast<std::size_t>(part) * 2].push_back(i);
-      if (seen) lists[static_cast<std::size_t>(part) * 2 + 1].push_back(i);
+      // A few pixels across: the part's lower detail, where it has one.
+      std::size_t at = static_cast<std::size_t>(part) * kPartLists + (pixels < kCoarsePixels && p.coarseIndices ? 2 : 0);
+      if (casts) lists[at].push_back(i);
+      if (seen) lists[at + 1].push_back(i);
     }
   }
 }
@@ -867,7 +873,7 @@ void SceneDrawer::drawTranslucent() {
       const ModelMeshes::Part& p = models_.parts()[static_cast<std::size_t>(run.part)];
       glBindVertexArray(p.vao);
       glBindTexture(GL_TEXTURE_2D, p.texture ? p.texture : white_);
-      drawPart(p, translucentFirst_ + i, count, run.skinned);
+      drawPart(p, translucentFirst_ + i, count, run.skinned, false);
     } else if (auto shape = static_cast<engine::Shape>(run.shape); meshes_.triangles(shape) > 0) {
       useProgram(Kind::Rigid);
       cullBackFaces(oneSided(shape));
@@ -881,12 +887,17 @@ void SceneDrawer::drawTranslucent() {
   }
 }
 
-void SceneDrawer::drawPart(const ModelMeshes::Part& p, std::size_t first, std::size_t count, bool skinned) {
+void SceneDrawer::drawPart(const ModelMeshes::Part& p, std::size_t first, std::size_t count, bool skinned,
+                           bool coarse) {
+  // The lower detail's indices follow the full ones.
+  GLsizei indices = coarse ? p.coarseIndices : p.indices;
+  const void* from = coarse ? reinterpret_cast<const void*>(static_cast<std::size_t>(p.indices) * sizeof(std::uint32_t))
+                            : nullptr;
   // Copies from..to of the part, as one call.
-  auto drawRun = [&](std::size_t from, std::size_t copies) {
-    pointInstances(from, true);
-    glDrawElementsInstanced(GL_TRIANGLES, p.indices, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(copies));
-    stats_.add(static_cast<long long>(p.indices / 3) * static_cast<long long>(copies));
+  auto drawRun = [&](std::size_t at, std::size_t copies) {
+    pointInstances(at, true);
+    glDrawElementsInstanced(GL_TRIANGLES, indices, GL_UNSIGNED_INT, from, static_cast<GLsizei>(copies));
+    stats_.add(static_cast<long long>(indices / 3) * static_cast<long long>(copies));
   };
   GLint jointsAt = useProgram(skinned ? Kind::Skinned : Kind::Rigid);
   cullBackFaces(!p.doubleSided);
@@ -956,10 +967,10 @@ void SceneDrawer::drawMeshes() {
     for (std::size_t list = 0; list < lists.size(); ++list) {
       const std::vector<Instance>& copies = lists[list];
       if (copies.empty() || (list % 2 == 0) != inShadowPass_) continue;
-      const ModelMeshes::Part& p = parts[list / 2];
+      const ModelMeshes::Part& p = parts[list / kPartLists];
       glBindVertexArray(p.vao);
       if (!inShadowPass_) glBindTexture(GL_TEXTURE_2D, p.texture ? p.texture : white_);
-      drawPart(p, first[list], copies.size(), skinned);
+      drawPart(p, first[list], copies.size(), skinned, list % kPartLists >= 2);
     }
   };
   drawAll(partInstances_, partFirst_, false);
@@ -1116,6 +1127,8 @@ void SceneDrawer::draw(const engine::Engine& engine, int width, int height, Quad
                                 camera->nearClipPlane, camera->farClipPlane);
   Mat4 viewProj = projection * viewMatrix(eyePos, eyeRot);
   view_ = Frustum(viewProj);
+  // A ball of radius r at depth d along the view is r / d × this many pixels across half its width.
+  pixelsPerRadian_ = projection.m[5] * 0.5f * static_cast<float>(height);
 
   gatherLights(engine, eyePos, eyeRot);
   shadowed_ = sun_ && budget_.shadows && lights_[0].source == sun_;

@@ -132,7 +132,7 @@ class SceneDrawer {
   void drawTranslucent();
   // `count` uploaded copies of a model part from `first` on; skinned ones in runs whose joints fit
   // one window of the joint buffer.
-  void drawPart(const ModelMeshes::Part& part, std::size_t first, std::size_t count, bool skinned);
+  void drawPart(const ModelMeshes::Part& part, std::size_t first, std::size_t count, bool skinned, bool coarse);
   // Copies the depth of the framebuffer `target` (width × height) for the soft sprites to read.
   void copyDepth(GLint target, int width, int height);
   // The solid model parts of the pass: the shadow pass draws those that cast shadows.
@@ -202,7 +202,13 @@ class SceneDrawer {
   std::array<std::size_t, kShapes> opaqueFirst_{}, castingFirst_{};
   std::vector<Translucent> translucent_;
   std::size_t translucentFirst_ = 0;
-  // Copies of rigid model parts: list 2 × part for the shadow pass, 2 × part + 1 for the eye's.
+  // Copies of rigid model parts: list 4 × part for the shadow pass, 4 × part + 1 for the eye's, + 2
+  // and + 3 the same for the copies drawn at the part's lower detail.
+  static constexpr std::size_t kPartLists = 4;
+  // A copy (or shape) whose bounding ball's radius is under this many pixels is not drawn; one under
+  // kCoarsePixels is drawn at lower detail (errors of at most 2 × kCoarsePixels / kCoarseGrid pixels).
+  static constexpr float kSmallestPixels = 0.5f, kCoarsePixels = 6;
+  float pixelsPerRadian_ = 1;
   std::vector<std::vector<Instance>> partInstances_;
   std::vector<std::size_t> partFirst_;
   // Skinned copies, listed as the rigid ones; their joints' matrices one after another.
