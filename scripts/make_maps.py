@@ -586,8 +586,9 @@ def label(name, text, anchor, position, size, font=24, color=WHITE, ident=None, 
 
 def button(op, text, anchor, position, size=(220, 60), color=(0.15, 0.42, 0.78, 1), ident=None,
            target=GC, active=True, font=22):
+    """A button of the screens over the level, rounded like the menus' (templates/ui.json)."""
     o = {"name": op, "rect": rect(anchor, position, list(size)),
-         "components": [{"type": "Image", "fields": {"color": list(color)}},
+         "components": [{"type": "Image", "fields": {"color": list(color), "sprite": "menu/button", "slice": 14}},
                         {"type": "Button", "fields": {"onClick": [{"target": target, "op": op}]}}],
          "children": [label("Label", text, [0.5, 0.5], [0, 0], [size[0], size[1]], font=font)]}
     if ident:
