@@ -1,7 +1,7 @@
 // The mission scene's pause panel and the buttons that resume or leave a mission.
 #pragma once
 
-#include "platform/engine/Engine.h"
+#include "platform/engine/Component.h"
 
 namespace game {
 

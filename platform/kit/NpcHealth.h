@@ -3,7 +3,7 @@
 
 #include <functional>
 
-#include "platform/engine/Engine.h"
+#include "platform/engine/Component.h"
 
 namespace engine {
 class Rigidbody;

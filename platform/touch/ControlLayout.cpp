@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/Registry.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/Slider.h"
 #include "platform/engine/ui/Text.h"
@@ -294,5 +295,9 @@ void LayoutHandle::onDrag(const engine::PointerEvent& e) {
 void LayoutHandle::onPointerUp(const engine::PointerEvent&) {
   if (auto* editor = getInParent<LayoutEditor>()) editor->moved();
 }
+
+void ControlLayout::describe(engine::Describe<ControlLayout>& d) { d.field("key", &ControlLayout::key); }
+
+void LayoutHandle::describe(engine::Describe<LayoutHandle>& d) { d.field("label", &LayoutHandle::label); }
 
 }  // namespace touch

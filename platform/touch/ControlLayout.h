@@ -9,7 +9,6 @@
 #include <string>
 
 #include "platform/engine/Component.h"
-#include "platform/engine/Registry.h"
 #include "platform/engine/Settings.h"
 #include "platform/engine/ui/PointerHandler.h"
 #include "platform/engine/ui/RectTransform.h"
@@ -59,7 +58,7 @@ class ControlLayout : public engine::Component {
 
   void onStart() override;
 
-  static void describe(engine::Describe<ControlLayout>& d) { d.field("key", &ControlLayout::key); }
+  static void describe(engine::Describe<ControlLayout>& d);
 };
 
 class LayoutHandle;
@@ -114,7 +113,7 @@ class LayoutHandle : public engine::Component, public engine::PointerHandler {
   void onDrag(const engine::PointerEvent& e) override;
   void onPointerUp(const engine::PointerEvent& e) override;
 
-  static void describe(engine::Describe<LayoutHandle>& d) { d.field("label", &LayoutHandle::label); }
+  static void describe(engine::Describe<LayoutHandle>& d);
 };
 
 // The middle of the screen a layout should leave to the fight: 60 % of each side.

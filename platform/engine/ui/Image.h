@@ -5,7 +5,6 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
-#include "platform/engine/Registry.h"
 
 namespace engine {
 
@@ -18,12 +17,7 @@ class Image : public Component {
   // An image catches pointers, so a panel keeps presses from the buttons it covers.
   bool raycastTarget = true;
 
-  static void describe(Describe<Image>& d) {
-    d.field("color", &Image::color)
-        .field("fillAmount", &Image::fillAmount)
-        .field("sprite", &Image::sprite)
-        .field("raycastTarget", &Image::raycastTarget);
-  }
+  static void describe(Describe<Image>& d);
 };
 
 }  // namespace engine
