@@ -22,7 +22,7 @@ struct Map {
     engine.settings().setInt("Mode", 1);
     engine.loadScene(scene);
     for (int i = 0; i < 3; ++i) engine.step(1.0f / 60);
-    solids = staticSolids(engine, engine.service<Navigation>()->solidLayers);
+    staticSolids(engine, engine.service<Navigation>()->solidLayers, solids);
   }
 };
 

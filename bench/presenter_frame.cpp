@@ -6,7 +6,7 @@
 // calls and triangles (the most along a path), and the most C++ allocations in any frame. The goals:
 // ≤ 150 calls and no allocation in every frame. (A GPU timer query is not used: under the software
 // renderer it reads a fraction of the wall time.) `--quick` runs 60-frame paths; `--quality LEVEL`
-// draws at that level (default HIGH).
+// draws at that level (default HIGH); `--only WORD` draws only the poses whose name holds WORD.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -210,6 +210,7 @@ class Bench {
 struct Options {
   bool quick = false;
   desktop::Quality quality = desktop::Quality::High;
+  std::string only;  // poses whose name holds it; all when empty
 };
 
 std::vector<Row> measure(int width, int height, const Options& options) {
@@ -229,19 +230,30 @@ std::vector<Row> measure(int width, int height, const Options& options) {
   const Pose smoke{"Smokefactory spawn", 54}, dust{"DustIndia spawn", 46};
   const Pose roof{"NightSniper rooftop", 189}, scope{"NightSniper scope", 182};
   const Pose mainMenu{"MainMenu", 7};
-  commando(e, "Smokefactory", 1);
-  rows.push_back(b.still(smoke));
-  rows.push_back(b.path(smoke, pathFrames, 30));
-  commando(e, "DustIndia", 2);
-  rows.push_back(b.still(dust));
-  rows.push_back(b.path(dust, pathFrames, 30));
-  sniper(e, false);
-  rows.push_back(b.still(roof));
-  rows.push_back(b.path(roof, pathFrames, 0));
-  sniper(e, true);
-  rows.push_back(b.still(scope));
-  menu(e);
-  rows.push_back(b.still(mainMenu));
+  auto wanted = [&](const Pose& pose) { return std::string(pose.name).find(options.only) != std::string::npos; };
+  if (wanted(smoke)) {
+    commando(e, "Smokefactory", 1);
+    rows.push_back(b.still(smoke));
+    rows.push_back(b.path(smoke, pathFrames, 30));
+  }
+  if (wanted(dust)) {
+    commando(e, "DustIndia", 2);
+    rows.push_back(b.still(dust));
+    rows.push_back(b.path(dust, pathFrames, 30));
+  }
+  if (wanted(roof)) {
+    sniper(e, false);
+    rows.push_back(b.still(roof));
+    rows.push_back(b.path(roof, pathFrames, 0));
+  }
+  if (wanted(scope)) {
+    sniper(e, true);
+    rows.push_back(b.still(scope));
+  }
+  if (wanted(mainMenu)) {
+    menu(e);
+    rows.push_back(b.still(mainMenu));
+  }
   return rows;
 }
 
@@ -256,8 +268,10 @@ int main(int argc, char** argv) {
                               ? desktop::parseQuality(argv[++i])
                               : std::nullopt)
       options.quality = *level;
+    else if (std::strcmp(argv[i], "--only") == 0 && i + 1 < argc)
+      options.only = argv[++i];
     else {
-      std::fprintf(stderr, "usage: %s [--quick] [--quality LOW|MEDIUM|HIGH]\n", argv[0]);
+      std::fprintf(stderr, "usage: %s [--quick] [--quality LOW|MEDIUM|HIGH] [--only WORD]\n", argv[0]);
       return 2;
     }
   }

@@ -514,8 +514,8 @@ def scene(m):
     play = [
         {"name": "MapSpawn", "id": "mapspawn"},
         {"use": PLAYER, "name": "FPS Player", "id": "player", "position": [0, 1, 0], "overrides": {
-            "PlayerController.autoFireOnButton": "#gc/HUD/Safe Area/AutoFireOn",
-            "PlayerController.autoFireOffButton": "#gc/HUD/Safe Area/AutoFireOff",
+            "PlayerController.autoFireOnButton": "#gc/HUD/Safe Area/Auto Fire/AutoFireOn",
+            "PlayerController.autoFireOffButton": "#gc/HUD/Safe Area/Auto Fire/AutoFireOff",
              "PlayerController.crosshair": "#gc/HUD/Crosshair:Crosshair"}},
         {"name": "Spawnpoints", "children": [
             {"name": "Spawnpoint%d" % i, "id": "spawn%d" % i, "position": spawn_point(i)} for i in range(LEVELS)]},
@@ -525,8 +525,8 @@ def scene(m):
          "children": waves},
         {**place(COMPANION, "Companion", [0, 0, 0], ident="companion"), "active": False},
         {"use": MISSION, "name": "GameController", "id": "gc", "overrides": {
-            "HUD/Safe Area/AutoFireOn/Button.onClick": [{"target": "#player:PlayerController", "op": "AutoFireOn"}],
-            "HUD/Safe Area/AutoFireOff/Button.onClick": [{"target": "#player:PlayerController", "op": "AutoFireOff"}],
+            "HUD/Safe Area/Auto Fire/AutoFireOn/Button.onClick": [{"target": "#player:PlayerController", "op": "AutoFireOn"}],
+            "HUD/Safe Area/Auto Fire/AutoFireOff/Button.onClick": [{"target": "#player:PlayerController", "op": "AutoFireOff"}],
             "GameController.MapSpawn": "#mapspawn",
             "GameController.Env": "#env",
             "GameController.Levels": ["#level%d" % i for i in range(LEVELS)],
@@ -586,8 +586,9 @@ def label(name, text, anchor, position, size, font=24, color=WHITE, ident=None, 
 
 def button(op, text, anchor, position, size=(220, 60), color=(0.15, 0.42, 0.78, 1), ident=None,
            target=GC, active=True, font=22):
+    """A button of the screens over the level, rounded like the menus' (templates/ui.json)."""
     o = {"name": op, "rect": rect(anchor, position, list(size)),
-         "components": [{"type": "Image", "fields": {"color": list(color)}},
+         "components": [{"type": "Image", "fields": {"color": list(color), "sprite": "menu/button", "slice": 14}},
                         {"type": "Button", "fields": {"onClick": [{"target": target, "op": op}]}}],
          "children": [label("Label", text, [0.5, 0.5], [0, 0], [size[0], size[1]], font=font)]}
     if ident:
@@ -663,7 +664,7 @@ def icon_button(op, glyph, anchor, position, size=TARGET, ident=None, target=GC,
     if word:
         children[0]["rect"]["position"] = [0, size * 0.08]
         children.append(label("Label", word, [0.5, 0.5], [0, -size * 0.27], [size * 0.8, size * 0.2],
-                              font=int(size * 0.14), color=icon_color))
+                              font=int(size * 0.14)))
     o = {"name": op, "rect": rect(anchor, position, [size, size]),
          "components": [{"type": "Image", "fields": {"color": list(color), "sprite": face}},
                         {"type": "Button", "fields": {"onClick": [{"target": target, "op": op}]} if target else {}}],
@@ -675,14 +676,17 @@ def icon_button(op, glyph, anchor, position, size=TARGET, ident=None, target=GC,
     return o
 
 
-def weapon_slot(op, picture, x, word):
-    """A slot of the weapon bar: the weapon's picture over its word."""
-    return {"name": op, "rect": rect([0.5, 0], [x, 66], [TARGET, TARGET]),
+def weapon_slot(op, picture, x, word, carried=False):
+    """A slot of the weapon bar: the weapon's picture over its word; the carried gun's slot shows the
+    picture of the gun the player took in the store."""
+    shown = [{"type": "Image", "fields": {"color": WHITE, "sprite": picture, "raycastTarget": False}}]
+    if carried:
+        shown.append({"type": "GunPicture"})
+    return {"name": op, "rect": rect([0.5, 0.5], [x, 0], [TARGET, TARGET]),
             "components": [{"type": "Image", "fields": {"color": FACE, "sprite": "touch/slot"}},
                            {"type": "Button", "fields": {"onClick": [{"target": GC, "op": op}]}}],
             "children": [{"name": "Picture", "rect": rect([0.5, 0.5], [0, 10], [104, 52]),
-                          "components": [{"type": "Image", "fields": {"color": WHITE, "sprite": picture,
-                                                                      "raycastTarget": False}}]},
+                          "components": shown},
                          label("Label", word, [0.5, 0.5], [0, -36], [100, 24], font=16)]}
 
 
@@ -703,10 +707,89 @@ def touch_controls():
         control("reload", "RELOAD", [1, 0], [-330, 66]), control("grenade", "GRENADE", [1, 0], [-460, 66]),
         control("aim", "AIM", [1, 0], [-194, 340], latch=True), control("jump", "JUMP", [1, 0], [-64, 340]),
         control("prone", "PRONE", [1, 0], [-194, 470]), control("crouch", "CROUCH", [1, 0], [-64, 470]),
-        control("view", "VIEW", [1, 1], [-500, -70])]
+        # The view's switch sits left of the clock, the top bar's sound and music switches right of it.
+        control("view", "VIEW", [0, 1], [480, -70])]
 
 
-STAND_IN_WORDS = {"Touch Fire": "FIRE", "Touch Fire Left": "LEFT FIRE", "Move Stick": "MOVE STICK"}
+def arranged(o, mirrors=True):
+    """Lets the player arrange a part of the HUD like an on-screen control; one that doesn't mirror
+    keeps its side in the left hand's layout."""
+    o["components"] = o.get("components", []) + [{"type": "Arranged", "fields": {"mirrors": mirrors}}]
+    return o
+
+
+def group(name, anchor, position, size, children, mirrors=True):
+    """Parts of the HUD arranged as one (a pair of switches in one place, the weapon bar)."""
+    return arranged({"name": name, "rect": rect(anchor, position, list(size)), "children": children}, mirrors)
+
+
+def fixed_hud():
+    """What the HUD shows in the places the player does not arrange: the clock, the coins, the kill
+    count, the mission, the health bar and the mini map."""
+    return [
+        label("Clock", "00 : 00", [0.5, 1], [0, -40], [160, 56], font=40, ident="clock"),
+        label("Coins", "0", [0.5, 1], [0, -92], [160, 36], font=28, ident="coins", color=[1, 0.85, 0.2, 1]),
+        label("Kills Title", "KILLS", [0, 1], [200, -40], [100, 40], font=22),
+        label("DeadEnemiesCount", "0", [0, 1], [275, -40], [50, 40], font=30, ident="dead"),
+        label("Of", "/", [0, 1], [310, -40], [20, 40], font=30),
+        label("TotalEnemies", "0", [0, 1], [345, -40], [50, 40], font=30, ident="total"),
+        label("Mission Title", "MISSION", [0, 1], [200, -85], [100, 36], font=18),
+        label("Currentmission", "1", [0, 1], [275, -85], [50, 36], font=24, ident="mission"),
+        label("Health Icon", ICON["health"], [0, 1], [162, -125], [30, 30], font=24, color=[1, 0.35, 0.3, 1]),
+        {"name": "Health", "rect": rect([0, 1], [290, -125], [200, 16]),
+         "components": [{"type": "Image", "fields": {"color": [0, 0, 0, 0.5]}}],
+         "children": [{"name": "HEALTHbAR", "id": "health", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1],
+                                                                    "size": [0, 0]},
+                       "components": [{"type": "Image", "fields": {"color": [0.85, 0.1, 0.1, 1]}}]}]},
+        {"name": "MiniMap", "id": "minimap", "rect": rect([1, 1], [-90, -90], [150, 150]),
+         "components": [{"type": "Image", "fields": {"color": [1, 1, 1, 0.92]}}, {"type": "MiniMap"}]},
+    ]
+
+
+def arranged_hud():
+    """The parts of the HUD the player arranges besides the on-screen controls: the top bar's buttons
+    (which keep their side for either hand), the weapon bar and the left column's switches."""
+    # The weapon bar: the knife, the pistol and the gun chosen in the store, the magazine beside it.
+    bar = [weapon_slot("GiveKnife", "gun_combat_knife", -175, "KNIFE"),
+           weapon_slot("GivePistol", "gun_service_pistol", -55, "PISTOL"),
+           weapon_slot("SelectDefaultWeapon", "gun_scout_rifle", 65, "GUN", carried=True),
+           label("Ammo Title", "AMMO", [0.5, 0.5], [185, 34], [100, 24], font=16),
+           label("AmmoTexting", "0", [0.5, 0.5], [185, -4], [100, 48], font=36, ident="ammo")]
+    return [
+        arranged(icon_button("PauseGame", ICON["pause"], [0, 1], [70, -70]), mirrors=False),
+        # The sound and music switches: each pair shows the button that turns it the other way.
+        group("Sound Switch", [1, 1], [-240, -70], [TARGET, TARGET], [
+            icon_button("SoundOn", ICON["sound_off"], [0.5, 0.5], [0, 0], ident="soundon", active=False),
+            icon_button("SoundOff", ICON["sound"], [0.5, 0.5], [0, 0], ident="soundoff")], mirrors=False),
+        group("Music Switch", [1, 1], [-370, -70], [TARGET, TARGET], [
+            icon_button("MusicOn", ICON["music_off"], [0.5, 0.5], [0, 0], ident="musicon", active=False),
+            icon_button("MusicOff", ICON["music"], [0.5, 0.5], [0, 0], ident="musicoff")], mirrors=False),
+        group("Weapon Bar", [0.5, 0], [-135, 66], [470, TARGET], bar),
+        arranged(icon_button("ShowRewardedVideo", ICON["heal"], [0, 0], [194, 490], ident="watch", word="+HEALTH",
+                             icon_color=[1, 0.45, 0.4, 1])),
+        # The auto-fire switch is the player's: the map binds these to the player it places.
+        group("Auto Fire", [0, 0], [64, 490], [TARGET, TARGET], [
+            icon_button("AutoFireOn", ICON["auto"], [0.5, 0.5], [0, 0], target=None, word="AUTO",
+                        color=[0.7, 0.7, 0.7, 0.8]),
+            icon_button("AutoFireOff", ICON["auto"], [0.5, 0.5], [0, 0], target=None, word="AUTO", active=False,
+                        color=[0.5, 0.85, 1, 1], icon_color=[0.6, 0.9, 1, 1])]),
+    ]
+
+
+STAND_IN_WORDS = {"Touch Fire": "FIRE", "Touch Fire Left": "LEFT FIRE", "Move Stick": "MOVE STICK",
+                  "PauseGame": "PAUSE", "Sound Switch": "SOUND", "Music Switch": "MUSIC", "Weapon Bar": "WEAPONS",
+                  "ShowRewardedVideo": "+HEALTH", "Auto Fire": "AUTO"}
+
+
+def still(o):
+    """A copy of a part of the HUD that shows as it does and takes no press: the editor's finger
+    goes to the stand-in that holds it."""
+    c = dict(o)
+    c["components"] = [k for k in o.get("components", []) if k["type"] in ("Image", "Text")]
+    c.pop("id", None)
+    if "children" in o:
+        c["children"] = [still(k) for k in o["children"]]
+    return c
 
 
 def stand_in(o):
@@ -721,8 +804,9 @@ def stand_in(o):
                                {"type": "LayoutHandle", "fields": {"label": "MOVE STICK"}}]}
     components = [c for c in o["components"] if c["type"] == "Image"]
     word = STAND_IN_WORDS.get(name, name.replace("Touch ", "").upper())
-    return {"name": name, "rect": o["rect"], "children": o.get("children", []),
-            "components": components + [{"type": "LayoutHandle", "fields": {"label": word}}]}
+    mirrors = all(c["fields"].get("mirrors", True) for c in o["components"] if c["type"] == "Arranged")
+    return {"name": name, "rect": o["rect"], "children": [still(c) for c in o.get("children", [])],
+            "components": components + [{"type": "LayoutHandle", "fields": {"label": word, "mirrors": mirrors}}]}
 
 
 def slider(name, ident, low, high, value, op, y):
@@ -738,9 +822,16 @@ def controls_editor_template():
     """The layout editor of the settings: the controls' stand-ins over a still of a level, and a panel
     in the middle (where no control belongs) with the selected control's size and opacity, RESET,
     the hand and DONE."""
+    # The HUD's fixed parts as they show in a level, so that nothing is put over them unawares.
+    fixed = [still(o) for o in fixed_hud()]
+    for o in fixed:
+        if o["name"] == "MiniMap":
+            o["components"][0]["fields"]["color"] = [0.1, 0.2, 0.1, 0.6]
+    hud = {"name": "Fixed HUD", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]},
+           "components": [{"type": "SafeAreaFrame"}], "children": fixed}
     area = {"name": "Area", "id": "editorarea", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]},
             "components": [{"type": "SafeAreaFrame"}],
-            "children": [stand_in(o) for o in touch_controls() if o["name"] != "Look Area"]}
+            "children": [stand_in(o) for o in touch_controls() + arranged_hud() if o["name"] != "Look Area"]}
     editor_op = "#editor:LayoutEditor"
     panel_children = [
         label("Title", "CONTROLS", [0.5, 0.5], [0, 120], [300, 44], font=30),
@@ -764,7 +855,7 @@ def controls_editor_template():
                                "area": "#editorarea", "sizeSlider": "#editorsize:Slider",
                                "opacitySlider": "#editoropacity:Slider", "warning": "#editorwarning",
                                "handLabel": "#editorhand/Label:Text", "selectedLabel": "#editorselected:Text"}}],
-            "children": [area, panel_box]}
+            "children": [hud, area, panel_box]}
     return {"templates": [root]}
 
 
@@ -800,44 +891,12 @@ def mission_template():
     safe = [
         {"name": "Touch-Panel", "id": "controls", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]},
          "components": [{"type": "ControlLayout"}], "children": touch},
-        label("Clock", "00 : 00", [0.5, 1], [0, -40], [160, 56], font=40, ident="clock"),
-        label("Coins", "0", [0.5, 1], [0, -92], [160, 36], font=28, ident="coins", color=[1, 0.85, 0.2, 1]),
-        icon_button("PauseGame", ICON["pause"], [0, 1], [70, -70]),
-        label("Kills Title", "KILLS", [0, 1], [200, -40], [100, 40], font=22),
-        label("DeadEnemiesCount", "0", [0, 1], [275, -40], [50, 40], font=30, ident="dead"),
-        label("Of", "/", [0, 1], [310, -40], [20, 40], font=30),
-        label("TotalEnemies", "0", [0, 1], [345, -40], [50, 40], font=30, ident="total"),
-        label("Mission Title", "MISSION", [0, 1], [200, -85], [100, 36], font=18),
-        label("Currentmission", "1", [0, 1], [275, -85], [50, 36], font=24, ident="mission"),
-        label("Health Icon", ICON["health"], [0, 1], [162, -125], [30, 30], font=24, color=[1, 0.35, 0.3, 1]),
-        {"name": "Health", "rect": rect([0, 1], [290, -125], [200, 16]),
-         "components": [{"type": "Image", "fields": {"color": [0, 0, 0, 0.5]}}],
-         "children": [{"name": "HEALTHbAR", "id": "health", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1],
-                                                                    "size": [0, 0]},
-                       "components": [{"type": "Image", "fields": {"color": [0.85, 0.1, 0.1, 1]}}]}]},
-        {"name": "MiniMap", "id": "minimap", "rect": rect([1, 1], [-90, -90], [150, 150]),
-         "components": [{"type": "Image", "fields": {"color": [0.1, 0.2, 0.1, 0.6]}}, {"type": "MiniMap"}]},
-        # The sound and music switches: each pair shows the button that turns it the other way.
-        icon_button("SoundOn", ICON["sound_off"], [1, 1], [-240, -70], ident="soundon", active=False),
-        icon_button("SoundOff", ICON["sound"], [1, 1], [-240, -70], ident="soundoff"),
-        icon_button("MusicOn", ICON["music_off"], [1, 1], [-370, -70], ident="musicon", active=False),
-        icon_button("MusicOff", ICON["music"], [1, 1], [-370, -70], ident="musicoff"),
-        # The weapon bar: the knife, the pistol and the gun chosen in the store, the magazine beside it.
-        weapon_slot("GiveKnife", "gun_combat_knife", -310, "KNIFE"),
-        weapon_slot("GivePistol", "gun_service_pistol", -190, "PISTOL"),
-        weapon_slot("SelectDefaultWeapon", "gun_storm_rifle", -70, "GUN"),
-        label("Ammo Title", "AMMO", [0.5, 0], [50, 100], [100, 24], font=16),
-        label("AmmoTexting", "0", [0.5, 0], [50, 62], [100, 48], font=36, ident="ammo"),
-        icon_button("ShowRewardedVideo", ICON["heal"], [0, 0], [194, 500], ident="watch", word="+HEALTH",
-                    icon_color=[1, 0.45, 0.4, 1]),
-        # The auto-fire switch is the player's: the map binds these to the player it places.
-        icon_button("AutoFireOn", ICON["auto"], [0, 0], [64, 500], target=None, word="AUTO",
-                    color=[0.7, 0.7, 0.7, 0.8]),
-        icon_button("AutoFireOff", ICON["auto"], [0, 0], [64, 500], target=None, word="AUTO", active=False,
-                    color=[0.5, 0.85, 1, 1], icon_color=[0.6, 0.9, 1, 1]),
+        *fixed_hud(),
+        *arranged_hud(),
     ]
     hud = [
-        {"name": "Safe Area", "components": [{"type": "SafeAreaFrame"}], "rect": {"anchorMin": [0, 0],
+        {"name": "Safe Area", "components": [{"type": "SafeAreaFrame"},
+                                             {"type": "ControlLayout", "fields": {"mirrorRest": False}}], "rect": {"anchorMin": [0, 0],
                                                                                   "anchorMax": [1, 1], "size": [0, 0]},
          "children": safe},
         {"name": "Crosshair", "id": "crosshair", "rect": rect([0.5, 0.5], [0, 0], [16, 16]),

@@ -44,6 +44,12 @@ STAT_FIELDS = [("range", "rangeSlider"), ("power", "powerSlider"), ("reload", "r
                ("aim", "aimSlider"), ("slider1Float", "slider1"), ("slider2Float", "slider2")]
 VIDEO_CASH = 500  # what a rewarded video watched to the end pays into "playerCash"
 PICTURE = (480, 270)  # a mission's picture in the list, in the pictures' own 16:9
+# The hub is laid out for 1280 x 720 and scaled to fit the screen; on a wider or taller screen the
+# layers and bars stretch to its edges, the corner buttons keep to their corners and the rest stays
+# round the middle.
+DESIGN = (1280, 720)
+WIDEST = 1800  # the skyline spans a screen this wide at the design height (21:9 and a little more)
+FILL = {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]}
 
 
 def rect(position, size, **more):
@@ -89,8 +95,21 @@ def on(op, target="#screen:menuManager", arg=None):
 
 
 def panel(name, color, children, **obj):
-    """A full-screen layer: it covers (and takes the presses of) everything beneath it."""
-    return image(name, (0, 0), (1280, 720), color, children, catch=True, **obj)
+    """A full-screen layer: it covers (and takes the presses of) everything beneath it, whatever the
+    screen's shape."""
+    o = image(name, (0, 0), DESIGN, color, children, catch=True, **obj)
+    o["rect"] = dict(FILL)
+    return o
+
+
+def to_side(b):
+    """Hangs a button of a bar from the nearer end of the bar instead of its middle."""
+    side = -1 if b["position"][0] < 0 else 1
+    b["position"][0] -= side * DESIGN[0] / 2
+    anchor = [0 if side < 0 else 1, 0.5]
+    b["overrides"]["RectTransform.anchorMin"] = anchor
+    b["overrides"]["RectTransform.anchorMax"] = anchor
+    return b
 
 
 def popup(name, size, children, **obj):
@@ -98,14 +117,18 @@ def popup(name, size, children, **obj):
 
 
 def top_bar(title, left, right, title_x=0):
-    return {"name": "TopBar", "rect": rect((0, 322), (1280, 76)),
-            "children": [image("Bar", (0, 0), (1280, 76), BAR), text("Title", (title_x, 0), (400, 60), title, 34)]
-            + left + right}
+    """A bar across the top of the screen: its buttons keep to its ends."""
+    bar = image("Bar", (0, 0), (DESIGN[0], 76), BAR)
+    bar["rect"] = dict(FILL)
+    return {"name": "TopBar", "rect": {"anchorMin": [0, 1], "anchorMax": [1, 1], "position": [0, -38], "size": [0, 76]},
+            "children": [bar, text("Title", (title_x, 0), (400, 60), title, 34)]
+            + [to_side(b) for b in left + right]}
 
 
 def balances():
     """The sniper balances, drawn over whichever page is up, so one CoinsManager keeps them."""
-    return {"name": "Balances", "rect": rect((440, 322), (400, 60)), "children": [
+    return {"name": "Balances", "rect": rect((440 - DESIGN[0] / 2, -38), (400, 60), anchorMin=[1, 1], anchorMax=[1, 1]),
+            "children": [
         {"name": "CoinsBox", "rect": rect((-95, 0), (180, 60)), "children": [
             image("CoinIcon", (-70, 0), (30, 30), WHITE, sprite="coin"),
             text("Coins", (25, 0), (150, 44), "0 Coins", 22, align="left", id="coins")]},
@@ -156,7 +179,7 @@ def armoury():
         # The rifle's picture over its name, both on the button, which takes the press.
         select = button("ButtonSelect %d" % i, (0, 0), (130, 64), name, [on("ButtonSelect", g, i)], font=14)
         select["overrides"]["Label/RectTransform.anchorMax"] = [1, 0.38]
-        select["children"] = [image("Picture", (0, 9), (112, 56), WHITE, sprite="gun_" + slug(name))]
+        select["children"] = [image("Picture", (0, 11), (96, 40), WHITE, sprite="gun_" + slug(name))]
         borders.append({"name": "Rifle %d" % i, "rect": rect((x, y), (140, 72)), "children": [
             image("Border", (0, 0), (140, 72), GOLD, id="border%d" % i, active=False), select]})
     stats = []
@@ -167,14 +190,14 @@ def armoury():
                       "components": [{"type": "Slider", "fields": {"minValue": 0, "maxValue": 100,
                                                                   "interactable": False}}]})
     left = [button("levelManagerTrue Armoury", (-560, 0), (150, 52), "< MISSIONS", [on("levelManagerTrue")], GREY, 18)]
-    return {"name": "Armoury", "rect": rect((0, 0), (1280, 720)), "children": [
+    return {"name": "Armoury", "rect": dict(FILL), "children": [
         top_bar("ARMOURY", left, []),
         image("RackShade", (-400, 75), (380, 240), [0.05, 0.07, 0.1, 0.85]),
         text("Pick", (-400, 215), (360, 30), "CHOOSE YOUR RIFLE", 20, GOLD),
         *borders,
         text("GunName", (0, 230), (500, 56), "", 40, id="gunName"),
-        button("toggleLeft", (-170, -75), (56, 56), "\ue408", [on("toggleLeft", g)], GREY, 34),
-        button("toggleRight", (170, -75), (56, 56), "\ue409", [on("toggleRight", g)], GREY, 34),
+        button("toggleLeft", (-150, -75), (56, 56), "\ue408", [on("toggleLeft", g)], GREY, 34),
+        button("toggleRight", (150, -75), (56, 56), "\ue409", [on("toggleRight", g)], GREY, 34),
         text("DragHint", (0, -75), (260, 24), "DRAG THE RIFLE TO TURN IT", 13, DIM),
         image("StatsShade", (370, 60), (360, 300), [0.05, 0.07, 0.1, 0.85]),
         *stats,
@@ -248,10 +271,16 @@ def menu_page():
     lit_good = [lit("Good", i, GOLD) for i in range(5)]
     lit_bad = [lit("Bad", i, [0.9, 0.45, 0.2, 1]) for i in range(5)]
     left = [button("menuPanelTrue", (-560, 0), (140, 52), "< MODES", [on("menuPanelTrue")], GREY, 18)]
+    horizon = image("Horizon", (0, 0), (DESIGN[0], 320), [0.08, 0.11, 0.2, 1])
+    horizon["rect"] = {"anchorMin": [0, 0], "anchorMax": [1, 0], "position": [0, 160], "size": [0, 320]}
+    # The city stands on the bottom of the screen, as wide as the widest screen.
+    city = {"name": "Skyline", "rect": {"anchorMin": [0.5, 0], "anchorMax": [0.5, 0], "position": [0, 165],
+                                        "size": [WIDEST, 330]},
+            "children": skyline(WIDEST, 330, 0, 7)}
     menu = panel("MenuPanel", PAGE, [
-        image("Horizon", (0, -200), (1280, 320), [0.08, 0.11, 0.2, 1]),
+        horizon,
         image("Moon", (560, 50), (72, 72), [0.93, 0.94, 1, 1], sprite="moon"),
-        *skyline(1280, 330, -195, 7),
+        city,
         top_bar("SNIPER STRIKE", left, []),
         text("Welcome", (-330, 210), (520, 30), "WELCOME, AGENT", 20, GOLD, align="left"),
         text("PlayerName", (-330, 170), (520, 44), "AGENT", 34, align="left", id="playerName"),
@@ -366,7 +395,7 @@ def scene():
     extra = levels.pop("components_extra")
     levels["components"].extend(extra)
     mission_loading, cover = loading_screens()
-    canvas = {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+    canvas = {"name": "Canvas", "components": [{"type": "Canvas", "fields": {"designSize": list(DESIGN)}}], "children": [
         {"use": "templates/ambient.json#GunDragArea", "name": "GunDragArea", "overrides": {"dragCode.gun": "#rack"}},
         armoury(), *menu, levels, balances(), *popups, buy_panel(), mission_loading, cover]}
     screen = {"name": "gunSelection", "id": "screen", "components": [

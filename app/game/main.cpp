@@ -1,11 +1,13 @@
 // The game executable: reads the flags and the content's identity, sets up the engine's services and
 // runs the frames, in the game window when there is a display and headless otherwise.
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <exception>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -97,27 +99,53 @@ desktop::PresenterOptions windowOptions(const app::GameOptions& options, const e
 // so it lives on the heap, held by the frame loop.
 struct Session {
   app::GameOptions options;
+  replay::Recording recording;  // what a replay plays
   std::unique_ptr<engine::Engine> engine;
   std::unique_ptr<desktop::Presenter> window;
+  // What plays the frames, when not the window's player: the autopilot, a script or a replay.
   std::unique_ptr<game::autopilot::Autopilot> pilot;
+  std::unique_ptr<script::ScriptRunner> script;
+  std::unique_ptr<replay::Replayer> replayer;
   replay::Recorder* recorder = nullptr;
   std::filesystem::path dataDir;
+  std::optional<std::chrono::steady_clock::time_point> playedUntil;  // the autopilot's last frame
   int code = 0;
 };
 
-// How long one frame of the host may spend on autopilot frames before it is drawn: the autopilot
-// plays as fast as the machine allows, not at the pace of the screen.
-constexpr double kAutopilotFrameBudget = 0.012;
+// A run without a window plays as many of its frames in one frame of the host as fit in this much
+// time: a native run loops on at once, a browser's page gets control back between them.
+constexpr double kHeadlessFrameBudget = 0.05;
+
+// Calls `step` until it returns false or the budget is spent; false once it has returned false.
+bool stepWithin(double budget, const std::function<bool()>& step) {
+  using Clock = std::chrono::steady_clock;
+  Clock::time_point start = Clock::now();
+  while (step())
+    if (std::chrono::duration<double>(Clock::now() - start).count() >= budget) return true;
+  return false;
+}
+
+// How long one frame of the host spends on autopilot frames before it draws. The autopilot plays as
+// fast as the machine allows, not at the pace of the screen: its frames get three times as long as
+// the rest of the host's frame took (the draw, and in a browser the page's own work), so that where
+// drawing is slow (a browser without a graphics chip) the play still gets most of the time; at
+// least the shortest budget, at most the longest, so that the window stays responsive.
+constexpr double kAutopilotShortestBudget = 0.012, kAutopilotLongestBudget = 0.25;
+constexpr double kAutopilotShare = 3;
 
 // Plays the level; false once it has ended, with its table line printed: exit 0 when won, 3 when lost.
 bool autopilotFrame(Session& s) {
   using Clock = std::chrono::steady_clock;
   Clock::time_point start = Clock::now();
+  double away = s.playedUntil ? std::chrono::duration<double>(start - *s.playedUntil).count() : 0;
+  double budget = s.window ? std::clamp(kAutopilotShare * away, kAutopilotShortestBudget, kAutopilotLongestBudget)
+                           : kHeadlessFrameBudget;
   bool playing = true;
   do {
     playing = s.pilot->advance(kAutopilotSeconds, script::ScriptRunner::kFrameTime);
     if (playing && s.window && s.engine->time().frameCount % 30 == 0) s.window->setTitle(s.pilot->status());
-  } while (playing && std::chrono::duration<double>(Clock::now() - start).count() < kAutopilotFrameBudget);
+    s.playedUntil = Clock::now();
+  } while (playing && std::chrono::duration<double>(*s.playedUntil - start).count() < budget);
   if (s.window) {
     s.window->pollEvents(false);
     s.window->draw();
@@ -128,6 +156,22 @@ bool autopilotFrame(Session& s) {
   std::fflush(stdout);
   s.code = report.won ? 0 : 3;
   return false;
+}
+
+// Runs the session's frames through the host's frame loop, then `done`. A failure inside a frame ends
+// the run as one before the frames would: said on stderr, exit 1.
+void runSession(const std::shared_ptr<Session>& session, std::function<bool()> frame, std::function<int()> done) {
+  desktop::host::runFrames(
+      [session, frame = std::move(frame)] {
+        try {
+          return frame();
+        } catch (const std::exception& e) {
+          std::fprintf(stderr, "game: %s\n", e.what());
+          session->code = 1;
+          return false;
+        }
+      },
+      std::move(done), session->window != nullptr);
 }
 
 // The run's end: the recording closed, the screenshot taken, the settings on disk; the exit code.
@@ -171,56 +215,74 @@ int playFrames(const std::shared_ptr<Session>& session, const std::optional<std:
       window->drawEveryFrame();
       setup.screenshot = [window](const std::string& file) { return window->screenshot(file); };
     }
-    s.code = script::runScript(engine, *scriptText, std::cerr, setup);
-    frame = [] { return false; };
+    s.script = std::make_unique<script::ScriptRunner>(engine, setup);
+    s.code = s.script->start(*scriptText, std::cerr);
+    // In the window one frame of the script per frame of the host, as the game plays; without it, as
+    // many as fit.
+    frame = [&s] {
+      bool more = s.window ? s.script->advance() : stepWithin(kHeadlessFrameBudget, [&s] { return s.script->advance(); });
+      if (!more) s.code = s.script->result();
+      return more;
+    };
   } else if (window) {
     int frames = 0;
     frame = [&s, frames]() mutable {
       return s.window->frame() && (!s.options.frames || ++frames < *s.options.frames);
     };
   } else {
-    int frames = s.options.frames.value_or(kHeadlessFrames);
-    for (int i = 1; i < frames && !engine.quitRequested(); ++i) engine.step(script::ScriptRunner::kFrameTime);
-    frame = [] { return false; };
+    int frames = 1;
+    int last = s.options.frames.value_or(kHeadlessFrames);
+    frame = [&s, frames, last]() mutable {
+      return stepWithin(kHeadlessFrameBudget, [&] {
+        if (frames >= last || s.engine->quitRequested()) return false;
+        s.engine->step(script::ScriptRunner::kFrameTime);
+        return ++frames < last;
+      });
+    };
   }
-  // A failure inside a frame ends the run as one before the frames would: said on stderr, exit 1.
-  desktop::host::runFrames(
-      [session, frame = std::move(frame)] {
-        try {
-          return frame();
-        } catch (const std::exception& e) {
-          std::fprintf(stderr, "game: %s\n", e.what());
-          session->code = 1;
-          return false;
-        }
-      },
-      [session] { return finish(*session); });
+  runSession(session, std::move(frame), [session] { return finish(*session); });
   return s.code;
 }
 
-// Plays a recording headless on an engine set up as the recorded one, touching no stored files.
+// Plays a recording headless on an engine set up as the recorded one, touching no stored files, as
+// many frames in one frame of the host as fit. The exit code (in a browser, 0 at once: the frames go
+// on).
 int runReplay(const app::GameOptions& options, const std::filesystem::path& content,
               const engine::AppInfo& info) {
-  replay::Recording recording;
+  auto session = std::make_shared<Session>();
+  Session& s = *session;
   try {
-    recording = replay::readRecording(*options.replay);
+    s.recording = replay::readRecording(*options.replay);
   } catch (const replay::RecordingError& e) {
     throw UsageError(e.what());
   }
-  if (std::uint64_t here = replay::contentHash(content); here != recording.content)
+  if (std::uint64_t here = replay::contentHash(content); here != s.recording.content)
     throw UsageError("recording " + engine::escapedForError(options.replay->string()) +
                      " was made on other content (content hash " +
-                     replay::hashText(recording.content) + ", this content " + replay::hashText(here) + ")");
+                     replay::hashText(s.recording.content) + ", this content " + replay::hashText(here) + ")");
   engine::EngineOptions setup;
-  setup.seed = recording.seed;
-  setup.settings = replay::recordedSettings(recording);
+  setup.seed = s.recording.seed;
+  setup.settings = replay::recordedSettings(s.recording);
   setup.logSinks = {terminalSink(options.verbose)};
-  engine::Engine engine(std::move(setup));
+  s.engine = std::make_unique<engine::Engine>(std::move(setup));
+  engine::Engine& engine = *s.engine;
   game::setUpEngine(engine, content, info);
   engine.addService(std::make_unique<SceneAnnouncer>());
-  return replay::playRecording(
-      engine, recording, [&engine] { game::startFirstScene(engine); }, game::scriptCommands(), std::cout,
+  s.replayer = std::make_unique<replay::Replayer>(
+      engine, s.recording, [&engine] { game::startFirstScene(engine); }, game::scriptCommands(), std::cout,
       std::cerr);
+  runSession(
+      session,
+      [&s] {
+        bool more = stepWithin(kHeadlessFrameBudget, [&s] { return s.replayer->advance(); });
+        if (!more) s.code = s.replayer->result();
+        return more;
+      },
+      [session] {
+        std::cout.flush();
+        return session->code;
+      });
+  return s.code;
 }
 
 int run(const app::GameOptions& options) {

@@ -235,11 +235,8 @@ struct Autopilot::Mind {
   engine::Ref<engine::SceneObject> miniMap;
   engine::Ref<kit::Crosshair> crosshairMark;
 
-  // The mini map, north up: its enemy dots (red) against the player's own, in pixels, and the
-  // metres a pixel is worth, learnt from how far the player's dot moves as the player walks.
-  float metresPerPixel = 1.5f;
-  std::optional<Vec2> lastPlayerDot;
-  Vec3 lastDotFeet;
+  // The mini map, north up: its enemy dots (red) against the player's own, in pixels, at the
+  // metres a pixel is worth that the map shows.
 
   static std::optional<Vec2> dotAt(const engine::SceneObject& o) {
     if (!showing(&o)) return std::nullopt;
@@ -254,18 +251,9 @@ struct Autopilot::Mind {
     std::optional<Vec2> me;
     for (engine::SceneObject* c : map->transform.children())
       if (c->name == "Player") me = dotAt(*c);
-    if (!me) return std::nullopt;
-    if (lastPlayerDot) {
-      float px = lengthOf(*me - *lastPlayerDot), metres = Vec3{feet.x - lastDotFeet.x, 0, feet.z - lastDotFeet.z}.length();
-      if (px > 4) {
-        metresPerPixel = std::clamp(metresPerPixel * 0.5f + metres / px * 0.5f, 0.1f, 10.0f);
-        lastPlayerDot = *me;
-        lastDotFeet = feet;
-      }
-    } else {
-      lastPlayerDot = *me;
-      lastDotFeet = feet;
-    }
+    const auto* scale = map->get<MiniMap>();
+    if (!me || !scale) return std::nullopt;
+    float metresPerPixel = scale->metresPerPixel();
     std::optional<Vec2> best;
     for (engine::SceneObject* c : map->transform.children()) {
       auto* image = c->get<engine::Image>();

@@ -12,6 +12,7 @@
 #include "game/weapon/WeaponBehavior.h"
 #include "platform/engine/Saturate.h"
 #include "platform/engine/audio/AudioSource.h"
+#include "platform/engine/audio/AudioSystem.h"
 #include "platform/engine/nav/NavAgent.h"
 #include "platform/engine/nav/Navigation.h"
 #include "platform/kit/HitBox.h"
@@ -51,6 +52,8 @@ void GameController::onCreate() {
     engine().instantiate(*env, MapSpawn->transform.position(), env->transform.rotation());
   }
   frontend::playSound(&SoundManager::StopBgMusic);
+  // The line said at the first sight of an enemy is made now, not in the middle of the fight.
+  if (auto* audio = engine::AudioSystem::of(engine())) audio->resolve(WhatisThat, engine().log());
   GameManager::Instance().KilledEnemiesCount = 0;
   GameManager::Instance().HeadShotCount = 0;
 

@@ -19,6 +19,9 @@ void spin(engine::Component& pickup) { pickup.transform().rotate({0, 0, 100 * pi
 // Pickups recognise the player by the tag of what walks in.
 bool isPlayer(const engine::Collider& other) { return other.object().compareTag("Player"); }
 
+// Named once, so a pickup makes no string of it.
+const std::string kWeaponPivot = "Weapon Pivot V Bob";
+
 }  // namespace
 
 // ---- GiveGernade ---------------------------------------------------------------------------------
@@ -27,7 +30,7 @@ void GiveGernade::onUpdate() { spin(*this); }
 
 void GiveGernade::onTriggerEnter(engine::Collider& other) {
   if (!isPlayer(other)) return;
-  engine::SceneObject* pivot = engine().find("Weapon Pivot V Bob");
+  engine::SceneObject* pivot = engine().find(kWeaponPivot);
   engine::SceneObject* grenade = pivot ? pivot->child(kGrenadeChild) : nullptr;
   auto* weapon = grenade ? grenade->get<WeaponBehavior>() : nullptr;
   if (check_(*this, weapon, "the grenade weapon (child 12 of \"Weapon Pivot V Bob\")")) weapon->ammo = 3;

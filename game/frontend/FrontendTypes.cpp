@@ -27,6 +27,7 @@ void registerFrontend(engine::Registry& registry) {
   registry.add<GunSelecltionScript>("GunSelecltionScript");
   registry.add<CharacterSelection>("CharacterSelection");
   registry.add<CharacterSelect>("CharacterSelect");
+  registry.add<GunPicture>("GunPicture");
   registry.add<RateUsScript>("RateUsScript");
   registry.add<GunLabel>("GunLabel");
 }

@@ -1,5 +1,5 @@
 // A label that names or rates the gun of one weapon slot, written from the gun table when the
-// screen opens, so a screen shows the gun it will store.
+// screen opens, so a screen shows the gun it will store; and a picture of a slot's gun.
 #pragma once
 
 #include <string>
@@ -18,6 +18,16 @@ class GunLabel : public engine::Component {
   void onCreate() override;
 
   static void describe(engine::Describe<GunLabel>& d);
+};
+
+// Sets the Image on its object to the picture of a slot's gun when it is created.
+class GunPicture : public engine::Component {
+ public:
+  int slot = -1;  // -1: the stored "SelectedGunIndex", the gun the player carries
+
+  void onCreate() override;
+
+  static void describe(engine::Describe<GunPicture>& d);
 };
 
 }  // namespace game

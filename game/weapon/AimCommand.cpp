@@ -35,14 +35,15 @@ engine::SceneObject& targetOf(script::ScriptRunner& r, const std::string& path) 
 
 script::Step aim(const script::Args& a, script::ScriptRunner&) {
   std::string name = a.rest(0);
-  return [name](script::ScriptRunner& r) {
+  return [name](script::ScriptRunner& r) -> script::Play {
     engine::SceneObject& target = targetOf(r, name);
     if (!target.activeInHierarchy())
       throw script::CheckFailed("expected an active object \"" + name + "\" to aim at, got an inactive one");
     kit::MouseLook* look = r.engine().findFirst<kit::MouseLook>();
     if (!look) throw script::CheckFailed("expected a player with a mouse look to aim, got none");
     look->lookToward(centreOf(target));
-    r.frames(1);
+    co_await r.frames(1);
+    co_return;
   };
 }
 

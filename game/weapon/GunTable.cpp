@@ -1,6 +1,8 @@
 // Reading the gun table and handing its entries to weapons and labels.
 #include "game/weapon/GunTable.h"
 
+#include <cctype>
+
 #include <cmath>
 #include <set>
 #include <stdexcept>
@@ -106,6 +108,21 @@ const Gun* GunTable::find(int slot) const {
 void GunTable::apply(const Gun& gun, WeaponBehavior& weapon) const {
   engine::readDataFields(weapon, weaponType_, gun.fields, gun.name);
   weapon.bulletsLeft = weapon.bulletsPerClip;
+}
+
+std::string GunTable::pictureOf(const Gun& gun) {
+  std::string out = "gun_";
+  bool gap = false;
+  for (unsigned char c : gun.name) {
+    if (std::isalnum(c)) {
+      if (gap && out.size() > 4) out.push_back('_');
+      out.push_back(static_cast<char>(std::tolower(c)));
+      gap = false;
+    } else {
+      gap = true;
+    }
+  }
+  return out;
 }
 
 std::string GunTable::label(const Gun& gun, const std::string& format) {

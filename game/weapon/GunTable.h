@@ -46,6 +46,9 @@ class GunTable : public engine::EngineService {
   void apply(const Gun& gun, WeaponBehavior& weapon) const;
   // `format` with {name}, {price}, {damage}, {range}, {rate} and {magazine} replaced by the gun's.
   static std::string label(const Gun& gun, const std::string& format);
+  // The gun's picture for the UI: "gun_" and its name in lower case, each run of other characters
+  // one "_" ("REVOLVER 44": "gun_revolver_44"), as the art generator names it.
+  static std::string pictureOf(const Gun& gun);
 
  private:
   std::vector<Gun> guns_;

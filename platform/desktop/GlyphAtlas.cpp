@@ -6,53 +6,21 @@
 
 #include <algorithm>
 #include <cmath>
-#include <stdexcept>
+#include <tuple>
 
 namespace desktop {
 
 namespace {
 
 constexpr int kPadding = 1;  // empty texels around each glyph, so filtering never reads a neighbour
-constexpr char32_t kReplacement = 0xFFFD;
 constexpr int kWhiteSpan = 3;  // solid texels at the atlas's corner, for untextured quads
 
 std::uint64_t glyphKey(int size, char32_t ch) { return (static_cast<std::uint64_t>(size) << 32) | ch; }
 
 }  // namespace
 
-char32_t nextCodePoint(std::string_view text, std::size_t& i) {
-  auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-  unsigned char lead = byte(i);
-  int extra = lead < 0x80             ? 0
-              : (lead & 0xE0) == 0xC0 ? 1
-              : (lead & 0xF0) == 0xE0 ? 2
-              : (lead & 0xF8) == 0xF0 ? 3
-                                      : -1;
-  if (extra < 0 || i + static_cast<std::size_t>(extra) >= text.size()) {
-    ++i;
-    return kReplacement;
-  }
-  char32_t cp = extra == 0 ? lead : lead & (0x3F >> extra);
-  for (int k = 1; k <= extra; ++k) {
-    if ((byte(i + k) & 0xC0) != 0x80) {
-      ++i;
-      return kReplacement;
-    }
-    cp = (cp << 6) | (byte(i + k) & 0x3F);
-  }
-  i += static_cast<std::size_t>(extra) + 1;
-  return cp > 0x10FFFF ? kReplacement : cp;
-}
-
 GlyphAtlas::GlyphAtlas(const std::filesystem::path& fontFile, const std::filesystem::path& iconFontFile)
-    : file_(fontFile), iconFile_(iconFontFile) {
-  if (TTF_Init() != 0) throw std::runtime_error(std::string("text: ") + TTF_GetError());
-  // Opening one size now reports a missing font at start-up rather than at the first label.
-  if (!font(14)) {
-    std::string why = TTF_GetError();
-    TTF_Quit();
-    throw std::runtime_error("text: cannot open the font " + file_.string() + ": " + why);
-  }
+    : fonts_(fontFile, iconFontFile) {
   glGenTextures(1, &texture_);
   glBindTexture(GL_TEXTURE_2D, texture_);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kSize, kSize, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
@@ -68,19 +36,7 @@ GlyphAtlas::GlyphAtlas(const std::filesystem::path& fontFile, const std::filesys
   scratch_.reserve(static_cast<std::size_t>(kMaxFont) * kMaxFont * 4);
 }
 
-GlyphAtlas::~GlyphAtlas() {
-  glDeleteTextures(1, &texture_);
-  for (Font& f : fonts_) TTF_CloseFont(f.font);
-  TTF_Quit();  // counted: the last atlas closes the library
-}
-
-TTF_Font* GlyphAtlas::font(int size, bool icons) {
-  for (Font& f : fonts_)
-    if (f.size == size && f.icons == icons) return f.font;
-  TTF_Font* opened = TTF_OpenFont((icons ? iconFile_ : file_).c_str(), size);
-  if (opened) fonts_.push_back({size, icons, opened});
-  return opened;
-}
+GlyphAtlas::~GlyphAtlas() { glDeleteTextures(1, &texture_); }
 
 void GlyphAtlas::clear() {
   glyphs_.clear();
@@ -98,15 +54,9 @@ const GlyphAtlas::Glyph& GlyphAtlas::glyph(int size, char32_t ch, QuadBatch& bat
   if (auto it = glyphs_.find(glyphKey(size, ch)); it != glyphs_.end()) return it->second;
   // Kept under the character asked for, so a stand-in is not looked for again.
   const char32_t wanted = ch;
-  TTF_Font* f = font(size);
+  TTF_Font* f = nullptr;
+  std::tie(f, ch) = fonts_.pick(size, ch);
   Glyph g;
-  if (f && !TTF_GlyphIsProvided32(f, ch)) {
-    TTF_Font* icons = ch >= 0xE000 && ch <= 0xF8FF ? font(size, true) : nullptr;
-    if (icons && TTF_GlyphIsProvided32(icons, ch))
-      f = icons;
-    else
-      ch = '?';
-  }
   int minX = 0, maxX = 0, minY = 0, maxY = 0;
   if (f && TTF_GlyphMetrics32(f, ch, &minX, &maxX, &minY, &maxY, &g.advance) != 0) g.advance = 0;
   SDL_Surface* drawn =
@@ -147,56 +97,24 @@ const GlyphAtlas::Glyph& GlyphAtlas::glyph(int size, char32_t ch, QuadBatch& bat
   return glyphs_.emplace(glyphKey(size, wanted), g).first->second;
 }
 
-std::size_t GlyphAtlas::lineEnd(std::string_view text, std::size_t begin, int size, float maxWidth,
-                                float& width, QuadBatch& batch) {
-  width = 0;
-  float widthAtSpace = 0;
-  std::size_t lastSpace = std::string_view::npos;
-  std::size_t i = begin;
-  while (i < text.size()) {
-    std::size_t at = i;
-    char32_t ch = nextCodePoint(text, i);
-    if (ch == '\n') return at;
-    float advance = static_cast<float>(glyph(size, ch, batch).advance);
-    if (ch == ' ') {
-      lastSpace = at;
-      widthAtSpace = width;
-    } else if (width + advance > maxWidth && lastSpace != std::string_view::npos) {
-      width = widthAtSpace;
-      return lastSpace;
-    }
-    width += advance;
-  }
-  return text.size();
-}
-
 void GlyphAtlas::draw(std::string_view text, const engine::UiFrame& frame, const TextStyle& style,
                       QuadBatch& batch) {
   if (text.empty() || style.color.a <= 0) return;
   int size = std::clamp(style.fontSize, kMinFont, kMaxFont);
-  TTF_Font* f = font(size);
+  TTF_Font* f = fonts_.text(size);
   if (!f) return;
   const float lineSkip = static_cast<float>(TTF_FontLineSkip(f));
   const engine::ScreenRect& r = frame.rect;
-  // Each line but the last ends at a break (a newline, or the space it wrapped at) that is dropped.
-  int lines = 1;
-  float width = 0;
-  for (std::size_t b = 0, end; (end = lineEnd(text, b, size, r.width, width, batch)) < text.size();
-       b = end + 1)
-    ++lines;
-  // The spare space above the block: all of it for bottom alignment, half for the middle row.
-  int column = static_cast<int>(style.alignment) % 3, row = static_cast<int>(style.alignment) / 3;
-  float block = lineSkip * static_cast<float>(lines);
-  float top = r.y + r.height - (r.height - block) * (row == 0 ? 0.0f : row == 1 ? 0.5f : 1.0f);
-
+  auto advance = [&](char32_t ch) { return static_cast<float>(glyph(size, ch, batch).advance); };
+  const int lines = lineCount(text, r.width, advance);
   auto toScreen = [&](float x, float y) {
     return engine::Vec3{frame.offset.x + frame.scale.x * x, frame.offset.y + frame.scale.y * y, 0};
   };
   std::size_t b = 0;
+  float width = 0;
   for (int line = 0; line < lines; ++line) {
-    std::size_t end = lineEnd(text, b, size, r.width, width, batch);
-    float x = std::round(r.x + (r.width - width) * (column == 0 ? 0.0f : column == 1 ? 0.5f : 1.0f));
-    float y = std::round(top - lineSkip * static_cast<float>(line));
+    std::size_t end = lineEnd(text, b, r.width, advance, width);
+    auto [x, y] = lineStart(r, style.alignment, lines, line, width, lineSkip);
     for (std::size_t i = b; i < end;) {
       const Glyph& g = glyph(size, nextCodePoint(text, i), batch);
       if (g.width > 0) {

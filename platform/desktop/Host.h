@@ -23,9 +23,14 @@ const char* shaderPrelude();
 
 // Calls `frame` for every frame the host shows until it returns false, then `done` once, which
 // gives the run's exit code. The desktop loops here and returns after `done`; the browser hands
-// `frame` to the page's animation frames and returns at once, so whatever they use must outlive
-// this call, and tells the page the game has ended.
-void runFrames(std::function<bool()> frame, std::function<int()> done);
+// `frame` to the page and returns at once, so whatever they use must outlive this call, and tells
+// the page the game has ended. `shown`: the frames draw, at the screen's pace (the page's animation
+// frames); otherwise (a headless run) they come as soon as the page has done its own work.
+void runFrames(std::function<bool()> frame, std::function<int()> done, bool shown);
+
+// The player points with a mouse (not a finger or a pen), so the game may lock the pointer to look
+// around with it. A browser on a phone has no pointer to lock.
+bool pointerIsMouse();
 
 // An input field holding `text` has the focus (or lost it): brings up the text input, on a phone
 // its keyboard.

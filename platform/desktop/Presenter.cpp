@@ -198,7 +198,7 @@ void Presenter::pollEvents(bool withInput) {
 void Presenter::applyCursorAndTyping() {
   const touch::TouchControls* controls = touch::controls(engine_);
   bool focused = (SDL_GetWindowFlags(window_.sdl()) & SDL_WINDOW_INPUT_FOCUS) != 0;
-  bool relative = controls && controls->cursorLocked() && focused;
+  bool relative = controls && controls->cursorLocked() && focused && host::pointerIsMouse();
   if (relative != relativeMouse_) {
     SDL_SetRelativeMouseMode(relative ? SDL_TRUE : SDL_FALSE);
     relativeMouse_ = relative;

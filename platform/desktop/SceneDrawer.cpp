@@ -5,6 +5,9 @@
 #include <cmath>
 #include <cstring>
 #include <exception>
+#include <limits>
+#include <memory>
+#include <numeric>
 #include <string>
 
 #include "platform/desktop/GlTexture.h"
@@ -24,10 +27,11 @@ using engine::Vec3;
 
 // Per copy: the model matrix's four columns, the colour and the emission (attributes 2 to 7) and the
 // frame's lights that reach it (11: up to four indices, -1 past the last); per vertex of a model also
-// its uv, joints and weights (8 to 10). A skinned copy's model matrix is the
-// identity and its vertices follow the joints' world matrices: those of every skinned copy of the
-// frame lie one after another in a uniform buffer, a window of JOINT_BLOCK of them bound at a time
-// from uJointOffset on, and a copy's first one is at the index in its emission's w.
+// its uv, joints and weights (8 to 10). A skinned copy's model matrix is the identity and its vertices
+// follow the joints' world matrices (SKINNED programs): those of every skinned copy of the frame lie
+// one after another in a uniform buffer, as the three top rows of each (a mat3x4, 48 bytes), a window
+// of JOINT_BLOCK of them bound at a time from uJointOffset on, and a copy's first one is at the index in
+// its emission's w.
 constexpr const char* kInstanceInputs = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -42,32 +46,40 @@ layout(location = 9) in uvec4 aJoints;
 layout(location = 10) in vec4 aWeights;
 layout(location = 11) in vec4 aLights;
 layout(location = 12) in float aLayer;
-uniform int uSkinned;
+#if SKINNED
 uniform int uJointOffset;
 layout(std140) uniform JointBlock {
-  mat4 uJointBlock[JOINT_BLOCK];
+  mat3x4 uJointBlock[JOINT_BLOCK];
 };
-mat4 joint(uint j) { return uJointBlock[clamp(int(aEmission.w) - uJointOffset + int(j), 0, JOINT_BLOCK - 1)]; }
+mat3x4 joint(uint j) { return uJointBlock[clamp(int(aEmission.w) - uJointOffset + int(j), 0, JOINT_BLOCK - 1)]; }
 mat4 placement() {
-  mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
-  if (uSkinned == 0) return model;
   uvec4 j = min(aJoints, uvec4(31u));
-  return model * (joint(j.x) * aWeights.x + joint(j.y) * aWeights.y + joint(j.z) * aWeights.z +
-                  joint(j.w) * aWeights.w);
+  mat3x4 rows = joint(j.x) * aWeights.x + joint(j.y) * aWeights.y + joint(j.z) * aWeights.z +
+                joint(j.w) * aWeights.w;
+  return mat4(transpose(rows));
 }
+#else
+mat4 placement() { return mat4(aModel0, aModel1, aModel2, aModel3); }
+#endif
 )";
 
 constexpr const char* kVertexBody = R"(
 uniform mat4 uViewProj;
-uniform mat4 uShadowMatrix;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec4 vColor;
 out vec3 vEmission;
-out vec4 vShadow;
 out vec2 vUv;
+#if SHADOW_TAPS > 0
+uniform mat4 uShadowMatrix;
+out vec4 vShadow;
+#endif
+#if LIGHTS > 0
 flat out ivec4 vLights;
+#endif
+#if LAYERED
 flat out float vLayer;
+#endif
 void main() {
   mat4 model = placement();
   vec4 world = model * vec4(aPos, 1.0);
@@ -78,18 +90,25 @@ void main() {
   vWorld = world.xyz;
   vColor = aColor;
   vEmission = aEmission.rgb;
-  vShadow = uShadowMatrix * world;
   vUv = aUv;
+#if SHADOW_TAPS > 0
+  vShadow = uShadowMatrix * world;
+#endif
+#if LIGHTS > 0
   vLights = ivec4(aLights);
+#endif
+#if LAYERED
   vLayer = aLayer;
+#endif
   gl_Position = uViewProj * world;
 }
 )";
 
-// Diffuse light from the up to four lights that reach the copy (the sun's through its shadow map,
-// filtered over four taps or one) over the ambient of sky above and ground below, plus what the
-// surface emits, faded into the fog. A face seen from behind (of a plane, a quad or a double-sided
-// material) is lit as its front, so it reads the same from either side.
+// Diffuse light from the sun (through its shadow map, filtered over SHADOW_TAPS taps) and from up to
+// LIGHTS more lights that reach the copy, over the ambient of sky above and ground below, plus what
+// the surface emits, faded into the fog. A face seen from behind (of a plane, a quad or a
+// double-sided material) is lit as its front, so it reads the same from either side. Each variant
+// holds only the work it needs: a software rasteriser runs every branch of a shader, taken or not.
 constexpr const char* kFragment = R"(
 precision highp float;
 precision highp sampler2DShadow;
@@ -99,42 +118,58 @@ uniform vec3 uGround;
 uniform vec3 uHorizon;
 uniform float uAmbient;
 uniform vec2 uFog;
-uniform vec4 uLightPos[8];
-uniform vec4 uLightDir[8];
-uniform vec4 uLightColor[8];
-uniform int uShadowLight;
-uniform sampler2DShadow uShadowMap;
-uniform vec2 uShadowTexel;
-uniform int uShadowTaps;
-uniform sampler2D uBaseMap;
-uniform highp sampler2DArray uLayers;
-flat in ivec4 vLights;
-flat in float vLayer;
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
 in vec2 vUv;
 in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vColor;
 in vec3 vEmission;
-in vec4 vShadow;
 out vec4 fragColor;
+#if SHADOW_TAPS > 0
+uniform sampler2DShadow uShadowMap;
+uniform vec2 uShadowTexel;
+in vec4 vShadow;
 float sunlit(float facing) {
   vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
   // Steeper faces need more bias against their own shadow.
   p.z -= 0.0008 + 0.002 * (1.0 - facing);
-  if (uShadowTaps < 4) return texture(uShadowMap, p);
+#if SHADOW_TAPS < 4
+  return texture(uShadowMap, p);
+#else
   float lit = 0.0;
   lit += texture(uShadowMap, vec3(p.xy + vec2(-0.5, -0.5) * uShadowTexel, p.z));
   lit += texture(uShadowMap, vec3(p.xy + vec2(0.5, -0.5) * uShadowTexel, p.z));
   lit += texture(uShadowMap, vec3(p.xy + vec2(-0.5, 0.5) * uShadowTexel, p.z));
   lit += texture(uShadowMap, vec3(p.xy + vec2(0.5, 0.5) * uShadowTexel, p.z));
   return lit * 0.25;
+#endif
 }
+#endif
+#if LIGHTS > 0
+uniform vec4 uLightPos[8];
+uniform vec4 uLightDir[8];
+uniform vec4 uLightColor[8];
+flat in ivec4 vLights;
+#endif
+#if LAYERED
+uniform highp sampler2DArray uLayers;
+flat in float vLayer;
+#else
+uniform sampler2D uBaseMap;
+#endif
 void main() {
   vec3 n = normalize(vNormal);
   if (dot(n, uEye - vWorld) < 0.0) n = -n;
   vec3 light = mix(uGround, uSky, 0.5 + 0.5 * n.y) * uAmbient;
-  for (int k = 0; k < 4; ++k) {
+  float sun = max(dot(n, -uSunDir), 0.0);
+#if SHADOW_TAPS > 0
+  sun *= sunlit(sun);
+#endif
+  light += uSunColor * sun;
+#if LIGHTS > 0
+  for (int k = 0; k < LIGHTS; ++k) {
     int i = vLights[k];
     if (i < 0) break;
     vec3 toLight;
@@ -152,12 +187,15 @@ void main() {
         fade *= smoothstep(edge, mix(edge, 1.0, 0.25), dot(-toLight, uLightDir[i].xyz));
       }
     }
-    float facing = max(dot(n, toLight), 0.0);
-    if (i == uShadowLight && facing > 0.0) fade *= sunlit(facing);
-    light += uLightColor[i].rgb * fade * facing;
+    light += uLightColor[i].rgb * (fade * max(dot(n, toLight), 0.0));
   }
-  // Merged scenery names its picture's layer; everything else reads its own texture (layer -1).
-  vec4 base = vColor * (vLayer >= 0.0 ? texture(uLayers, vec3(vUv, vLayer)) : texture(uBaseMap, vUv));
+#endif
+  // Merged scenery names its picture's layer; everything else reads its own texture.
+#if LAYERED
+  vec4 base = vColor * texture(uLayers, vec3(vUv, vLayer));
+#else
+  vec4 base = vColor * texture(uBaseMap, vUv);
+#endif
   vec3 colour = base.rgb * light + vEmission;
   if (uFog.y > 0.0) {
     float fog = clamp((length(uEye - vWorld) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
@@ -261,45 +299,27 @@ void copyColor(float* out, engine::Color c) {
   out[3] = c.a;
 }
 
-// Joint matrices one uniform block holds: what the driver allows, at most 1024 (64 KiB).
+// Joint matrices one uniform block holds: 16 KiB of them (what every WebGL 2 and GLES 3.0 driver
+// allows), or what the driver allows when that is less.
 int jointBlockSize() {
   GLint bytes = 0;
   glGetIntegerv(GL_MAX_UNIFORM_BLOCK_SIZE, &bytes);
-  return std::clamp(bytes / 64, SceneDrawer::kMaxJoints, 1024);
+  return std::max(std::min(bytes, SceneDrawer::kJointBlockBytes) / SceneDrawer::kJointBytes, SceneDrawer::kMaxJoints);
 }
 
-std::string withInputs(const char* body) {
-  return "#define JOINT_BLOCK " + std::to_string(jointBlockSize()) + "\n" + kInstanceInputs + body;
+std::string define(const char* name, int value) { return std::string("#define ") + name + " " + std::to_string(value) + "\n"; }
+
+// A variant of a program: its switches, then the instance inputs (for a vertex stage) and its body.
+std::string variant(const std::string& defines, const char* body, bool inputs) {
+  return defines + define("JOINT_BLOCK", jointBlockSize()) + (inputs ? kInstanceInputs : "") + body;
 }
 
 }  // namespace
 
 SceneDrawer::SceneDrawer()
-    : program_(withInputs(kVertexBody).c_str(), kFragment),
-      depthProgram_(withInputs(kDepthVertexBody).c_str(), kDepthFragment),
+    : depthPrograms_{GlProgram(variant(define("SKINNED", 0), kDepthVertexBody, true).c_str(), kDepthFragment),
+                     GlProgram(variant(define("SKINNED", 1), kDepthVertexBody, true).c_str(), kDepthFragment)},
       skyProgram_(kSkyVertex, kSkyFragment),
-      viewProjAt_(program_.uniform("uViewProj")),
-      eyeAt_(program_.uniform("uEye")),
-      skyAt_(program_.uniform("uSky")),
-      groundAt_(program_.uniform("uGround")),
-      horizonAt_(program_.uniform("uHorizon")),
-      ambientAt_(program_.uniform("uAmbient")),
-      fogAt_(program_.uniform("uFog")),
-      lightPosAt_(program_.uniform("uLightPos")),
-      lightDirAt_(program_.uniform("uLightDir")),
-      lightColorAt_(program_.uniform("uLightColor")),
-      shadowLightAt_(program_.uniform("uShadowLight")),
-      shadowMatrixAt_(program_.uniform("uShadowMatrix")),
-      shadowMapAt_(program_.uniform("uShadowMap")),
-      shadowTexelAt_(program_.uniform("uShadowTexel")),
-      shadowTapsAt_(program_.uniform("uShadowTaps")),
-      skinnedAt_(program_.uniform("uSkinned")),
-      jointsAt_(program_.uniform("uJointOffset")),
-      baseMapAt_(program_.uniform("uBaseMap")),
-      layersAt_(program_.uniform("uLayers")),
-      depthViewProjAt_(depthProgram_.uniform("uViewProj")),
-      depthSkinnedAt_(depthProgram_.uniform("uSkinned")),
-      depthJointsAt_(depthProgram_.uniform("uJointOffset")),
       skyForwardAt_(skyProgram_.uniform("uForward")),
       skyRightAt_(skyProgram_.uniform("uRight")),
       skyUpAt_(skyProgram_.uniform("uUp")),
@@ -316,10 +336,14 @@ SceneDrawer::SceneDrawer()
   jointBlock_ = jointBlockSize();
   GLint align = 0;
   glGetIntegerv(GL_UNIFORM_BUFFER_OFFSET_ALIGNMENT, &align);
-  jointAlign_ = std::max(1, (align + 63) / 64);
-  jointData_.reserve(static_cast<std::size_t>(jointBlock_) * 16 * 4);
-  program_.bindBlock("JointBlock", 0);
-  depthProgram_.bindBlock("JointBlock", 0);
+  // A window starts where whole matrices meet the alignment.
+  jointAlign_ = std::max(1, align) / std::gcd(std::max(1, align), kJointBytes);
+  jointData_.reserve(static_cast<std::size_t>(jointBlock_) * kJointFloats * 4);
+  for (std::size_t at = 0; at < depthPrograms_.size(); ++at) {
+    depthPrograms_[at].bindBlock("JointBlock", 0);
+    depthViewProjAt_[at] = depthPrograms_[at].uniform("uViewProj");
+    depthJointsAt_[at] = depthPrograms_[at].uniform("uJointOffset");
+  }
   glows_.reserve(64);
   puffs_.reserve(1024);
   lights_.reserve(64);
@@ -457,11 +481,25 @@ void SceneDrawer::gatherLights(const engine::Engine& engine, Vec3 eye, engine::Q
     d = d.normalized();
     lights_.push_back({{0, 0, 0, 2}, {d.x, d.y, d.z, 0}, {0.65f, 0.65f, 0.65f, 0}, nullptr, 1});
   }
+  // The sun that casts the shadows comes first.
+  for (LightData& d : lights_)
+    if (sun_ && d.source == sun_) d.weight = std::numeric_limits<float>::max();
   // Strongest first, the gathering order breaking ties (an insertion sort: a handful, in place):
   // each copy takes the first that reach it.
   for (std::size_t i = 1; i < lights_.size(); ++i)
     for (std::size_t j = i; j > 0 && lights_[j - 1].weight < lights_[j].weight; --j)
       std::swap(lights_[j - 1], lights_[j]);
+  // The first, when it is a directional light, lights every pixel by uniforms of its own (with the
+  // shadow map when it casts); the rest go by each copy's list.
+  sunTerm_ = {};
+  firstListed_ = 0;
+  if (lights_[0].position[3] > 1.5f) {
+    std::copy_n(lights_[0].direction, 3, sunTerm_.direction);
+    std::copy_n(lights_[0].color, 3, sunTerm_.color);
+    firstListed_ = 1;
+  }
+  int others = static_cast<int>(lights_.size()) - firstListed_;
+  otherLights_ = std::clamp(std::min(budget_.objectLights - firstListed_, others), 0, 4);
 }
 
 void SceneDrawer::keepRoom() {
@@ -495,7 +533,7 @@ void SceneDrawer::keepRoom() {
 
 void SceneDrawer::chooseLights(Vec3 centre, float radius, Instance& copy) const {
   int n = 0;
-  for (std::size_t i = 0; i < lights_.size() && n < budget_.objectLights; ++i) {
+  for (std::size_t i = static_cast<std::size_t>(firstListed_); i < lights_.size() && n < otherLights_; ++i) {
     const LightData& l = lights_[i];
     if (l.position[3] < 1.5f) {
       Vec3 d{l.position[0] - centre.x, l.position[1] - centre.y, l.position[2] - centre.z};
@@ -592,10 +630,12 @@ void SceneDrawer::addMesh(const engine::Engine& engine, engine::MeshRenderer& r,
     float jointBase = 0;
     if (joints) {
       // The node's joints once for all its parts.
-      std::size_t first = jointData_.size() / 16;
+      std::size_t first = jointData_.size() / kJointFloats;
       std::size_t count = std::min<std::size_t>(joints->size(), kMaxJoints);
+      // The top three rows of each (the bottom one of a placement is 0 0 0 1).
       for (std::size_t j = 0; j < count; ++j)
-        jointData_.insert(jointData_.end(), (*joints)[j].data(), (*joints)[j].data() + 16);
+        for (int row = 0; row < 3; ++row)
+          for (int column = 0; column < 4; ++column) jointData_.push_back((*joints)[j].m[column * 4 + row]);
       jointBase = static_cast<float>(first);
     }
     for (int part : u->meshParts[static_cast<std::size_t>(node.mesh)]) {
@@ -664,6 +704,7 @@ void SceneDrawer::gatherMeshes(const engine::Engine& engine, Vec3 eye, Vec3 forw
 }
 
 void SceneDrawer::drawCells(const std::vector<CellCopy>& cells, std::size_t first) {
+  if (!cells.empty()) useProgram(Kind::Cells);
   for (std::size_t i = 0; i < cells.size(); ++i) {
     const SceneryCells::Batch& b = *cells[i].batch;
     glBindVertexArray(b.vao);
@@ -718,6 +759,7 @@ void SceneDrawer::drawLists(const ShapeLists& lists, const std::array<std::size_
     auto shape = static_cast<engine::Shape>(s);
     int count = static_cast<int>(lists[s].size());
     if (count == 0 || meshes_.triangles(shape) == 0) continue;
+    useProgram(Kind::Rigid);
     cullBackFaces(oneSided(shape));
     pointInstances(first[s], true);
     meshes_.drawInstanced(shape, count);
@@ -728,7 +770,7 @@ void SceneDrawer::drawLists(const ShapeLists& lists, const std::array<std::size_
 void SceneDrawer::uploadJoints() {
   if (jointData_.empty()) return;
   // A whole window past the last matrix, so a window bound near the end stays inside the buffer.
-  std::size_t bytes = (jointData_.size() + static_cast<std::size_t>(jointBlock_) * 16) * sizeof(float);
+  std::size_t bytes = (jointData_.size() + static_cast<std::size_t>(jointBlock_) * kJointFloats) * sizeof(float);
   glBindBuffer(GL_UNIFORM_BUFFER, jointBuffer_);
   if (bytes > jointCapacity_) {
     jointCapacity_ = bytes * 2;
@@ -736,6 +778,75 @@ void SceneDrawer::uploadJoints() {
   }
   glBufferSubData(GL_UNIFORM_BUFFER, 0, static_cast<GLsizeiptr>(jointData_.size() * sizeof(float)), jointData_.data());
   glBindBuffer(GL_UNIFORM_BUFFER, 0);
+}
+
+SceneDrawer::LitProgram::LitProgram(const std::string& defines)
+    : program(variant(defines, kVertexBody, true).c_str(), variant(defines, kFragment, false).c_str()),
+      viewProj(program.uniform("uViewProj")),
+      eye(program.uniform("uEye")),
+      sky(program.uniform("uSky")),
+      ground(program.uniform("uGround")),
+      horizon(program.uniform("uHorizon")),
+      ambient(program.uniform("uAmbient")),
+      fog(program.uniform("uFog")),
+      sunDir(program.uniform("uSunDir")),
+      sunColor(program.uniform("uSunColor")),
+      lightPos(program.uniform("uLightPos")),
+      lightDir(program.uniform("uLightDir")),
+      lightColor(program.uniform("uLightColor")),
+      shadowMatrix(program.uniform("uShadowMatrix")),
+      shadowMap(program.uniform("uShadowMap")),
+      shadowTexel(program.uniform("uShadowTexel")),
+      joints(program.uniform("uJointOffset")),
+      baseMap(program.uniform("uBaseMap")),
+      layers(program.uniform("uLayers")) {
+  program.bindBlock("JointBlock", 0);
+}
+
+GLint SceneDrawer::useProgram(Kind kind) {
+  if (inShadowPass_) {
+    std::size_t at = kind == Kind::Skinned ? 1 : 0;
+    if (bound_ != &depthPrograms_[at]) {
+      depthPrograms_[at].use();
+      bound_ = &depthPrograms_[at];
+    }
+    return depthJointsAt_[at];
+  }
+  // By the sun's taps (0, 1, 4), the kind, and the other lights a copy may have (0 to 4).
+  int taps = shadowed_ ? std::clamp(budget_.shadowTaps, 1, 4) : 0;
+  std::size_t at = (static_cast<std::size_t>(taps == 4 ? 2 : taps) * 3 + static_cast<std::size_t>(kind)) * 5 +
+                   static_cast<std::size_t>(otherLights_);
+  std::unique_ptr<LitProgram>& slot = lit_[at];
+  if (!slot)
+    slot = std::make_unique<LitProgram>(define("SHADOW_TAPS", taps == 4 ? 4 : taps) +
+                                        define("SKINNED", kind == Kind::Skinned) +
+                                        define("LAYERED", kind == Kind::Cells) + define("LIGHTS", otherLights_));
+  LitProgram& p = *slot;
+  if (bound_ != &p.program) {
+    p.program.use();
+    bound_ = &p.program;
+  }
+  if (p.frame != frameNumber_) {
+    p.frame = frameNumber_;
+    glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, frame_.viewProj.data());
+    glUniform3f(p.eye, frame_.eye.x, frame_.eye.y, frame_.eye.z);
+    glUniform3f(p.sky, frame_.sky.r, frame_.sky.g, frame_.sky.b);
+    glUniform3f(p.ground, frame_.ground.r, frame_.ground.g, frame_.ground.b);
+    glUniform3f(p.horizon, frame_.horizon.r, frame_.horizon.g, frame_.horizon.b);
+    glUniform1f(p.ambient, frame_.ambient);
+    glUniform2f(p.fog, frame_.fogStart, frame_.fogEnd);
+    glUniform3fv(p.sunDir, 1, sunTerm_.direction);
+    glUniform3fv(p.sunColor, 1, sunTerm_.color);
+    glUniform4fv(p.lightPos, frame_.lights, lightPacked_[0].data());
+    glUniform4fv(p.lightDir, frame_.lights, lightPacked_[1].data());
+    glUniform4fv(p.lightColor, frame_.lights, lightPacked_[2].data());
+    glUniformMatrix4fv(p.shadowMatrix, 1, GL_FALSE, shadowMatrix_.data());
+    glUniform1i(p.shadowMap, 1);
+    glUniform2f(p.shadowTexel, 1.0f / kShadowSize, 1.0f / kShadowSize);
+    glUniform1i(p.baseMap, 0);
+    glUniform1i(p.layers, 2);
+  }
+  return p.joints;
 }
 
 void SceneDrawer::drawTranslucent() {
@@ -749,8 +860,9 @@ void SceneDrawer::drawTranslucent() {
       const ModelMeshes::Part& p = models_.parts()[static_cast<std::size_t>(run.part)];
       glBindVertexArray(p.vao);
       glBindTexture(GL_TEXTURE_2D, p.texture ? p.texture : white_);
-      drawPart(p, translucentFirst_ + i, count, run.skinned, skinnedAt_, jointsAt_);
+      drawPart(p, translucentFirst_ + i, count, run.skinned);
     } else if (auto shape = static_cast<engine::Shape>(run.shape); meshes_.triangles(shape) > 0) {
+      useProgram(Kind::Rigid);
       cullBackFaces(oneSided(shape));
       meshes_.bind();
       glBindTexture(GL_TEXTURE_2D, white_);
@@ -760,18 +872,16 @@ void SceneDrawer::drawTranslucent() {
     }
     i = end;
   }
-  glUniform1i(skinnedAt_, 0);
 }
 
-void SceneDrawer::drawPart(const ModelMeshes::Part& p, std::size_t first, std::size_t count, bool skinned,
-                           GLint skinnedAt, GLint jointsAt) {
+void SceneDrawer::drawPart(const ModelMeshes::Part& p, std::size_t first, std::size_t count, bool skinned) {
   // Copies from..to of the part, as one call.
   auto drawRun = [&](std::size_t from, std::size_t copies) {
     pointInstances(from, true);
     glDrawElementsInstanced(GL_TRIANGLES, p.indices, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(copies));
     stats_.add(static_cast<long long>(p.indices / 3) * static_cast<long long>(copies));
   };
-  glUniform1i(skinnedAt, skinned ? 1 : 0);
+  GLint jointsAt = useProgram(skinned ? Kind::Skinned : Kind::Rigid);
   cullBackFaces(!p.doubleSided);
   if (!skinned) {
     drawRun(first, count);
@@ -782,8 +892,8 @@ void SceneDrawer::drawPart(const ModelMeshes::Part& p, std::size_t first, std::s
     int window = jointBase(at) / jointAlign_ * jointAlign_;
     std::size_t end = at + 1;
     while (end < count && jointBase(end) + kMaxJoints <= window + jointBlock_) ++end;
-    glBindBufferRange(GL_UNIFORM_BUFFER, 0, jointBuffer_, static_cast<GLintptr>(window) * 64,
-                      static_cast<GLsizeiptr>(jointBlock_) * 64);
+    glBindBufferRange(GL_UNIFORM_BUFFER, 0, jointBuffer_, static_cast<GLintptr>(window) * kJointBytes,
+                      static_cast<GLsizeiptr>(jointBlock_) * kJointBytes);
     glUniform1i(jointsAt, window);
     drawRun(first + at, end - at);
     at = end;
@@ -828,8 +938,7 @@ GLuint SceneDrawer::smokeTexture(const engine::Engine& engine) {
   return smoke_;
 }
 
-void SceneDrawer::drawMeshes(MeshPass pass, GLint skinnedAt, GLint jointsAt) {
-  const bool shadowPass = pass == MeshPass::Shadow;
+void SceneDrawer::drawMeshes() {
   const std::vector<ModelMeshes::Part>& parts = models_.parts();
   glActiveTexture(GL_TEXTURE0);
   // One instanced call per part and pass (see-through parts are not in them: they are drawn with
@@ -839,16 +948,15 @@ void SceneDrawer::drawMeshes(MeshPass pass, GLint skinnedAt, GLint jointsAt) {
                      bool skinned) {
     for (std::size_t list = 0; list < lists.size(); ++list) {
       const std::vector<Instance>& copies = lists[list];
-      if (copies.empty() || (list % 2 == 0) != shadowPass) continue;
+      if (copies.empty() || (list % 2 == 0) != inShadowPass_) continue;
       const ModelMeshes::Part& p = parts[list / 2];
       glBindVertexArray(p.vao);
-      if (!shadowPass) glBindTexture(GL_TEXTURE_2D, p.texture ? p.texture : white_);
-      drawPart(p, first[list], copies.size(), skinned, skinnedAt, jointsAt);
+      if (!inShadowPass_) glBindTexture(GL_TEXTURE_2D, p.texture ? p.texture : white_);
+      drawPart(p, first[list], copies.size(), skinned);
     }
   };
   drawAll(partInstances_, partFirst_, false);
   drawAll(skinnedInstances_, skinnedFirst_, true);
-  glUniform1i(skinnedAt, 0);
   glBindVertexArray(0);
 }
 
@@ -903,12 +1011,15 @@ void SceneDrawer::shadowPass() {
   glClear(GL_DEPTH_BUFFER_BIT);
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(1.5f, 3.0f);
-  depthProgram_.use();
-  glUniformMatrix4fv(depthViewProjAt_, 1, GL_FALSE, shadowMatrix_.data());
   inShadowPass_ = true;
+  bound_ = nullptr;
+  for (std::size_t at = 0; at < depthPrograms_.size(); ++at) {
+    depthPrograms_[at].use();
+    glUniformMatrix4fv(depthViewProjAt_[at], 1, GL_FALSE, shadowMatrix_.data());
+  }
   meshes_.bind();
   drawLists(casting_, castingFirst_);
-  drawMeshes(MeshPass::Shadow, depthSkinnedAt_, depthJointsAt_);
+  drawMeshes();
   drawCells(cellsCasting_, cellsCastingFirst_);
   inShadowPass_ = false;
   glDisable(GL_POLYGON_OFFSET_FILL);
@@ -989,7 +1100,7 @@ void SceneDrawer::draw(const engine::Engine& engine, int width, int height, Quad
   view_ = Frustum(viewProj);
 
   gatherLights(engine, eyePos, eyeRot);
-  shadowed_ = sun_ && budget_.shadows;
+  shadowed_ = sun_ && budget_.shadows && lights_[0].source == sun_;
   if (shadowed_) fitShadow(env, *sun_, *camera, static_cast<float>(width) / static_cast<float>(height));
   gather(engine, eyePos, forward);
   gatherMeshes(engine, eyePos, forward);
@@ -999,8 +1110,6 @@ void SceneDrawer::draw(const engine::Engine& engine, int width, int height, Quad
   glDepthFunc(GL_LEQUAL);
   // Front faces wind clockwise on screen (the engine's space is left-handed).
   glFrontFace(GL_CW);
-  // What draws without a layer attribute of its own reads its own texture.
-  glVertexAttrib1f(12, -1.0f);
   culling_ = -1;
   cullBackFaces(true);
   glDisable(GL_BLEND);
@@ -1012,59 +1121,47 @@ void SceneDrawer::draw(const engine::Engine& engine, int width, int height, Quad
   glClearColor(clear.r, clear.g, clear.b, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-  glEnable(GL_DEPTH_TEST);
-  glEnable(GL_BLEND);
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  program_.use();
-  glUniformMatrix4fv(viewProjAt_, 1, GL_FALSE, viewProj.data());
-  glUniform3f(eyeAt_, eyePos.x, eyePos.y, eyePos.z);
-  int shadowIndex = -1;
+  // The frame's uniforms, set on each program the frame binds.
+  frame_.viewProj = viewProj;
+  frame_.eye = eyePos;
+  frame_.sky = env ? env->skyColor : engine::Color{1, 1, 1, 1};
+  frame_.ground = env ? env->groundColor : engine::Color{1, 1, 1, 1};
+  frame_.horizon = env ? env->horizonColor : clear;
+  frame_.ambient = env ? env->ambientIntensity : kFlatAmbient;
+  frame_.fogStart = env ? env->fogStart : 0;
+  frame_.fogEnd = env ? env->fogEnd : 0;
+  frame_.lights = static_cast<GLsizei>(lights_.size());
   // Uploaded as three arrays, one call each.
-  for (std::size_t i = 0; i < lights_.size(); ++i) {
+  for (std::size_t i = 0; i < lights_.size(); ++i)
     for (int k = 0; k < 4; ++k) {
       lightPacked_[0][i * 4 + k] = lights_[i].position[k];
       lightPacked_[1][i * 4 + k] = lights_[i].direction[k];
       lightPacked_[2][i * 4 + k] = lights_[i].color[k];
     }
-    if (shadowed_ && lights_[i].source == sun_) shadowIndex = static_cast<int>(i);
-  }
-  auto count = static_cast<GLsizei>(lights_.size());
-  engine::Color sky = env ? env->skyColor : engine::Color{1, 1, 1, 1};
-  engine::Color ground = env ? env->groundColor : engine::Color{1, 1, 1, 1};
-  engine::Color horizon = env ? env->horizonColor : clear;
-  glUniform3f(skyAt_, sky.r, sky.g, sky.b);
-  glUniform3f(groundAt_, ground.r, ground.g, ground.b);
-  glUniform3f(horizonAt_, horizon.r, horizon.g, horizon.b);
-  glUniform1f(ambientAt_, env ? env->ambientIntensity : kFlatAmbient);
-  glUniform2f(fogAt_, env ? env->fogStart : 0, env ? env->fogEnd : 0);
-  glUniform4fv(lightPosAt_, count, lightPacked_[0].data());
-  glUniform4fv(lightDirAt_, count, lightPacked_[1].data());
-  glUniform4fv(lightColorAt_, count, lightPacked_[2].data());
-  glUniform1i(shadowLightAt_, shadowIndex);
-  glUniformMatrix4fv(shadowMatrixAt_, 1, GL_FALSE, shadowMatrix_.data());
-  glUniform1i(shadowMapAt_, 1);
-  glUniform2f(shadowTexelAt_, 1.0f / kShadowSize, 1.0f / kShadowSize);
-  glUniform1i(shadowTapsAt_, budget_.shadowTaps);
-  glUniform1i(baseMapAt_, 0);
-  glUniform1i(layersAt_, 2);
+  ++frameNumber_;
+  bound_ = nullptr;
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, shadowMap_);
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, white_);
-
-  meshes_.bind();
-  drawLists(opaque_, opaqueFirst_);
-  drawMeshes(MeshPass::Solid, skinnedAt_, jointsAt_);
   glActiveTexture(GL_TEXTURE2);
   glBindTexture(GL_TEXTURE_2D_ARRAY, scenery_.layers());
   glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, white_);
+
+  // Solid things unblended; what the parts hide of the cells behind them is never shaded.
+  glEnable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
+  meshes_.bind();
+  drawLists(opaque_, opaqueFirst_);
+  drawMeshes();
   drawCells(cellsSeen_, cellsSeenFirst_);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
   if (env) {
     // After the solid things, so only the pixels they left bare (still at the far depth) are shaded.
     cullBackFaces(false);
     skyPass(*env, projection, forward, right, up);
-    program_.use();
+    bound_ = nullptr;
   }
   drawTranslucent();
   glBindVertexArray(0);

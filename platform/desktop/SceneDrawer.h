@@ -4,6 +4,8 @@
 #pragma once
 
 #include <array>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/desktop/DrawStats.h"
@@ -31,6 +33,8 @@ class SceneDrawer {
   static constexpr int kObjectLights = 4;   // of those, the most that light one copy
   static constexpr int kShadowSize = 2048;  // texels across the sun's shadow map
   static constexpr int kMaxJoints = 32;     // a skinned mesh's joints past these stay in rest pose
+  // A joint's matrix goes up as its top three rows; a window of the joint buffer is at most 16 KiB.
+  static constexpr int kJointFloats = 12, kJointBytes = kJointFloats * 4, kJointBlockBytes = 16384;
 
   SceneDrawer();
   SceneDrawer(const SceneDrawer&) = delete;
@@ -121,13 +125,16 @@ class SceneDrawer {
   void drawTranslucent();
   // `count` uploaded copies of a model part from `first` on; skinned ones in runs whose joints fit
   // one window of the joint buffer.
-  void drawPart(const ModelMeshes::Part& part, std::size_t first, std::size_t count, bool skinned,
-                GLint skinnedAt, GLint jointsAt);
+  void drawPart(const ModelMeshes::Part& part, std::size_t first, std::size_t count, bool skinned);
   // Copies the depth of the framebuffer `target` (width × height) for the soft sprites to read.
   void copyDepth(GLint target, int width, int height);
-  enum class MeshPass { Shadow, Solid };
-  // The solid model parts of one pass: the shadow pass draws those that cast shadows.
-  void drawMeshes(MeshPass pass, GLint skinnedAt, GLint jointsAt);
+  // The solid model parts of the pass: the shadow pass draws those that cast shadows.
+  void drawMeshes();
+  // What is drawn: shapes and rigid parts, skinned parts, or merged cells.
+  enum class Kind { Rigid, Skinned, Cells };
+  // Binds the pass's program for `kind` (in the eye's pass the variant for this frame's shadow taps
+  // and lights, built on first use, its uniforms set once a frame); returns where its joint offset is.
+  GLint useProgram(Kind kind);
   void shadowPass();
   void skyPass(const engine::Environment& env, const Mat4& viewProjection, engine::Vec3 eyeForward,
                engine::Vec3 eyeRight, engine::Vec3 eyeUp);
@@ -138,12 +145,37 @@ class SceneDrawer {
   // The particles' puff texture (textures/smoke.png), uploaded on first use; 0 where it can't load.
   GLuint smokeTexture(const engine::Engine& engine);
 
-  GlProgram program_, depthProgram_, skyProgram_;
-  GLint viewProjAt_, eyeAt_, skyAt_, groundAt_, horizonAt_, ambientAt_, fogAt_, lightPosAt_, lightDirAt_,
-      lightColorAt_, shadowLightAt_, shadowMatrixAt_, shadowMapAt_, shadowTexelAt_, shadowTapsAt_;
-  GLint skinnedAt_, jointsAt_, baseMapAt_, layersAt_;
-  GLint depthViewProjAt_, depthSkinnedAt_, depthJointsAt_;
+  // One variant of the lit program, and where its uniforms are.
+  struct LitProgram {
+    explicit LitProgram(const std::string& defines);
+    GlProgram program;
+    GLint viewProj, eye, sky, ground, horizon, ambient, fog, sunDir, sunColor, lightPos, lightDir, lightColor,
+        shadowMatrix, shadowMap, shadowTexel, joints, baseMap, layers;
+    long long frame = -1;  // the frame its uniforms were last set for
+  };
+  // By shadow taps (none, 1, 4), kind and the lights a copy lists (0 to 4).
+  std::array<std::unique_ptr<LitProgram>, 3 * 3 * 5> lit_;
+  std::array<GlProgram, 2> depthPrograms_;  // rigid, skinned
+  std::array<GLint, 2> depthViewProjAt_{}, depthJointsAt_{};
+  GlProgram skyProgram_;
   GLint skyForwardAt_, skyRightAt_, skyUpAt_, skyTopAt_, skyHorizonAt_, skySunDirAt_, skySunColorAt_;
+  const GlProgram* bound_ = nullptr;  // the program in use, while this draw binds them
+  long long frameNumber_ = 0;
+  // What every lit program of the frame is given.
+  struct FrameUniforms {
+    Mat4 viewProj;
+    engine::Vec3 eye;
+    engine::Color sky, ground, horizon;
+    float ambient = 0, fogStart = 0, fogEnd = 0;
+    GLsizei lights = 0;
+  } frame_;
+  // The first light when it is directional, lighting every pixel: its direction and colour.
+  struct SunTerm {
+    float direction[3] = {0, -1, 0};
+    float color[3] = {0, 0, 0};
+  } sunTerm_;
+  int firstListed_ = 0;  // the first of the frame's lights a copy's list may name (1 past the sun)
+  int otherLights_ = 0;  // the most a copy's list names this frame
   ShapeMeshes meshes_;
   ModelMeshes models_;
   SceneryCells scenery_;

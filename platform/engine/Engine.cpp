@@ -34,6 +34,7 @@ Engine::Engine(EngineOptions options)
   scene_->live_ = true;
   survivors_ = std::make_unique<Scene>(*this, "DontDestroyOnLoad");
   survivors_->live_ = true;
+  spareRoutines_.reserve(kSpareRoutines);
 }
 
 Engine::~Engine() {
@@ -239,7 +240,9 @@ void Engine::componentGone(Component& c, bool timersSwept) {
 }
 
 void Engine::runStarts() {
-  std::vector<Component*> pending;
+  // The two lists trade places, so starts asked for during these go to the next frame and neither
+  // list gives its storage back.
+  std::vector<Component*>& pending = starting_;
   pending.swap(pendingStart_);
   for (std::size_t i = 0; i < pending.size(); ++i) {
     Component* c = pending[i];
@@ -249,6 +252,7 @@ void Engine::runStarts() {
     c->refreshRunnable();
     c->onStart();
   }
+  pending.clear();
 }
 
 // ---- routines ------------------------------------------------------------------------------

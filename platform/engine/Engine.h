@@ -238,6 +238,7 @@ class Engine {
   template <void (Component::*Hook)(), std::uint8_t Skip>
   void runHook(std::vector<Component*>& list);
   std::vector<Component*> pendingStart_;
+  std::vector<Component*> starting_;  // the starts of this frame, while they run
   std::vector<std::unique_ptr<RoutineEntry>> routines_;
   static constexpr std::size_t kSpareRoutines = 64;
   std::vector<std::unique_ptr<RoutineEntry>> spareRoutines_;

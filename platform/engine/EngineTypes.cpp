@@ -62,6 +62,9 @@ void Image::describe(Describe<Image>& d) {
   d.field("color", &Image::color)
       .field("fillAmount", &Image::fillAmount)
       .field("sprite", &Image::sprite)
+      .field("uvMin", &Image::uvMin)
+      .field("uvMax", &Image::uvMax)
+      .field("slice", &Image::slice)
       .field("raycastTarget", &Image::raycastTarget);
 }
 

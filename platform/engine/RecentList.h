@@ -23,6 +23,9 @@ class RecentList {
     return slot;
   }
 
+  // Room for all `Limit` entries at once, for a list that must not allocate once it runs.
+  void reserve() { slots_.reserve(Limit); }
+
   std::size_t size() const { return slots_.size(); }
   bool empty() const { return slots_.empty(); }
   // 0 is the oldest.

@@ -305,8 +305,7 @@ bool NpcBrain::seekCover(Vec3 eye, double now) {
   Vec3 me = transform().position(), foeFeet = foe->transform.position();
   Vec3 foeChest = foeFeet + Vec3::up() * kChest;
   float now2foe = engine::distance(me, foeFeet);
-  std::vector<engine::CoverSpot> spots;
-  cover->spots().near(me, kCoverSearch, spots);
+  std::span<engine::CoverSpot> spots = cover->near(me, kCoverSearch);
   std::sort(spots.begin(), spots.end(), [&](const engine::CoverSpot& a, const engine::CoverSpot& b) {
     return engine::distance(a.position, me) < engine::distance(b.position, me);
   });

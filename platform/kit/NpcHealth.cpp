@@ -53,13 +53,19 @@ void NpcHealth::deathCheck() {
   invoke(&NpcHealth::removeBody, removeBodyDelay);
 }
 
+void NpcHealth::onCreate() {
+  object().getAllInChildren(parts_, true);
+  parts_.clear();
+}
+
 void NpcHealth::removeBody() { object().setActive(false); }
 
 // A body takes no more hits, leaves the mini map and lies where it fell until it is removed.
 void NpcHealth::lieDown() {
-  std::vector<engine::Collider*> parts;
-  object().getAllInChildren(parts);
-  for (engine::Collider* c : parts) c->setEnabled(false);
+  parts_.clear();
+  object().getAllInChildren(parts_);
+  for (engine::Collider* c : parts_) c->setEnabled(false);
+  parts_.clear();
   if (auto* animator = getInChildren<engine::Animator>()) animator->setBool("Dead", true);
   if (miniMapMarker) miniMapMarker->setActive(false);
   if (fallTime <= 0) return;

@@ -2,10 +2,12 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
 #include "platform/engine/Component.h"
 
 namespace engine {
+class Collider;
 class Rigidbody;
 }
 
@@ -42,6 +44,8 @@ class NpcHealth : public engine::Component {
   void deathCheck();
 
   static void describe(engine::Describe<NpcHealth>& d);
+  // Room for the body's colliders, which its death switches off.
+  void onCreate() override;
 
  private:
   void removeBody();
@@ -50,6 +54,7 @@ class NpcHealth : public engine::Component {
   engine::Routine fall(engine::Quat from, engine::Quat to);
   engine::Vec3 lastAttack_;
   engine::Ref<engine::SceneObject> lastAttacker_;
+  std::vector<engine::Collider*> parts_;  // while it lies down
 };
 
 }  // namespace kit

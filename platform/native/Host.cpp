@@ -57,11 +57,13 @@ const char* contextName() { return "OpenGL 3.3"; }
 // The shader bodies are GLSL 330 core written to map 1:1 to ES 300.
 const char* shaderPrelude() { return "#version 330 core\n"; }
 
-void runFrames(std::function<bool()> frame, std::function<int()> done) {
+void runFrames(std::function<bool()> frame, std::function<int()> done, bool) {
   while (frame()) {
   }
   done();
 }
+
+bool pointerIsMouse() { return true; }  // SDL tells a touch screen's fingers apart itself
 
 void setTyping(bool typing, const std::string&) {
   if (typing)

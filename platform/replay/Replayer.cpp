@@ -150,56 +150,100 @@ std::unique_ptr<engine::SettingsBackend> recordedSettings(const Recording& recor
   return std::make_unique<SnapshotSettings>(recording.settings);
 }
 
-int playRecording(engine::Engine& engine, const Recording& recording,
-                  const std::function<void()>& startFirstScene, const script::CommandTable& commands,
-                  std::ostream& out, std::ostream& err) {
-  engine::UiScreen::of(engine).setSize(recording.width, recording.height);
-  Timeline timeline(recording.steps);
-  if (auto* audio = engine::AudioSystem::of(engine)) audio->setMixer(std::make_unique<ReplayMixer>(timeline));
-  auto& check = engine.addService(std::make_unique<HashCheck>(out, recording));
-  script::ScriptSetup setup;
-  setup.commands = &commands;
-  setup.stepFrames = false;
-  script::ScriptRunner runner(engine, setup);
+struct Replayer::Play {
+  Play(engine::Engine& engine, const Recording& recording, std::function<void()> startFirstScene,
+       const script::CommandTable& commands, std::ostream& out, std::ostream& err)
+      : engine(engine),
+        recording(recording),
+        startFirstScene(std::move(startFirstScene)),
+        err(err),
+        timeline(recording.steps),
+        check(engine.addService(std::make_unique<HashCheck>(out, recording))),
+        runner(engine, setup(commands)) {}
+  static script::ScriptSetup setup(const script::CommandTable& commands) {
+    script::ScriptSetup setup;
+    setup.commands = &commands;
+    setup.stepFrames = false;
+    return setup;
+  }
+  // Feeds the recorded inputs up to that frame; throws ScriptError for a line it cannot run.
+  void feedUpTo(std::int64_t frame) {
+    for (; next < recording.inputs.size() && recording.inputs[next].frame <= frame; ++next)
+      feed(engine, recording.inputs[next], runner);
+  }
 
+  engine::Engine& engine;
+  const Recording& recording;
+  std::function<void()> startFirstScene;
+  std::ostream& err;
+  Timeline timeline;
+  HashCheck& check;
+  script::ScriptRunner runner;
+  std::size_t next = 0;     // the next recorded input
+  std::int64_t frame = 0;   // the last frame played
+};
+
+Replayer::Replayer(engine::Engine& engine, const Recording& recording, std::function<void()> startFirstScene,
+                   const script::CommandTable& commands, std::ostream& out, std::ostream& err) {
+  engine::UiScreen::of(engine).setSize(recording.width, recording.height);
+  play_ = std::make_unique<Play>(engine, recording, std::move(startFirstScene), commands, out, err);
+  if (auto* audio = engine::AudioSystem::of(engine)) audio->setMixer(std::make_unique<ReplayMixer>(play_->timeline));
   // A line that cannot be read here stops the replay before its first frame rather than hours in.
   for (const RecordedInput& in : recording.inputs) {
     if (in.kind != RecordedInput::Kind::Command) continue;
     try {
-      runner.checkLine(in.text);
+      play_->runner.checkLine(in.text);
     } catch (const script::ScriptError& e) {
       err << unrunnable(in, e) << "\n";
-      return 2;
+      end(2);
+      return;
     }
   }
+}
 
-  std::size_t next = 0;
-  auto feedUpTo = [&](std::int64_t frame) {
-    for (; next < recording.inputs.size() && recording.inputs[next].frame <= frame; ++next)
-      feed(engine, recording.inputs[next], runner);
-  };
-  try {
-    timeline.at(1);
-    feedUpTo(1);
-    startFirstScene();
-    for (std::int64_t frame = 2; frame <= recording.frames && !check.divergence(); ++frame) {
-      timeline.at(frame);
-      feedUpTo(frame);
-      engine.step(timeline.frameTime());
+Replayer::~Replayer() = default;
+
+bool Replayer::end(int code) {
+  result_ = code;
+  play_.reset();
+  return false;
+}
+
+bool Replayer::advance() {
+  if (!play_) return false;
+  Play& p = *play_;
+  if (p.frame == 0 || (p.frame < p.recording.frames && !p.check.divergence())) {
+    try {
+      p.timeline.at(++p.frame);
+      p.feedUpTo(p.frame);
+      if (p.frame == 1)
+        p.startFirstScene();
+      else
+        p.engine.step(p.timeline.frameTime());
+    } catch (const script::ScriptError& e) {
+      p.err << unrunnable(p.recording.inputs[p.next], e) << "\n";
+      return end(2);
     }
-  } catch (const script::ScriptError& e) {
-    err << unrunnable(recording.inputs[next], e) << "\n";
-    return 2;
+    if (p.frame < p.recording.frames && !p.check.divergence()) return true;
   }
-  if (!check.divergence())
-    check.compare(engine.time().frameCount, check.printFinal(engine), recording.finalHash);
-  if (const auto& d = check.divergence()) {
-    err << "replay: the state first differs at frame " << d->frame << " (state hash " << hashText(d->hash)
-        << ", recorded " << hashText(d->recorded) << "); it was the same at frame " << check.lastMatch()
-        << "\n";
-    return 1;
+  if (!p.check.divergence())
+    p.check.compare(p.engine.time().frameCount, p.check.printFinal(p.engine), p.recording.finalHash);
+  if (const auto& d = p.check.divergence()) {
+    p.err << "replay: the state first differs at frame " << d->frame << " (state hash " << hashText(d->hash)
+          << ", recorded " << hashText(d->recorded) << "); it was the same at frame " << p.check.lastMatch()
+          << "\n";
+    return end(1);
   }
-  return 0;
+  return end(0);
+}
+
+int playRecording(engine::Engine& engine, const Recording& recording,
+                  const std::function<void()>& startFirstScene, const script::CommandTable& commands,
+                  std::ostream& out, std::ostream& err) {
+  Replayer replayer(engine, recording, startFirstScene, commands, out, err);
+  while (replayer.advance()) {
+  }
+  return replayer.result();
 }
 
 }  // namespace replay

@@ -16,9 +16,6 @@ namespace {
 
 constexpr double kTolerance = 0.001 + 1e-9;
 
-// Thrown by a step that would pass the run's frame limit; the run ends there.
-struct FramesUsedUp {};
-
 // Text split into runs of numbers and of everything else.
 struct Piece {
   bool isNumber;
@@ -93,6 +90,8 @@ class ScriptRunner::Listening {
   std::vector<std::pair<engine::History*, std::size_t>> handles_;
 };
 
+ScriptRunner::~ScriptRunner() = default;
+
 ScriptRunner::Compiled ScriptRunner::compile(const std::string& line) {
   const CommandTable& table = setup_.commands ? *setup_.commands : CommandTable::standard();
   auto words = splitWords(line);
@@ -104,13 +103,8 @@ ScriptRunner::Compiled ScriptRunner::compile(const std::string& line) {
   return {(*command)(Args(std::move(words)), *this), table.isDirect(command)};
 }
 
-int ScriptRunner::run(const std::string& text, std::ostream& err) {
-  struct Line {
-    int number;
-    Step step;
-    std::string direct;  // the line itself, for a direct command
-  };
-  std::vector<Line> steps;
+int ScriptRunner::start(const std::string& text, std::ostream& err) {
+  err_ = &err;
   std::istringstream lines(text);
   std::string line;
   int number = 0;
@@ -118,42 +112,72 @@ int ScriptRunner::run(const std::string& text, std::ostream& err) {
     while (std::getline(lines, line)) {
       ++number;
       Compiled c = compile(line);
-      if (c.step) steps.push_back({number, std::move(c.step), c.direct ? line : std::string()});
+      if (c.step) lines_.push_back({number, std::move(c.step), c.direct ? line : std::string()});
     }
   } catch (const ScriptError& e) {
     err << "script line " << number << ": " << e.what() << "\n";
-    return 2;
+    lines_.clear();
+    next_ = 0;
+    return result_ = 2;
   }
-  Listening listening(watches_);
-  for (auto& [at, step, direct] : steps) {
-    try {
-      if (!direct.empty() && setup_.onDirect) setup_.onDirect(direct);
-      step(*this);
-    } catch (const CheckFailed& e) {
-      err << "script line " << at << ": " << e.what() << "\n";
-      return 1;
-    } catch (const FramesUsedUp&) {
-      err << "script line " << at << ": stopped after " << *setup_.lastFrame
-          << " frames, the frame limit; the lines from here on were not played\n";
-      return 0;
-    }
-  }
+  listening_ = std::make_unique<Listening>(watches_);
   return 0;
 }
 
-void ScriptRunner::runLine(const std::string& line) {
-  if (Compiled c = compile(line); c.step) c.step(*this);
+bool ScriptRunner::end(int code) {
+  result_ = code;
+  current_ = Play();
+  waiting_ = 0;
+  next_ = lines_.size();
+  listening_.reset();
+  return false;
 }
 
-void ScriptRunner::frames(int n) {
-  if (!setup_.stepFrames) return;
-  for (int i = 0; i < n; ++i) {
-    if (setup_.lastFrame && engine_.time().frameCount >= *setup_.lastFrame) throw FramesUsedUp{};
-    engine_.step(kFrameTime);
+bool ScriptRunner::advance() {
+  if (!listening_) return false;
+  while (true) {
+    // The frame a line waits for, one per call.
+    if (waiting_ > 0) {
+      if (setup_.lastFrame && engine_.time().frameCount >= *setup_.lastFrame) {
+        *err_ << "script line " << lines_[next_ - 1].number << ": stopped after " << *setup_.lastFrame
+              << " frames, the frame limit; the lines from here on were not played\n";
+        return end(0);
+      }
+      engine_.step(kFrameTime);
+      --waiting_;
+      return true;
+    }
+    if (current_.done()) {
+      if (next_ == lines_.size()) return end(0);
+      const Line& line = lines_[next_++];
+      if (!line.direct.empty() && setup_.onDirect) setup_.onDirect(line.direct);
+      current_ = line.step(*this);
+    }
+    try {
+      waiting_ = current_.resume();
+    } catch (const CheckFailed& e) {
+      *err_ << "script line " << lines_[next_ - 1].number << ": " << e.what() << "\n";
+      return end(1);
+    }
   }
 }
 
-void ScriptRunner::seconds(float s) { frames(static_cast<int>(std::ceil(s / kFrameTime - 1e-4f))); }
+int ScriptRunner::run(const std::string& text, std::ostream& err) {
+  if (int code = start(text, err)) return code;
+  while (advance()) {
+  }
+  return result();
+}
+
+void ScriptRunner::runLine(const std::string& line) {
+  Compiled c = compile(line);
+  if (!c.step) return;
+  Play play = c.step(*this);
+  for (int n = play.resume(); n > 0; n = play.resume())
+    for (int i = 0; i < n; ++i) engine_.step(kFrameTime);
+}
+
+FramesWait ScriptRunner::seconds(float s) const { return frames(static_cast<int>(std::ceil(s / kFrameTime - 1e-4f))); }
 
 namespace {
 

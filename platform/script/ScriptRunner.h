@@ -47,11 +47,20 @@ class ScriptRunner {
   static constexpr int kWaitForFrames = 3600;  // the most `wait scene` and `wait object` step: 60 s
 
   explicit ScriptRunner(engine::Engine& engine, ScriptSetup setup = {});
+  ~ScriptRunner();
 
-  // Reads the whole script first, then plays it; errors go to `err` as one line
-  // "script line N: …".
+  // Reads the whole script before anything plays: 0, or 2 with "script line N: …" on `err` for a
+  // line that cannot be read. Later failures go to `err` too.
+  int start(const std::string& text, std::ostream& err);
+  // Plays on until the engine has stepped one more frame, or to the script's end: false once it has
+  // ended, and result() says how.
+  bool advance();
+  // The exit code of a script that has ended.
+  int result() const { return result_; }
+  // start and every frame at once: the exit code.
   int run(const std::string& text, std::ostream& err);
-  // Reads and does one line at once (a replay's recorded command); throws ScriptError or CheckFailed.
+  // Reads and does one line at once, frames and all (a replay's recorded command); throws ScriptError
+  // or CheckFailed.
   void runLine(const std::string& line);
   // Reads one line without doing it; throws ScriptError when it cannot be done by this runner.
   void checkLine(const std::string& line) { compile(line); }
@@ -59,9 +68,10 @@ class ScriptRunner {
   // ---- For commands. ----
   engine::Engine& engine() const { return engine_; }
   const ScriptSetup& setup() const { return setup_; }
-  void frames(int n);
+  // co_await: the frames pass (the runner steps them).
+  FramesWait frames(int n) const { return {setup_.stepFrames ? n : 0}; }
   // Whole frames until at least that much time has passed.
-  void seconds(float s);
+  FramesWait seconds(float s) const;
   // OBJ: an active object of that name, else an inactive one; more than one active is an error.
   // "*" is the one object that carries a component of `type`. Throws CheckFailed.
   engine::SceneObject& object(const std::string& name, const engine::TypeInfo& type) const;
@@ -83,10 +93,24 @@ class ScriptRunner {
     std::shared_ptr<bool> seen;
   };
   class Listening;
+  struct Line {
+    int number;
+    Step step;
+    std::string direct;  // the line itself, for a direct command
+  };
+  // Ends the play with that exit code.
+  bool end(int code);
 
   engine::Engine& engine_;
   ScriptSetup setup_;
   std::vector<Watch> watches_;
+  std::vector<Line> lines_;
+  std::ostream* err_ = nullptr;
+  std::unique_ptr<Listening> listening_;  // while the script plays
+  std::size_t next_ = 0;                  // the line to play after the current one
+  Play current_;
+  int waiting_ = 0;  // frames the current line waits for
+  int result_ = 0;
 };
 
 // The value texts match: equal, or the same apart from numbers that differ by 0.001 at most.

@@ -47,30 +47,31 @@ std::string lastLogLine(const Engine& e) {
 
 Step load(const Args& a, ScriptRunner&) {
   std::string name = a.rest(0);
-  return [name](ScriptRunner& r) {
+  return [name](ScriptRunner& r) -> Play {
     Engine& e = r.engine();
     std::string resolved = e.sceneSource() ? e.sceneSource()->resolve(name) : std::string();
     if (resolved.empty())
       throw CheckFailed("expected a scene " + inQuotes(name) + " in the build list, got none");
     e.loadScene(name);
-    r.frames(1);
+    co_await r.frames(1);
     if (e.scene().name() != resolved)
       throw CheckFailed("expected scene " + inQuotes(resolved) + " loaded, got " +
                         inQuotes(e.scene().name()) + lastLogLine(e));
+    co_return;
   };
 }
 
 Step frames(const Args& a, ScriptRunner&) {
   a.count(1);
   int n = a.whole(0, 0, ScriptRunner::kMaxFrames);
-  return [n](ScriptRunner& r) { r.frames(n); };
+  return [n](ScriptRunner& r) -> Play { co_await r.frames(n); };
 }
 
 Step wait(const Args& a, ScriptRunner& runner) {
   if (a.size() == 2 && a.word(0) == "frames") return frames(Args({Word{a.word(1)}}), runner);
   a.count(1);
   float s = secondsArg(a, 0);
-  return [s](ScriptRunner& r) { r.seconds(s); };
+  return [s](ScriptRunner& r) -> Play { co_await r.seconds(s); };
 }
 
 // Steps whole frames until `reached` holds for the rest of the line (checked before each frame), for
@@ -78,14 +79,15 @@ Step wait(const Args& a, ScriptRunner& runner) {
 template <class Reached, class Now>
 Step waitFor(const Args& a, const char* what, Reached reached, Now now) {
   std::string name = a.rest(0);
-  return [=](ScriptRunner& r) {
+  return [=](ScriptRunner& r) -> Play {
     for (int frames = 0; !reached(r.engine(), name); ++frames) {
       if (frames >= ScriptRunner::kWaitForFrames)
         throw CheckFailed(std::string("expected ") + what + " " + inQuotes(name) + " within " +
                           std::to_string(ScriptRunner::kWaitForFrames / 60) + " s, got " + now(r.engine()) +
                           lastLogLine(r.engine()));
-      r.frames(1);
+      co_await r.frames(1);
     }
+    co_return;
   };
 }
 
@@ -103,7 +105,7 @@ Step waitObject(const Args& a, ScriptRunner&) {
 
 Step tap(const Args& a, ScriptRunner&) {
   std::string name = a.rest(0);
-  return [name](ScriptRunner& r) {
+  return [name](ScriptRunner& r) -> Play {
     SceneObject& o = r.object(name);
     if (!o.activeInHierarchy())
       throw CheckFailed("expected an active object " + inQuotes(name) + ", got an inactive one");
@@ -114,17 +116,19 @@ Step tap(const Args& a, ScriptRunner&) {
     // As a finger's tap would, it first ends the edit of a focused input field.
     engine::InputField::endEditsExcept(r.engine(), nullptr);
     button->press();
+    co_return;
   };
 }
 
 Step tapAt(const Args& a, ScriptRunner&) {
   a.count(2);
   float x = a.number(0, 0, 1), y = a.number(1, 0, 1);
-  return [x, y](ScriptRunner& r) {
+  return [x, y](ScriptRunner& r) -> Play {
     Vec2 p = screenPoint(r.engine(), x, y);
     pointer(r, true, p);
     pointer(r, false, p);
     engine::UiScreen::of(r.engine()).tap(p);
+    co_return;
   };
 }
 
@@ -133,31 +137,33 @@ Step swipe(const Args& a, ScriptRunner&) {
   a.count(5);
   float x1 = a.number(0, 0, 1), y1 = a.number(1, 0, 1), x2 = a.number(2, 0, 1), y2 = a.number(3, 0, 1);
   float s = secondsArg(a, 4);
-  return [=](ScriptRunner& r) {
+  return [=](ScriptRunner& r) -> Play {
     auto& ui = engine::UiScreen::of(r.engine());
     Vec2 from = screenPoint(r.engine(), x1, y1), to = screenPoint(r.engine(), x2, y2);
     int n = std::max(1, static_cast<int>(std::lround(s / ScriptRunner::kFrameTime)));
     pointer(r, true, from);
     ui.pointerDown(engine::UiScreen::kTapPointer, from);
-    r.frames(1);
+    co_await r.frames(1);
     for (int i = 1; i <= n; ++i) {
       float t = static_cast<float>(i) / static_cast<float>(n);
       Vec2 p = from + (to - from) * t;
       pointer(r, true, p);
       ui.pointerDrag(engine::UiScreen::kTapPointer, p);
-      r.frames(1);
+      co_await r.frames(1);
     }
     pointer(r, false, to);
     ui.pointerUp(engine::UiScreen::kTapPointer, to);
-    r.frames(1);
+    co_await r.frames(1);
+    co_return;
   };
 }
 
 Step type(const Args& a, ScriptRunner&) {
   std::string text = a.rest(0);
-  return [text](ScriptRunner& r) {
+  return [text](ScriptRunner& r) -> Play {
     if (!engine::UiScreen::of(r.engine()).typeText(text))
       throw CheckFailed("expected a focused input field, got none");
+    co_return;
   };
 }
 
@@ -165,20 +171,22 @@ Step hold(const Args& a, ScriptRunner&) {
   a.count(2);
   touch::Control c = controlArg(a, 0);
   float s = secondsArg(a, 1);
-  return [c, s](ScriptRunner& r) {
+  return [c, s](ScriptRunner& r) -> Play {
     controls(r).setHeld(c, true);
-    r.seconds(s);
+    co_await r.seconds(s);
     controls(r).setHeld(c, false);
+    co_return;
   };
 }
 
 Step press(const Args& a, ScriptRunner&) {
   a.count(1);
   touch::Control c = controlArg(a, 0);
-  return [c](ScriptRunner& r) {
+  return [c](ScriptRunner& r) -> Play {
     controls(r).setHeld(c, true);
-    r.frames(1);
+    co_await r.frames(1);
     controls(r).setHeld(c, false);
+    co_return;
   };
 }
 
@@ -186,19 +194,21 @@ Step stick(const Args& a, ScriptRunner&) {
   a.count(3);
   Vec2 v{a.number(0, -1, 1), a.number(1, -1, 1)};
   float s = secondsArg(a, 2);
-  return [v, s](ScriptRunner& r) {
+  return [v, s](ScriptRunner& r) -> Play {
     controls(r).setStick(v);
-    r.seconds(s);
+    co_await r.seconds(s);
     controls(r).setStick({});
+    co_return;
   };
 }
 
 Step look(const Args& a, ScriptRunner&) {
   a.count(2);
   Vec2 d{a.number(0), a.number(1)};
-  return [d](ScriptRunner& r) {
+  return [d](ScriptRunner& r) -> Play {
     controls(r).addLook(d);
-    r.frames(1);
+    co_await r.frames(1);
+    co_return;
   };
 }
 
@@ -206,12 +216,18 @@ Step setInt(const Args& a, ScriptRunner&) {
   a.count(2);
   std::string key = a.word(0);
   int v = a.whole(1, INT_MIN);
-  return [key, v](ScriptRunner& r) { r.engine().settings().setInt(key, v); };
+  return [key, v](ScriptRunner& r) -> Play {
+    r.engine().settings().setInt(key, v);
+    co_return;
+  };
 }
 
 Step setString(const Args& a, ScriptRunner&) {
   std::string key = a.word(0), v = a.rest(1);
-  return [key, v](ScriptRunner& r) { r.engine().settings().setString(key, v); };
+  return [key, v](ScriptRunner& r) -> Play {
+    r.engine().settings().setString(key, v);
+    co_return;
+  };
 }
 
 Step call(const Args& a, ScriptRunner& runner) {
@@ -244,19 +260,21 @@ Step call(const Args& a, ScriptRunner& runner) {
       argObject = a.rest(2);
       break;
   }
-  return [=](ScriptRunner& r) {
+  return [=](ScriptRunner& r) -> Play {
     SceneObject& o = r.object(name, *type);
     engine::Component* c = componentOf(o, *type, r.engine().registry());
     if (!c) throw CheckFailed("expected a " + type->name + " on " + inQuotes(o.name) + ", got none");
     op->call(*c, argObject.empty() ? arg : engine::OpArg(engine::Ref<SceneObject>(&r.object(argObject))));
+    co_return;
   };
 }
 
 Step expectScene(const Args& a, ScriptRunner&) {
   std::string name = a.rest(0);
-  return [name](ScriptRunner& r) {
+  return [name](ScriptRunner& r) -> Play {
     const std::string& now = r.engine().scene().name();
     if (now != name) throw CheckFailed("expected scene " + inQuotes(name) + ", got " + inQuotes(now));
+    co_return;
   };
 }
 
@@ -264,20 +282,22 @@ Step expectInt(const Args& a, ScriptRunner&) {
   a.count(2);
   std::string key = a.word(0);
   int v = a.whole(1, INT_MIN);
-  return [key, v](ScriptRunner& r) {
+  return [key, v](ScriptRunner& r) -> Play {
     int now = r.engine().settings().getInt(key);
     if (now != v)
       throw CheckFailed("expected " + inQuotes(key) + " = " + std::to_string(v) + ", got " +
                         std::to_string(now));
+    co_return;
   };
 }
 
 Step expectString(const Args& a, ScriptRunner&) {
   std::string key = a.word(0), v = a.rest(1);
-  return [key, v](ScriptRunner& r) {
+  return [key, v](ScriptRunner& r) -> Play {
     std::string now = r.engine().settings().getString(key);
     if (now != v)
       throw CheckFailed("expected " + inQuotes(key) + " = " + inQuotes(v) + ", got " + inQuotes(now));
+    co_return;
   };
 }
 
@@ -285,11 +305,12 @@ Step expectField(const Args& a, ScriptRunner& runner) {
   std::string name = a.word(0);
   FieldPath path = FieldPath::parse(a.word(1), runner.engine().registry());
   std::string v = a.rest(2);
-  return [=](ScriptRunner& r) {
+  return [=](ScriptRunner& r) -> Play {
     SceneObject& o = r.object(name, path.firstType());
     std::string now = path.valueText(path.follow(o, r.engine().registry()));
     if (!sameValue(v, now))
       throw CheckFailed("expected " + path.text() + " of " + inQuotes(o.name) + " = " + v + ", got " + now);
+    co_return;
   };
 }
 
@@ -309,12 +330,13 @@ Step expectLabel(const Args& a, ScriptRunner& runner) {
   FieldPath path = FieldPath::parse(a.word(1), runner.engine().registry());
   path.requireReference();
   std::string v = a.rest(2);
-  return [=](ScriptRunner& r) {
+  return [=](ScriptRunner& r) -> Play {
     SceneObject& target = referenced(r, name, path);
     auto* label = target.get<engine::Text>();
     if (!label) throw CheckFailed("expected a Text on " + inQuotes(target.name) + ", got none");
     if (label->text != v)
       throw CheckFailed("expected label " + inQuotes(v) + ", got " + inQuotes(label->text));
+    co_return;
   };
 }
 
@@ -324,11 +346,12 @@ Command expectVisibility(bool shown) {
     std::string name = a.word(0);
     FieldPath path = FieldPath::parse(a.word(1), runner.engine().registry());
     path.requireReference();
-    return [=](ScriptRunner& r) {
+    return [=](ScriptRunner& r) -> Play {
       SceneObject& target = referenced(r, name, path);
       if (target.activeInHierarchy() != shown)
         throw CheckFailed("expected " + inQuotes(target.name) +
                           (shown ? " shown, got hidden" : " hidden, got shown"));
+      co_return;
     };
   };
 }
@@ -340,9 +363,10 @@ Command expectRecorded(const char* what, engine::History& (*record)(Engine&)) {
   return [what, record](const Args& a, ScriptRunner& runner) -> Step {
     std::string text = a.rest(0);
     auto seen = runner.watch(record(runner.engine()), text);
-    return [=](ScriptRunner&) {
+    return [=](ScriptRunner&) -> Play {
       if (!*seen)
         throw CheckFailed(std::string("expected ") + what + " containing " + inQuotes(text) + ", got none");
+      co_return;
     };
   };
 }
@@ -351,20 +375,22 @@ Step expectTimescale(const Args& a, ScriptRunner&) {
   a.count(1);
   std::string v = a.word(0);
   a.number(0);
-  return [v](ScriptRunner& r) {
+  return [v](ScriptRunner& r) -> Play {
     std::string now = engine::formatFloat(r.engine().time().timeScale);
     if (!sameValue(v, now)) throw CheckFailed("expected time scale " + v + ", got " + now);
+    co_return;
   };
 }
 
 Step screenshot(const Args& a, ScriptRunner&) {
   std::string file = a.rest(0);
-  return [file](ScriptRunner& r) {
+  return [file](ScriptRunner& r) -> Play {
     if (!r.setup().screenshot)
       throw CheckFailed("expected a screenshot in " + inQuotes(file) +
                         ", got none: screenshots need the game window and this run is headless");
     std::string error = r.setup().screenshot(file);
     if (!error.empty()) throw CheckFailed("expected a screenshot in " + inQuotes(file) + ", got " + error);
+    co_return;
   };
 }
 

@@ -34,13 +34,29 @@ engine::Vec2 parentSize(const engine::SceneObject& o) {
   return {r.width, r.height};
 }
 
-// The object's layout rect measured from its parent's lower left corner.
+// The object's rect as it shows (its scale taken in), measured in its parent's layout units from
+// the parent's lower left corner.
 engine::ScreenRect localRect(const engine::SceneObject& o) {
-  engine::ScreenRect r = engine::frameOf(o).rect, p = parentRect(o);
-  return {r.x - p.x, r.y - p.y, r.width, r.height};
+  engine::UiFrame parent = o.parent() ? engine::frameOf(*o.parent()) : engine::screenFrame(o.engine());
+  engine::ScreenRect r = engine::frameOf(o).onScreen();
+  float sx = parent.scale.x != 0 ? parent.scale.x : 1, sy = parent.scale.y != 0 ? parent.scale.y : 1;
+  float x0 = (r.x - parent.offset.x) / sx, x1 = (r.x + r.width - parent.offset.x) / sx;
+  float y0 = (r.y - parent.offset.y) / sy, y1 = (r.y + r.height - parent.offset.y) / sy;
+  return {std::min(x0, x1) - parent.rect.x, std::min(y0, y1) - parent.rect.y, std::abs(x1 - x0), std::abs(y1 - y0)};
 }
 
-engine::Image* imageOf(engine::SceneObject& o) { return o.get<engine::Image>(); }
+// The pictures whose opacity is the object's: its own, or for an arranged part of the HUD those of
+// all its parts that show.
+std::vector<engine::Image*> faces(const engine::SceneObject& o) {
+  std::vector<engine::Image*> out;
+  if (auto* own = o.get<engine::Image>()) out.push_back(own);
+  if (!out.empty() || !o.get<Arranged>()) return out;
+  std::vector<engine::Image*> all;
+  o.getAllInChildren(all, true);
+  for (engine::Image* image : all)
+    if (image->color.a > 0) out.push_back(image);
+  return out;
+}
 
 }  // namespace
 
@@ -94,7 +110,13 @@ std::string StoredLayout::text() const {
 }
 
 bool arranged(const engine::SceneObject& o) {
-  return o.get<TouchButton>() || o.get<MoveStick>() || o.get<LayoutHandle>();
+  return o.get<TouchButton>() || o.get<MoveStick>() || o.get<LayoutHandle>() || o.get<Arranged>();
+}
+
+bool mirrors(const engine::SceneObject& o) {
+  if (const auto* part = o.get<Arranged>()) return part->mirrors;
+  if (const auto* handle = o.get<LayoutHandle>()) return handle->mirrors;
+  return true;
 }
 
 ControlPlace placeOf(const engine::SceneObject& o) {
@@ -112,7 +134,7 @@ ControlPlace placeOf(const engine::SceneObject& o) {
     engine::ScreenRect r = localRect(o);
     middle = {r.x + r.width / 2, r.y + r.height / 2};
     place.size = std::min(r.width, r.height);
-    if (const auto* image = o.get<engine::Image>()) place.opacity = image->color.a;
+    if (auto shown = faces(o); !shown.empty()) place.opacity = shown[0]->color.a;
   }
   place.corner = {middle.x > parent.x / 2 ? 1.0f : 0.0f, middle.y > parent.y / 2 ? 1.0f : 0.0f};
   place.position = {middle.x - place.corner.x * parent.x, middle.y - place.corner.y * parent.y};
@@ -133,11 +155,15 @@ void applyPlace(engine::SceneObject& o, const ControlPlace& place) {
   }
   auto* rect = o.get<engine::RectTransform>();
   if (!rect) return;
+  // It keeps its own shape and grows about its middle, what it holds (its icon, its label) with it.
+  engine::Vec3 local = o.transform.localPosition();
   rect->anchorMin = rect->anchorMax = place.corner;
   rect->pivot = {0.5f, 0.5f};
-  rect->anchoredPosition = place.position;
-  rect->sizeDelta = {place.size, place.size};
-  if (auto* image = imageOf(o)) image->color.a = place.opacity;
+  rect->anchoredPosition = {place.position.x - local.x, place.position.y - local.y};
+  float across = std::min(rect->sizeDelta.x, rect->sizeDelta.y);
+  float scale = across > 0 ? place.size / across : 1;
+  o.transform.setLocalScale({scale, scale, o.transform.localScale().z});
+  for (engine::Image* image : faces(o)) image->color.a = place.opacity;
 }
 
 void mirror(engine::SceneObject& o) {
@@ -154,17 +180,19 @@ void mirror(engine::SceneObject& o) {
   }
 }
 
-void applyLayout(engine::SceneObject& root, const StoredLayout& layout) {
+void applyLayout(engine::SceneObject& root, const StoredLayout& layout, bool mirrorRest) {
   for (engine::SceneObject* child : root.transform.children()) {
     if (!arranged(*child)) continue;
     if (auto found = layout.places.find(child->name); found != layout.places.end()) applyPlace(*child, found->second);
   }
   if (!layout.leftHanded) return;
   for (engine::SceneObject* child : root.transform.children())
-    if (arranged(*child) || child->get<engine::RectTransform>()) mirror(*child);
+    if (arranged(*child) ? mirrors(*child) : mirrorRest && child->get<engine::RectTransform>()) mirror(*child);
 }
 
-void ControlLayout::onStart() { applyLayout(object(), StoredLayout::parse(engine().settings().getString(key))); }
+void ControlLayout::onStart() {
+  applyLayout(object(), StoredLayout::parse(engine().settings().getString(key)), mirrorRest);
+}
 
 // ---- The editor. ----
 
@@ -192,9 +220,10 @@ void LayoutEditor::store() {
   layout_.places.clear();
   for (engine::SceneObject* child : area->transform.children()) {
     if (!arranged(*child)) continue;
-    if (layout_.leftHanded) mirror(*child);
+    bool turned = layout_.leftHanded && mirrors(*child);
+    if (turned) mirror(*child);
     ControlPlace place = placeOf(*child);
-    if (layout_.leftHanded) mirror(*child);
+    if (turned) mirror(*child);
     auto d = defaults_.find(child->name);
     if (d == defaults_.end() || !(d->second == place)) layout_.places[child->name] = place;
   }
@@ -235,7 +264,7 @@ void LayoutEditor::LeftHanded() {
   if (!area) return;
   layout_.leftHanded = !layout_.leftHanded;
   for (engine::SceneObject* child : area->transform.children())
-    if (arranged(*child)) mirror(*child);
+    if (arranged(*child) && mirrors(*child)) mirror(*child);
   store();
 }
 
@@ -296,8 +325,14 @@ void LayoutHandle::onPointerUp(const engine::PointerEvent&) {
   if (auto* editor = getInParent<LayoutEditor>()) editor->moved();
 }
 
-void ControlLayout::describe(engine::Describe<ControlLayout>& d) { d.field("key", &ControlLayout::key); }
+void Arranged::describe(engine::Describe<Arranged>& d) { d.field("mirrors", &Arranged::mirrors); }
 
-void LayoutHandle::describe(engine::Describe<LayoutHandle>& d) { d.field("label", &LayoutHandle::label); }
+void ControlLayout::describe(engine::Describe<ControlLayout>& d) {
+  d.field("key", &ControlLayout::key).field("mirrorRest", &ControlLayout::mirrorRest);
+}
+
+void LayoutHandle::describe(engine::Describe<LayoutHandle>& d) {
+  d.field("label", &LayoutHandle::label).field("mirrors", &LayoutHandle::mirrors);
+}
 
 }  // namespace touch

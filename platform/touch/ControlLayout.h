@@ -25,7 +25,7 @@ inline constexpr const char* kLayoutKey = engine::kControlLayoutKey;
 struct ControlPlace {
   engine::Vec2 corner;    // the safe area's corner it hangs from: each of x and y 0 or 1
   engine::Vec2 position;  // of its middle from that corner, in layout units
-  float size = 118;       // across, in layout units
+  float size = 118;       // across its shorter side, in layout units
   float opacity = 0.9f;
   friend bool operator==(const ControlPlace&, const ControlPlace&) = default;
 };
@@ -40,21 +40,36 @@ struct StoredLayout {
   std::string text() const;
 };
 
-// What a layout arranges under a root: the on-screen buttons and move sticks, or in the editor their
-// stand-ins (which carry a LayoutHandle).
+// A part of the HUD that the player arranges like an on-screen control: a button of the top bar, a
+// pair of switches in one place, the weapon bar. Its size scales the whole part; its opacity is its
+// pictures'.
+class Arranged : public engine::Component {
+ public:
+  bool mirrors = true;  // whether the left hand's layout turns it to the other side
+
+  static void describe(engine::Describe<Arranged>& d);
+};
+
+// What a layout arranges under a root: the on-screen buttons and move sticks, the arranged parts of
+// the HUD, or in the editor their stand-ins (which carry a LayoutHandle).
 bool arranged(const engine::SceneObject& o);
+// Whether the left hand's layout turns an arranged object to the other side.
+bool mirrors(const engine::SceneObject& o);
 // Where an arranged object is now, measured in its parent.
 ControlPlace placeOf(const engine::SceneObject& o);
 void applyPlace(engine::SceneObject& o, const ControlPlace& place);
 // Turns the object's place left for right within its parent.
 void mirror(engine::SceneObject& o);
-// Places the arranged children of `root` as the layout says, then mirrors them for the left hand.
-void applyLayout(engine::SceneObject& root, const StoredLayout& layout);
+// Places the arranged children of `root` as the layout says, then mirrors for the left hand those
+// that mirror, and the other children with a rect when `mirrorRest` (the zone the view turns in).
+void applyLayout(engine::SceneObject& root, const StoredLayout& layout, bool mirrorRest = true);
 
-// On the level's panel of on-screen controls: takes the stored layout as the level starts.
+// On the level's panel of on-screen controls and on the HUD's safe area: takes the stored layout as
+// the level starts.
 class ControlLayout : public engine::Component {
  public:
   std::string key = kLayoutKey;
+  bool mirrorRest = true;  // the left hand's layout also turns what is not arranged
 
   void onStart() override;
 
@@ -107,7 +122,8 @@ class LayoutEditor : public engine::Component {
 // On a stand-in of the editor: a finger drags it.
 class LayoutHandle : public engine::Component, public engine::PointerHandler {
  public:
-  std::string label;  // how the editor names it
+  std::string label;     // how the editor names it
+  bool mirrors = true;  // as its control does
 
   void onPointerDown(const engine::PointerEvent& e) override;
   void onDrag(const engine::PointerEvent& e) override;

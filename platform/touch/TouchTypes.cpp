@@ -17,6 +17,7 @@ void registerTouch(engine::Registry& registry) {
   registry.add<ControlLayout>("ControlLayout");
   registry.add<LayoutEditor>("LayoutEditor");
   registry.add<LayoutHandle>("LayoutHandle");
+  registry.add<Arranged>("Arranged");
   registry.addStaticsReset(&TouchControls::resetStatics);
 }
 

@@ -62,10 +62,17 @@ const char* shaderPrelude() {
          "precision highp sampler2DShadow;\n";
 }
 
-void runFrames(std::function<bool()> frame, std::function<int()> done) {
+void runFrames(std::function<bool()> frame, std::function<int()> done, bool shown) {
   running = std::make_unique<Loop>(Loop{std::move(frame), std::move(done)});
   // 0 frames a second: at the page's animation frames. The call returns, and so may main.
   emscripten_set_main_loop(onFrame, 0, false);
+  // Nothing to draw: the next frame as soon as the page's events are handled, not at the next
+  // animation frame (which would leave the machine idle for part of every one).
+  if (!shown) emscripten_set_main_loop_timing(EM_TIMING_SETIMMEDIATE, 0);
+}
+
+bool pointerIsMouse() {
+  return EM_ASM_INT({ return Module.gamePointerIsMouse(); }) != 0;
 }
 
 void setTyping(bool typing, const std::string& text) {

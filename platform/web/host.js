@@ -3,6 +3,7 @@
 //   Module.gameStore()              copy the stored files to the browser's database
 //   Module.gameKeyboard(on, text)   show or hide the phone's keyboard for an input field
 //   Module.gameOpenLink(url)        open a link from the page
+//   Module.gamePointerIsMouse()     the player's last pointer was a mouse (only that one is locked)
 // and tells the page, when it defines them:
 //   Module.onGameQuit(code)         the game has ended (the player quit; 0 won, 3 lost for the autopilot)
 //   Module.onStoreFailed(message)   progress cannot be kept in this browser (said once until it can)
@@ -139,4 +140,16 @@ Module.gameOpenLink = function (url) {
   var opened = window.open(url, '_blank');
   if (opened) opened.opener = null;
   return !!opened;
+};
+
+// A finger or a pen has no pointer to lock: the game asks for the lock only while a mouse is used.
+// Until the player points at all, a device whose main pointer is fine (a mouse) counts as one.
+var gamePointerMouse = typeof matchMedia === 'function' && matchMedia('(pointer: fine)').matches;
+if (typeof window !== 'undefined') {
+  ['pointerdown', 'pointermove'].forEach(function (type) {
+    window.addEventListener(type, function (e) { gamePointerMouse = e.pointerType === 'mouse'; }, true);
+  });
+}
+Module.gamePointerIsMouse = function () {
+  return gamePointerMouse;
 };

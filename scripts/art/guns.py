@@ -53,18 +53,33 @@ def barrels(kind):
 def _rifle_parts(length, barrel, stock, mag, scope=False, drum=False, pump=False, bipod=False, offsets=((0, 0),)):
     metal, furniture, optics = MeshData(), MeshData(), MeshData()
     metal.extend(box([0, 0, 0.05], [0.06, 0.1, length]))
+    muzzle = length / 2 + barrel + 0.05
+    radius = 0.017 if len(offsets) > 1 else 0.014
     for x, y in offsets:
-        metal.extend(cylinder([x, 0.02 + y, length / 2 + barrel / 2 + 0.05], 0.014, barrel, sides=6, axis="z"))
-    metal.extend(box([0, 0.06, 0.05], [0.03, 0.02, length * 0.8]))  # the top rail
-    furniture.extend(box([0, -0.1, -0.06], [0.045, 0.14, 0.06], taper=0.9))  # the grip
+        metal.extend(cylinder([x, 0.02 + y, length / 2 + barrel / 2 + 0.05], radius, barrel, sides=8, axis="z"))
+    if pump:
+        # A shotgun: no rail; a flat rib along the barrels carries the bead, the receiver's top the notch.
+        metal.extend(box([0, 0.02 + radius + 0.005, length / 2 + barrel / 2 + 0.05], [0.012, 0.01, barrel]))
+        furniture.extend(box([0, -0.01, length / 2 + barrel * 0.35], [0.075, 0.05, barrel * 0.4]))
+        for k in range(4):
+            furniture.extend(box([0, -0.01, length / 2 + barrel * (0.2 + 0.1 * k)], [0.08, 0.044, 0.008]))
+    else:
+        metal.extend(box([0, 0.06, 0.05], [0.03, 0.02, length * 0.8]))  # the top rail
+        # The handguard round the barrel's root, and the muzzle's flash hider.
+        furniture.extend(box([0, 0.01, length / 2 + 0.05 + barrel * 0.3], [0.05, 0.06, barrel * 0.6], taper=0.85))
+        metal.extend(cylinder([0, 0.02, muzzle + 0.02], radius * 1.4, 0.05, sides=8, axis="z"))
+    # The trigger guard under the receiver, the grip raked back below it.
+    metal.extend(box([0, -0.075, 0.0], [0.012, 0.006, 0.07]))
+    metal.extend(box([0, -0.062, 0.034], [0.012, 0.03, 0.006]))
+    furniture.extend(box([0, -0.1, -0.06], [0.045, 0.12, 0.06], taper=0.9, lean=-0.03))  # the grip
     if stock:
         furniture.extend(box([0, -0.02, -length / 2 - stock / 2 + 0.05], [0.05, 0.12, stock], taper=0.9))
+        metal.extend(box([0, -0.02, -length / 2 - stock + 0.05], [0.052, 0.13, 0.012]))  # the butt plate
     if mag:
-        metal.extend(box([0, -0.1 - mag / 2, 0.1], [0.035, mag, 0.07]))
+        # The magazine goes up into the receiver, curving forward as it drops.
+        metal.extend(box([0, -0.05 - mag / 2 + 0.01, 0.1], [0.035, mag, 0.07], lean=0.03))
     if drum:
         metal.extend(box([0, -0.12, 0.1], [0.1, 0.14, 0.14]))
-    if pump:
-        furniture.extend(box([0, -0.04, length / 2 + barrel * 0.35], [0.05, 0.05, barrel * 0.4]))
     if bipod:
         for x in (-0.05, 0.05):
             metal.extend(box([x, -0.12, length / 2 + barrel * 0.6], [0.015, 0.2, 0.015]))
@@ -91,6 +106,8 @@ def _long_gun(kind, variant):
 
 # How far above the top rail a long gun's sight line runs.
 SIGHT_HEIGHT = 0.03
+# A shotgun's sight line: over its receiver's top and the rib on its barrels.
+SHOTGUN_SIGHT = 0.058
 
 
 def _red_dot(kind):
@@ -112,6 +129,8 @@ def sights(kind, variant):
     (length, barrel, _, _), flags = args
     if flags.get("scope"):
         return (0, 0.12, 0.05 - 0.17), (0, 0.12, 0.05 + 0.17)
+    if flags.get("pump"):
+        return (0, SHOTGUN_SIGHT, 0.05 - length * 0.3), (0, SHOTGUN_SIGHT, length / 2 + barrel + 0.03)
     y = 0.07 + SIGHT_HEIGHT
     if _red_dot(kind):
         return (0, y, 0.0), (0, y, 0.03)
@@ -131,6 +150,14 @@ def _sight_parts(kind, variant, metal, dot):
             metal.extend(box([x, (base + y + 0.004) / 2, rz], [0.006, y + 0.004 - base, 0.008]))
         metal.extend(box([0, (base + y) / 2, fz], [0.004, y - base, 0.008]))
         return
+    if kind == "shotgun":
+        # A notch at the back of the receiver's top and a bead at the rib's muzzle end.
+        top = 0.05
+        for x in (-0.008, 0.008):
+            metal.extend(box([x, (top + y + 0.003) / 2, rz], [0.006, y + 0.003 - top, 0.01]))
+        rib = 0.02 + 0.017 + 0.01
+        metal.extend(box([0, (rib + y) / 2, fz], [0.006, y - rib, 0.006]))
+        return
     rail = 0.07
     if _red_dot(kind):
         # The frame: a base on the rail, two thin posts and a hood, the dot hanging in the window.
@@ -143,8 +170,34 @@ def _sight_parts(kind, variant, metal, dot):
     for x in (-0.01, 0.01):
         metal.extend(box([x, (rail + y + 0.006) / 2, rz], [0.006, y + 0.006 - rail, 0.012]))
     metal.extend(box([0, (rail + y) / 2, rz], [0.026, 0.012, 0.012]))
-    # The front post stands on the barrel near the muzzle.
-    metal.extend(box([0, (0.03 + y) / 2, fz], [0.005, y - 0.03, 0.008]))
+    # The front post stands on a block round the barrel near the muzzle.
+    metal.extend(box([0, 0.045, fz], [0.024, 0.05, 0.014], taper=0.6))
+    metal.extend(box([0, (0.07 + y) / 2, fz], [0.005, y - 0.07, 0.008]))
+
+
+def _handgun(kind, scale):
+    """A pistol: the slide over a frame, its muzzle, a trigger in its guard and a raked grip; a
+    revolver: the frame round a cylinder and a long barrel."""
+    metal, furniture = MeshData(), MeshData()
+    length = 0.2 * scale
+    front, back = 0.04 + length / 2, 0.04 - length / 2
+    if kind == "revolver":
+        metal.extend(box([0, 0.02, (back + 0.08) / 2], [0.03, 0.045, 0.08 - back]))
+        metal.extend(cylinder([0, 0.012, 0.01], 0.03, 0.05, sides=6, axis="z"))
+        metal.extend(cylinder([0, 0.025, 0.12 * scale], 0.011, 0.16 * scale, sides=8, axis="z"))
+        metal.extend(box([0, 0.039, 0.12 * scale], [0.008, 0.008, 0.16 * scale]))  # the rib the sights sit on
+    else:
+        # The slide's top stays where the sights sit; grip serrations at its back.
+        metal.extend(box([0, 0.028, 0.04], [0.03, 0.029, length]))
+        for k in range(5):
+            metal.extend(box([0, 0.03, back + 0.01 + 0.007 * k], [0.033, 0.022, 0.003]))
+        metal.extend(box([0, 0.004, 0.04 - 0.012], [0.027, 0.02, length * 0.88]))  # the frame
+        metal.extend(cylinder([0, 0.026, front + 0.002], 0.007, 0.004, sides=8, axis="z"))
+    metal.extend(box([0, -0.022, 0.012], [0.01, 0.005, 0.05]))  # the trigger guard
+    metal.extend(box([0, -0.012, 0.035], [0.01, 0.025, 0.005]))
+    metal.extend(box([0, -0.011, 0.014], [0.005, 0.018, 0.004]))  # the trigger
+    furniture.extend(box([0, -0.055, -0.038], [0.031, 0.105, 0.05], taper=0.95, lean=-0.022))
+    return metal, furniture
 
 
 _LONG = ("smg", "shotgun", "lmg", "sniper", "rifle")
@@ -162,12 +215,7 @@ def gun(doc, tex, kind, variant):
         furniture.extend(box([0, 0, -0.04], [0.025, 0.035, 0.12]))
         metal.extend(box([0, 0, 0.025], [0.03, 0.06, 0.01]))
     elif kind in ("pistol", "revolver"):
-        metal, furniture = MeshData(), MeshData()
-        metal.extend(box([0, 0.02, 0.04], [0.032, 0.045, 0.2 * scale]))
-        if kind == "revolver":
-            metal.extend(cylinder([0, 0.01, 0.0], 0.028, 0.05, sides=6, axis="z"))
-            metal.extend(cylinder([0, 0.025, 0.12 * scale], 0.01, 0.16 * scale, sides=6, axis="z"))
-        furniture.extend(box([0, -0.06, -0.035], [0.03, 0.11, 0.045], taper=0.9))
+        metal, furniture = _handgun(kind, scale)
     elif kind == "grenade":
         metal = cylinder([0, 0, 0], 0.035, 0.09, sides=8, top_radius=0.03)
         metal.extend(box([0.02, 0.05, 0], [0.01, 0.06, 0.015]))

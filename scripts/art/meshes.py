@@ -56,8 +56,9 @@ class MeshData:
         return self
 
 
-def box(center, size, uv_scale=1.0, rotation_y=0.0, taper=1.0):
-    """An axis box (turned about y by degrees); `taper` shrinks the top face's x and z."""
+def box(center, size, uv_scale=1.0, rotation_y=0.0, taper=1.0, lean=0.0):
+    """An axis box (turned about y by degrees); `taper` shrinks the top face's x and z, `lean` moves
+    the bottom face along z (a raked pistol grip, a curved magazine)."""
     m = MeshData()
     cx, cy, cz = center
     hx, hy, hz = (s / 2 for s in size)
@@ -65,7 +66,7 @@ def box(center, size, uv_scale=1.0, rotation_y=0.0, taper=1.0):
 
     def p(x, y, z):
         k = taper if y > 0 else 1.0
-        x, z = x * k, z * k
+        x, z = x * k, z * k + (lean if y < 0 else 0.0)
         return [cx + x * ca + z * sa, cy + y, cz - x * sa + z * ca]
 
     corners = {(sx, sy, sz): p(sx * hx, sy * hy, sz * hz) for sx in (-1, 1) for sy in (-1, 1) for sz in (-1, 1)}

@@ -18,15 +18,22 @@
 
 namespace {
 
-// Where "Touch Jump" shows in a commando level started on the stored settings of `dir`.
-engine::ScreenRect jumpIn(const std::filesystem::path& dir, int w, int h) {
+struct Shown {
+  engine::ScreenRect jump, jumpIcon, weaponBar, knife;
+};
+
+// Where JUMP, its icon, the weapon bar and its knife show in a commando level started on the stored
+// settings of `dir`.
+Shown shownIn(const std::filesystem::path& dir, int w, int h) {
   engine::Log log;
   engine::SettingsSnapshot stored = engine::FileSettingsBackend(dir).load(log);
   scenario::ScenarioHarness game;
   for (const auto& [key, value] : stored.strings) game.engine().settings().setString(key, value);
   engine::UiScreen::of(game.engine()).setSize(w, h);
   EXPECT_EQ(game.run("set ShowcutScene 1\nset Level 0\nset Mode 1\nload Smokefactory\nwait 0.2\n"), 0) << game.errors();
-  return game.engine().find("Touch Jump")->get<engine::RectTransform>()->screenRect();
+  auto at = [&](const char* name) { return game.engine().find(name)->get<engine::RectTransform>()->screenRect(); };
+  return {at("Touch Jump"), game.engine().find("Touch Jump")->findChild("Icon")->get<engine::RectTransform>()->screenRect(),
+          at("Weapon Bar"), at("GiveKnife")};
 }
 
 }  // namespace
@@ -40,17 +47,26 @@ TEST(ControlLayout, ADraggedAndResizedControlIsWhereItWasLeftInAFreshGame) {
                            "swipe 0.95 0.4722 0.80 0.4722 0.3\n"
                            "swipe 0.42 0.5417 0.69 0.5417 0.3\n"
                            // Now 300 across with its middle 192 to the left: into the middle, allowed.
-                           "expect shown ControlsEditor LayoutEditor.warning\n";
+                           "expect shown ControlsEditor LayoutEditor.warning\n"
+                           // The weapon bar, its middle at (505, 66), goes 199 to the right.
+                           "swipe 0.3945 0.0917 0.55 0.0917 0.3\n"
+                           "expect hidden ControlsEditor LayoutEditor.warning\n";
   auto [code, output] = harness::runGame("--headless --data-dir '" + dir.path().string() + "' --script '" +
                                          script.string() + "'");
   ASSERT_EQ(code, 0) << output;
 
-  engine::ScreenRect jump = jumpIn(dir.path(), 1280, 720);
-  EXPECT_NEAR(jump.center().x, 1216 - 192, 1);
-  EXPECT_NEAR(jump.center().y, 340, 1);
-  EXPECT_NEAR(jump.width, 300, 1);
+  Shown shown = shownIn(dir.path(), 1280, 720);
+  EXPECT_NEAR(shown.jump.center().x, 1216 - 192, 1);
+  EXPECT_NEAR(shown.jump.center().y, 340, 1);
+  EXPECT_NEAR(shown.jump.width, 300, 1);
+  // Its icon grew with it; the weapon bar took its slots along.
+  EXPECT_NEAR(shown.jumpIcon.width, 300, 1);
+  EXPECT_NEAR(shown.jumpIcon.center().x, shown.jump.center().x, 1);
+  EXPECT_NEAR(shown.weaponBar.center().x, 505 + 199, 1);
+  EXPECT_NEAR(shown.knife.center().x, 505 + 199 - 175, 1);
+  EXPECT_NEAR(shown.knife.center().y, 66, 1);
   // Anchored to the safe area's lower right corner, it keeps its place there on a wider screen.
-  engine::ScreenRect wide = jumpIn(dir.path(), 2400, 1080);
+  engine::ScreenRect wide = shownIn(dir.path(), 2400, 1080).jump;
   EXPECT_NEAR(wide.center().x, 2400 - 256 * 1.5f, 1.5f);
   EXPECT_NEAR(wide.center().y, 340 * 1.5f, 1.5f);
 }

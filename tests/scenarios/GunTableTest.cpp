@@ -2,11 +2,16 @@
 // rig's weapons take their stats from the table, and a fresh player carries only what he should.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 
+#include "game/frontend/CharacterSelection.h"
 #include "game/frontend/GunLabel.h"
+#include "game/frontend/GunSelecltionScript.h"
+#include "game/frontend/GunSelection.h"
 #include "game/weapon/GunTable.h"
 #include "game/weapon/WeaponBehavior.h"
+#include "platform/engine/render/MeshRenderer.h"
 #include "platform/engine/ui/Text.h"
 #include "platform/kit/PlayerWalker.h"
 #include "platform/kit/WeaponInventory.h"
@@ -65,6 +70,46 @@ TEST(GunTable, EveryGunScreenNamesTheGunOfTheSlotItStores) {
       ASSERT_EQ(carousel.run("tap NextGun\nwait 0.6"), 0) << carousel.errors();
     }
     expectLabelsOf(carousel, "carousel, gun " + std::to_string(g), "");
+  }
+}
+
+// The model a screen shows for gun i is the one the player holds in the mission with the slot that
+// screen stores for gun i.
+TEST(GunTable, EveryGunScreenShowsTheModelOfTheWeaponInTheSlotItStores) {
+  auto modelOf = [](const engine::SceneObject* o) {
+    const auto* mesh = o ? o->getInChildren<engine::MeshRenderer>(true) : nullptr;
+    return mesh ? mesh->model : std::string("no model");
+  };
+  scenario::ScenarioHarness mission;
+  ASSERT_EQ(mission.run("set ShowcutScene 1\nset Level 0\nset Mode 1\nload Smokefactory\nwait frames 2"), 0)
+      << mission.errors();
+  auto* inventory = mission.engine().find("FPS Weapons")->get<kit::WeaponInventory>();
+  auto held = [&](int slot) {
+    const engine::SceneObject* weapon = inventory->weapon(slot);
+    return modelOf(weapon ? weapon->findChild("Mesh") : nullptr);
+  };
+  struct Screen {
+    const char* scene;
+    std::function<const std::vector<engine::Ref<engine::SceneObject>>&(engine::Engine&)> models;
+    int (*slotOf)(int);
+  };
+  const Screen screens[] = {
+      {"GunStore", [](engine::Engine& e) -> auto& { return e.findFirst<game::GunSelection>()->GunModels; },
+       game::GunSelection::slotOf},
+      {"GunSelection", [](engine::Engine& e) -> auto& { return e.findFirst<game::GunSelecltionScript>()->GunModels; },
+       game::GunSelecltionScript::slotOf},
+      {"CharacterSelection",
+       [](engine::Engine& e) -> auto& { return e.findFirst<game::CharacterSelection>()->GunModels; },
+       game::CharacterSelection::slotOf}};
+  for (const Screen& screen : screens) {
+    scenario::ScenarioHarness game;
+    ASSERT_EQ(game.run(std::string("load ") + screen.scene + "\nwait frames 1"), 0) << game.errors();
+    const auto& models = screen.models(game.engine());
+    ASSERT_FALSE(models.empty()) << screen.scene;
+    for (std::size_t i = 0; i < models.size(); ++i) {
+      int slot = screen.slotOf(static_cast<int>(i));
+      EXPECT_EQ(modelOf(models[i].get()), held(slot)) << screen.scene << ", gun " << i << " (slot " << slot << ")";
+    }
   }
 }
 

@@ -14,6 +14,7 @@
 #include "platform/engine/physics/BoxCollider.h"
 #include "platform/engine/physics/PhysicsWorld.h"
 #include "platform/engine/render/Camera.h"
+#include "platform/engine/render/Texture.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/kit/NpcBrain.h"
@@ -107,7 +108,25 @@ expect hidden Crosshair HitMarker.marker
 
 TEST_F(Hud, TheMiniMapShowsTheSolidsThePlayerAndTheLiving) {
   engine::SceneObject& map = *game.engine().find("MiniMap");
-  EXPECT_GE(shownChildren(map, "Solid "), 4);  // at least the walls round the map
+  // One picture of the map, drawn at the start, as the map's one image: a building's roof, the low
+  // cover and the open street each read in their own tone.
+  auto& mini = *map.get<game::MiniMap>();
+  const engine::Texture* picture = mini.picture();
+  ASSERT_NE(picture, nullptr);
+  EXPECT_EQ(map.get<engine::Image>()->sprite, "minimap_Smokefactory");
+  auto tone = [&](const char* name) {
+    engine::SceneObject* o = game.engine().find(name);
+    if (!o) throw std::runtime_error(std::string("no ") + name);
+    engine::Vec2 uv = mini.pictureUv(o->transform.position());
+    auto x = static_cast<std::size_t>(uv.x * static_cast<float>(picture->width));
+    auto y = static_cast<std::size_t>(uv.y * static_cast<float>(picture->height));
+    const std::uint8_t* p = &picture->levels[0][(y * static_cast<std::size_t>(picture->width) + x) * 4];
+    return p[0] + p[1] + p[2];
+  };
+  int street = tone("FPS Player"), roof = tone("BuildingWide 0"), cover = tone("Sandbags 0");
+  EXPECT_GT(roof, street + 200);
+  EXPECT_GT(cover, street + 60);
+  EXPECT_LT(cover, roof - 100);
   EXPECT_EQ(shownChildren(map, "Player"), 1);
   EXPECT_EQ(shownChildren(map, "Dot "), 6);  // the level's five enemies and the companion
   ASSERT_EQ(game.run("aim \"Level0/Enemy 3/Head\"\nhold fire 0.05\n"), 0) << game.errors();

@@ -59,8 +59,11 @@ TEST(ScreenSizes, TheCrosshairStandsWhereTheGunPointsOnAnyScreen) {
 namespace {
 
 std::string describe(const engine::ScreenRect& r) {
-  return "(" + std::to_string(r.x) + ", " + std::to_string(r.y) + ", " + std::to_string(r.width) + " x " +
-         std::to_string(r.height) + ")";
+  // Appended to one string: GCC 12 takes the inserts inside operator+ for copies of impossible sizes.
+  std::string text = "(";
+  text.append(std::to_string(r.x)).append(", ").append(std::to_string(r.y)).append(", ");
+  text.append(std::to_string(r.width)).append(" x ").append(std::to_string(r.height)).append(")");
+  return text;
 }
 
 }  // namespace

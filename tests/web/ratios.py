@@ -126,10 +126,10 @@ async def browser_runs(url, folder):
                 starts.append(at / 1000)
         page = await b.page()
         await page.goto(url + "?headless&record&script=fight.script")
-        await page.wait_for_line(r"^game: main returned", 600)
+        await page.wait_for_line(r"^game: ended with", 600)
         stamps = page.stamps
         began = next(t for line, t in stamps if line.startswith("Scene: Smokefactory"))
-        ended = next(t for line, t in stamps if line.startswith("game: main returned"))
+        ended = next(t for line, t in stamps if line.startswith("game: ended with"))
         fight = (ended - began) / 1000
 
         await page.wait_for_line(r"^game: ended with", 60)

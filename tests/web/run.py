@@ -19,6 +19,7 @@ import tempfile
 import threading
 import time
 import traceback
+import urllib.parse
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
@@ -173,13 +174,44 @@ async def test_fingers_on_the_stick_the_look_area_and_fire_at_once_walk_turn_and
 
 async def test_the_autopilot_wins_smokefactory_0_in_the_page(ctx):
     async with browser.Browser() as b:
-        page, _ = await start(b, ctx.url + "?autopilot=Smokefactory:0" + PLAY)
-        _, m = await page.wait_for_line(r"^autopilot (won|lost): (.*)", 600)
+        page, _ = await start(b, ctx.url + "?autopilot=Smokefactory:0")
+        _, m = await page.wait_for_line(r"^autopilot (won|lost): (.*)", 120)
         await page.screenshot(os.path.join(SHOTS, "autopilot.png"))
         shown = await page.evaluate("document.getElementById('outcome').textContent")
         assert m.group(1) == "won", "the autopilot lost: " + m.group(2)
         assert shown.startswith("won\nSmokefactory:0"), "the page shows %r" % shown
         clean(page)
+
+
+# A stretch of each game, short: a commando fight, a sniper mission's first shots.
+RECORDED = {
+    "commando": "set ShowcutScene 1\nset Level 0\nset Mode 1\nload Smokefactory\nwait 1\n"
+                "stick 0.3 1 1\nhold fire 1\nlook 40 0\nhold fire 0.5\n",
+    "sniper": "set levelIndex 4\nload gunSelection\nwait 5.2\ntap levelManagerTrue\nframes 1\n"
+              "tap \"missionSelectButton 3\"\ntap armouryNext\nframes 1\ntap selectGun\nwait 1\n"
+              "expect scene NightSniper\ntap startMission\nwait 1.5\nhold scope 1\nlook 20 5\npress fire\nwait 2\n",
+}
+
+
+def data_url(text):
+    return "data:text/plain," + urllib.parse.quote(text, safe="")
+
+
+async def test_a_recording_made_in_the_page_replays_there_to_the_same_hashes(ctx):
+    async with browser.Browser() as b:
+        for name, script in RECORDED.items():
+            page = await b.page()
+            await page.goto(ctx.url + "?headless&record&script=" + data_url(script))
+            _, m = await page.wait_for_line(r"^script (passed|failed|stopped)(.*)", 120)
+            assert m.group(1) == "passed", "the %s script %s%s" % (name, m.group(1), m.group(2))
+            recorded = await page.evaluate("FS.readFile('/tmp/record.txt', {encoding: 'utf8'})")
+            assert recorded.count("\nhash ") >= 3, "the %s recording keeps few hashes:\n%s" % (name, recorded)
+            await page.goto(ctx.url + "?replay=" + data_url(recorded))
+            _, m = await page.wait_for_line(r"^replay (matched|parted|stopped)(.*)", 120)
+            assert m.group(1) == "matched", "the %s replay %s%s" % (name, m.group(1), m.group(2))
+            shown = await page.evaluate("document.getElementById('outcome').textContent")
+            assert shown == "replay: every state hash matched", "the page shows %r" % shown
+            clean(page)
 
 
 async def test_a_purchase_survives_a_reload_right_after_the_games_own_save(ctx):

@@ -40,6 +40,7 @@ void Animator::describe(Describe<Animator>& d) {
 }
 
 void Animator::record(const std::string& name, RecordKind kind, float value) {
+  if (run_.records.empty()) run_.records.reserve();  // one set on an animator never created
   Record& r = run_.records.next();
   r.name.assign(name);
   r.kind = kind;
@@ -47,43 +48,63 @@ void Animator::record(const std::string& name, RecordKind kind, float value) {
   r.frame = engine().time().frameCount;
 }
 
+template <class List>
+static auto* findIn(List& parameters, const std::string& name) {
+  for (auto& p : parameters)
+    if (p.name == name) return &p;
+  return static_cast<decltype(&parameters.front())>(nullptr);
+}
+
+const Animator::Parameter* Animator::parameter(const std::string& name) const {
+  return findIn(run_.parameters, name);
+}
+
+Animator::Parameter& Animator::parameter(const std::string& name) {
+  if (Parameter* p = findIn(run_.parameters, name)) return *p;
+  if (run_.parameters.empty()) run_.parameters.reserve(kParametersKept);
+  return run_.parameters.emplace_back(Parameter{name});
+}
+
 void Animator::setBool(const std::string& name, bool value) {
-  run_.bools[name] = value;
+  parameter(name).boolValue = value;
   record(name, RecordKind::Bool, value ? 1.0f : 0.0f);
 }
 
 void Animator::setFloat(const std::string& name, float value) {
-  run_.floats[name] = value;
+  parameter(name).floatValue = value;
   record(name, RecordKind::Float, value);
 }
 
 void Animator::setInteger(const std::string& name, int value) {
-  run_.ints[name] = value;
+  parameter(name).intValue = value;
   record(name, RecordKind::Int, static_cast<float>(value));
 }
 
 void Animator::setTrigger(const std::string& name) {
-  run_.triggers.insert(name);
-  ++run_.triggerCounts[name];
+  Parameter& p = parameter(name);
+  p.triggerSet = true;
+  ++p.triggerCount;
   record(name, RecordKind::Trigger, 1.0f);
 }
 
 void Animator::resetTrigger(const std::string& name) {
-  run_.triggers.erase(name);
+  if (Parameter* p = findIn(run_.parameters, name)) p->triggerSet = false;
   record(name, RecordKind::ResetTrigger, 0.0f);
 }
 
-template <class Map>
-static auto valueIn(const Map& map, const std::string& name) {
-  auto it = map.find(name);
-  return it == map.end() ? typename Map::mapped_type{} : it->second;
+// A parameter's value of one kind; false or 0 for a name never set.
+template <auto Field>
+static auto valueOf(const Animator::Parameter* p) {
+  return p ? p->*Field : decltype(p->*Field){};
 }
 
-bool Animator::getBool(const std::string& name) const { return valueIn(run_.bools, name); }
-float Animator::getFloat(const std::string& name) const { return valueIn(run_.floats, name); }
-int Animator::getInteger(const std::string& name) const { return valueIn(run_.ints, name); }
-bool Animator::getTrigger(const std::string& name) const { return run_.triggers.contains(name); }
-int Animator::triggerCount(const std::string& name) const { return valueIn(run_.triggerCounts, name); }
+bool Animator::getBool(const std::string& name) const { return valueOf<&Parameter::boolValue>(parameter(name)); }
+float Animator::getFloat(const std::string& name) const { return valueOf<&Parameter::floatValue>(parameter(name)); }
+int Animator::getInteger(const std::string& name) const { return valueOf<&Parameter::intValue>(parameter(name)); }
+bool Animator::getTrigger(const std::string& name) const { return valueOf<&Parameter::triggerSet>(parameter(name)); }
+int Animator::triggerCount(const std::string& name) const {
+  return valueOf<&Parameter::triggerCount>(parameter(name));
+}
 
 const AnimatorState* Animator::find(const std::string& name) const {
   for (const auto& s : states)
@@ -107,6 +128,11 @@ const std::string& Animator::currentState() const {
   static const std::string none;
   if (!run_.state.empty()) return run_.state;
   return states.empty() ? none : states.front().name;
+}
+
+void Animator::onCreate() {
+  run_.records.reserve();
+  run_.parameters.reserve(kParametersKept);
 }
 
 void Animator::onLateUpdate() {

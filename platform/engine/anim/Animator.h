@@ -44,8 +44,19 @@ class Animator : public Component {
     float value;  // the value set; 1 for a trigger; the start time for a play
     std::int64_t frame;
   };
+  // A name the game has set, with a value of each kind (the kinds it was never set as read false or 0).
+  struct Parameter {
+    std::string name;
+    bool boolValue = false;
+    float floatValue = 0;
+    int intValue = 0;
+    bool triggerSet = false;
+    int triggerCount = 0;
+  };
   // The oldest records are dropped past this many, so an animator set every frame stays small.
   static constexpr std::size_t kRecordLimit = 4096;
+  // Parameters an animator has room for from its creation; more are taken, making room then.
+  static constexpr std::size_t kParametersKept = 24;
 
   std::vector<AnimatorState> states;  // it starts in the first
   // Parameters to the clips of the model drawn here (or below): empty when nothing is posed.
@@ -85,6 +96,8 @@ class Animator : public Component {
   const std::string& currentClip() const { return run_.player.clip(); }
   const ClipPlayer& clipPlayer() const { return run_.player; }
 
+  // The record and the parameters get their room, so setting them in play allocates nothing.
+  void onCreate() override;
   // After every update, so a state played in this frame has advanced by the frame when it ends.
   void onLateUpdate() override;
 
@@ -96,17 +109,17 @@ class Animator : public Component {
     Run& operator=(const Run&) = delete;
     std::string state;
     float normalizedTime = 0;
-    std::unordered_map<std::string, bool> bools;
-    std::unordered_map<std::string, float> floats;
-    std::unordered_map<std::string, int> ints;
-    std::unordered_set<std::string> triggers;
-    std::unordered_map<std::string, int> triggerCounts;
+    // Every name set so far, each with a value of every kind (unset ones read false or 0): a
+    // handful, looked through in order, in a list made long enough as the animator is created.
+    std::vector<Parameter> parameters;
     ClipPlayer player;
     RecentList<Record, kRecordLimit> records;
     std::unordered_set<std::string> unknownStates;  // logged already
   };
 
   const AnimatorState* find(const std::string& name) const;
+  const Parameter* parameter(const std::string& name) const;
+  Parameter& parameter(const std::string& name);
   void record(const std::string& name, RecordKind kind, float value);
 
   Run run_;

@@ -78,6 +78,12 @@ void AudioSource::setTime(double seconds) {
   if (run_.main) run_.main->position = std::clamp(seconds, 0.0, run_.main->clip->length());
 }
 
+void AudioSource::onCreate() {
+  run_.oneShots.reserve(kMaxOneShots);
+  // Its own clip is made as the level starts rather than at its first sound.
+  if (AudioSystem* audio = AudioSystem::of(engine())) audio->resolve(clip, engine().log());
+}
+
 void AudioSource::onEnable() {
   if (playOnAwake && clip) play();
 }

@@ -56,6 +56,8 @@ class AudioSource : public Component {
   const std::optional<AudioVoice>& scheduledVoice() const { return run_.pending; }
   const std::vector<AudioVoice>& oneShots() const { return run_.oneShots; }
 
+  // Room for the most one-shots at once and its clip made, so a shot's sound allocates nothing.
+  void onCreate() override;
   void onEnable() override;
   void onDisable() override;
 

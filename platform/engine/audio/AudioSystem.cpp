@@ -10,7 +10,9 @@ namespace engine {
 void SilentMixer::frame(AudioSystem& audio, float unscaledDeltaTime) { audio.advance(unscaledDeltaTime); }
 
 AudioSystem::AudioSystem(AudioLibrary library)
-    : library_(std::move(library)), mixer_(std::make_unique<SilentMixer>()) {}
+    : library_(std::move(library)), mixer_(std::make_unique<SilentMixer>()) {
+  plays_.reserve();  // a shot's sound allocates nothing
+}
 
 std::shared_ptr<const AudioClip> AudioSystem::resolve(const AudioClipRef& ref, Log& log) {
   if (!ref) return nullptr;

@@ -47,7 +47,7 @@ void CoverSpots::rebuild(std::span<const Solid> solids, const NavMesh& mesh, con
     std::size_t before = spots.size();
     std::erase_if(spots, [&](const CoverSpot& s) { return inside(region, s.position); });
     count_ -= before - spots.size();
-    it = spots.empty() ? cells_.erase(it) : std::next(it);
+    ++it;  // an emptied cell keeps its storage for the spots found again
   }
   for (const Solid& s : solids) spotsBeside(s, mesh, &region);
 }
@@ -107,12 +107,24 @@ void Cover::sceneChanged(Engine&) {
 }
 
 void Cover::frameDone(Engine&) {
-  if (!pending_->whole && !pending_->regions.empty()) settle();
+  if (pending_->whole) {
+    // Found while the level starts rather than at a soldier's first look for cover in the fight.
+    auto* nav = engine_->service<Navigation>();
+    if (nav && nav->hasMesh()) settle();
+  } else if (!pending_->regions.empty()) {
+    settle();
+  }
 }
 
 const CoverSpots& Cover::spots() {
   settle();
   return spots_;
+}
+
+std::span<CoverSpot> Cover::near(Vec3 p, float radius) {
+  found_.clear();
+  spots().near(p, radius, found_);
+  return found_;
 }
 
 void Cover::settle() {
@@ -129,14 +141,15 @@ void Cover::settle() {
   if (!mesh) return;
   Pending& p = *pending_;
   if (!p.whole && p.regions.empty()) return;
-  std::vector<Solid> solids = staticSolids(*engine_, nav->solidLayers);
+  staticSolids(*engine_, nav->solidLayers, solids_);
   if (p.whole) {
-    spots_.build(solids, *mesh);
+    spots_.build(solids_, *mesh);
   } else {
-    for (const NavBounds& region : p.regions) spots_.rebuild(solids, *mesh, region);
+    for (const NavBounds& region : p.regions) spots_.rebuild(solids_, *mesh, region);
   }
   p.whole = false;
   p.regions.clear();
+  found_.reserve(spots_.size());
 }
 
 Cover& addCover(Engine& engine) { return engine.addService(std::make_unique<Cover>(engine)); }

@@ -52,13 +52,17 @@ class CoverSpots {
   std::size_t count_ = 0;
 };
 
-// The running scene's cover spots, found at the first look after its mesh is made and again in each
-// region whose tiles the navigation makes again, at the end of the frame that told of them.
+// The running scene's cover spots, found at the end of the frame whose end made its mesh (or at the
+// first look, if that comes before) and again in each region whose tiles the navigation makes
+// again, at the end of the frame that told of them.
 class Cover : public EngineService {
  public:
   explicit Cover(Engine& engine);
   // Up to date with the mesh: what is still to be found is found now.
   const CoverSpots& spots();
+  // The spots within `radius` of p, as CoverSpots::near, in a list kept here and overwritten by the
+  // next call: a character looking for cover every few frames makes none of its own.
+  std::span<CoverSpot> near(Vec3 p, float radius);
   void sceneChanged(Engine&) override;
   void frameDone(Engine&) override;
 
@@ -70,6 +74,8 @@ class Cover : public EngineService {
   void settle();
   Engine* engine_;
   CoverSpots spots_;
+  std::vector<Solid> solids_;     // the scene's static solids, gathered again for each settling
+  std::vector<CoverSpot> found_;  // the last near(): as long as there are spots, so it never grows
   // Shared with the navigation's listener, which may outlive this service as the engine closes.
   std::shared_ptr<Pending> pending_ = std::make_shared<Pending>();
   bool listening_ = false;

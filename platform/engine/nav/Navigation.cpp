@@ -26,12 +26,11 @@ bool isStaticSolid(const Collider& c, LayerMask layers) {
 
 }  // namespace
 
-std::vector<Solid> staticSolids(const Engine& engine, LayerMask layers) {
-  std::vector<Solid> out;
+void staticSolids(const Engine& engine, LayerMask layers, std::vector<Solid>& out) {
+  out.clear();
   engine.forEach<Collider>([&](const Collider& c) {
     if (isStaticSolid(c, layers)) out.push_back(solidOf(c));
   });
-  return out;
 }
 
 void forEachStaticSolid(const SceneObject& root, LayerMask layers,

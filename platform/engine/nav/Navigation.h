@@ -35,6 +35,8 @@ class Navigation : public EngineService, private ColliderWatcher {
   // The mesh of the scene's static solids as of the last frame's end; the first look in a scene
   // makes the whole of it at once. Null when nothing is walkable.
   const NavMesh* mesh();
+  // Whether the scene's mesh has been made (without making it).
+  bool hasMesh() const { return mesh_ != nullptr; }
   // Rises each time tiles are made again.
   std::uint64_t generation() const { return generation_; }
   // Whether a tile that meets the area from above was made again since that generation (every
@@ -110,8 +112,9 @@ class Navigation : public EngineService, private ColliderWatcher {
 };
 
 // The enabled solid colliders of the active objects that nothing moves of itself (no rigid body and no
-// navigation agent on the object or above it), on the mask's layers, in creation order.
-std::vector<Solid> staticSolids(const Engine& engine, LayerMask layers);
+// navigation agent on the object or above it), on the mask's layers, in creation order, into `out`
+// (cleared first).
+void staticSolids(const Engine& engine, LayerMask layers, std::vector<Solid>& out);
 // The same of one object and what is below it, active or not (a scene being checked, a template).
 void forEachStaticSolid(const SceneObject& root, LayerMask layers,
                         const std::function<void(const Collider&, const Solid&)>& visit);

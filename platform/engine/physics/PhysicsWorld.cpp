@@ -195,6 +195,16 @@ struct PhysicsWorld::Impl {
   explicit Impl(Engine& e) : engine(e) {
     filter.impl = this;
     build();
+    // Room a fight's worth of switching, moving and touching needs, taken before the first frame.
+    spareColliders.reserve(kSpareEntries);
+    spareBodies.reserve(kSpareEntries);
+    overlaps.reserve(kContactsKept);
+    current.reserve(kContactsKept);
+    enters.reserve(kContactsKept);
+    dirty.reserve(kContactsKept);
+    movedBodies.reserve(kContactsKept);
+    moved.reserve(kContactsKept);
+    listeners.reserve(16);
   }
   ~Impl() {
     // The components are gone by now (the engine drops its scenes first): only Bullet is undone.
@@ -466,6 +476,8 @@ struct PhysicsWorld::Impl {
   // ones (fresh, but with their lists' storage), so colliders switched on and off cost no allocation;
   // a few hundred of them, enough for the ragdolls and effects of a fight.
   static constexpr std::size_t kSpareEntries = 512;
+  // Trigger overlaps and moved things a frame has room for from the start.
+  static constexpr std::size_t kContactsKept = 256;
   template <class T>
   static T& enlist(std::vector<std::unique_ptr<T>>& list, std::vector<std::unique_ptr<T>>& spare,
                    std::vector<T*>& pending) {

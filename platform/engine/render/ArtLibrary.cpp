@@ -68,6 +68,11 @@ std::shared_ptr<const Texture> ArtLibrary::texture(const std::string& path) {
   });
 }
 
+std::shared_ptr<const Texture> ArtLibrary::addPicture(std::string_view name, std::shared_ptr<const Texture> picture) {
+  auto [at, added] = textures_.try_emplace(spritePath(name), std::move(picture));
+  return at->second;
+}
+
 std::string ArtLibrary::spritePath(std::string_view sprite) {
   std::string path = "textures/ui/";
   path.append(sprite);

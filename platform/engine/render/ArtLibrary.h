@@ -33,6 +33,10 @@ class ArtLibrary : public EngineService {
   std::shared_ptr<const Model> model(const std::string& path, Log& log);
   std::shared_ptr<const Texture> texture(const std::string& path, Log& log);
 
+  // Makes `picture` the one the sprite `name` draws, unless one is there already, and answers the
+  // one it draws (a picture made at run time, the mini map's; a file of that name is never read).
+  std::shared_ptr<const Texture> addPicture(std::string_view name, std::shared_ptr<const Texture> picture);
+
   // The picture an Image's sprite names: "textures/ui/NAME.png".
   static std::string spritePath(std::string_view sprite);
 

@@ -60,6 +60,8 @@ void ParticleSystem::emit(int count) {
   }
 }
 
+void ParticleSystem::onCreate() { run_.particles.reserve(static_cast<std::size_t>(std::max(0, maxParticles))); }
+
 void ParticleSystem::onEnable() {
   if (playOnAwake) play();
 }

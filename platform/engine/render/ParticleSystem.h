@@ -44,6 +44,8 @@ class ParticleSystem : public Component {
   std::int64_t emittedCount() const { return run_.emitted; }
   const std::vector<Particle>& particles() const { return run_.particles; }
 
+  // Room for the most particles, so the bursts of a fight allocate nothing.
+  void onCreate() override;
   void onEnable() override;
   void onUpdate() override;
 

@@ -260,8 +260,10 @@
     el.className = kind;
     el.hidden = false;
   }
-  var replayParted = false;
+  // The last line the game said about a failure, for the page to show when the run ends.
+  var lastFailure = '';
   function onLine(line) {
+    if (/^(script line \d+|replay|game|script .*): /.test(line)) lastFailure = line;
     if (outcomeHeader) {
       outcomeHeader = false;
       var outcome = line.trim().split(/\s+/)[1];
@@ -272,10 +274,6 @@
       }
     }
     if (/^level\s+outcome\s/.test(line)) outcomeHeader = true;
-    if (/^replay: the state first differs/.test(line)) {
-      replayParted = true;
-      report('lost', line);
-    }
     if (!splashSeen && /^Scene: /.test(line)) {
       splashSeen = true;
       requestAnimationFrame(function () {
@@ -355,21 +353,18 @@
         var fs = window.Module.FS || window.FS;
         fetched.forEach(function (f, i) { fs.writeFile(f.path, new Uint8Array(files[i])); });
       }],
-      postRun: [function () {
-        // A replay (and a headless run) plays to its end inside main; a game goes on in the page's
-        // frames.
-        console.log('game: main returned');
-        if (!replayUrl) return;
-        $('loading').hidden = true;
-        if (!replayParted) report('won', 'replay: every state hash matched');
-        console.log(replayParted ? 'replay parted' : 'replay matched');
-      }],
       onGameQuit: function (code) {
         console.log('game: ended with ' + code);
-        var outcome = $('outcome').hidden ? '' : $('outcome').textContent.split('\n')[0];
-        showMessage(outcome ? 'The autopilot ' + outcome : 'Thanks for playing',
-          code === 0 || code === 3 ? 'The game has ended.' : 'The game has ended (code ' + code + ').', true);
+        $('loading').hidden = true;
+        var ran = runOutcome(code);
+        showMessage(ran ? ran.title : 'Thanks for playing',
+          code === 0 || (ran && ran.expected) ? 'The game has ended.' : 'The game has ended (code ' + code + ').', true);
         $('stage').hidden = true;
+      },
+      // main stopped before the first frame (a flag, a script or a recording it cannot use).
+      onExit: function (code) {
+        console.log('game: ended with ' + code);
+        showMessage('The game did not start', (lastFailure || 'It stopped') + ' (code ' + code + ')', true);
       },
       onStoreFailed: function (message) {
         if (storeNoticeShown) return;
@@ -387,6 +382,26 @@
     document.body.appendChild(script);
   }
   var storeNoticeShown = false;
+
+  // What a run the address asked for came to, on the page and the console: its title, and whether
+  // the exit code is one of the run's own outcomes; null for a game.
+  function runOutcome(code) {
+    if (params.get('autopilot')) {
+      var outcome = $('outcome').hidden ? '' : $('outcome').textContent.split('\n')[0];
+      return { title: outcome ? 'The autopilot ' + outcome : 'The autopilot stopped', expected: code === 3 };
+    }
+    var kind = replayUrl ? 'replay' : params.get('script') ? 'script' : null;
+    if (!kind) return null;
+    // 0: every hash matched or every check held; 1: the state parted or a check failed; 2: a line
+    // that cannot be run.
+    var words = kind === 'replay' ? ['matched', 'parted', 'stopped'] : ['passed', 'failed', 'stopped'];
+    var word = words[Math.min(code, 2)];
+    var said = code === 0 ? (kind === 'replay' ? 'replay: every state hash matched' : 'script: every check held')
+      : lastFailure || kind + ' stopped';
+    report(code === 0 ? 'won' : 'lost', said);
+    console.log(kind + ' ' + word + (code === 0 ? '' : ': ' + said));
+    return { title: 'The ' + kind + ' ' + word, expected: code <= 2 };
+  }
 
   var missing = missingFeature();
   if (missing) {

@@ -103,11 +103,14 @@ TEST(FloatText, HardDecimalCasesRoundAsTheCLibraryDoes) {
     expectSameAsC<float>(c);
   }
   // More than 800 digits: the ones past decide only whether the number is above the kept ones.
-  std::string longHalf = "1.00000000000000011102230246251565404236316680908203125" + std::string(900, '0');
+  // Built by appending to one string: GCC 12 takes the moves inside operator+ on long strings for
+  // reads past a short string's buffer.
+  std::string longHalf = "1.00000000000000011102230246251565404236316680908203125";
+  longHalf.append(900, '0');
   expectSameAsC<double>(longHalf);
-  expectSameAsC<double>(longHalf + "1");
-  expectSameAsC<double>(std::string(900, '9') + "e-900");
-  expectSameAsC<double>("0." + std::string(400, '0') + std::string(900, '7'));
+  expectSameAsC<double>(longHalf.append("1"));
+  expectSameAsC<double>(std::string(900, '9').append("e-900"));
+  expectSameAsC<double>(std::string("0.").append(400, '0').append(900, '7'));
 }
 
 TEST(FloatText, ExactHalfwayPointsTieToEvenAndTheSmallestStepAboveRoundsUp) {

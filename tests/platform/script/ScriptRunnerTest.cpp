@@ -383,3 +383,21 @@ TEST_F(ScriptRunnerTest, WaitingForASceneOrAnObjectTakesAsLongAsItTakes) {
   EXPECT_EQ(err.str().rfind("script line 2: expected an active object \"Ghost\" within 60 s, got none", 0), 0u)
       << err.str();
 }
+
+// A browser's page runs the game from its animation frames: every call plays one frame, never more.
+TEST_F(ScriptRunnerTest, AHostPlaysTheScriptOneFrameAtATime) {
+  ASSERT_EQ(run("load Menu"), 0) << err.str();
+  std::int64_t start = h.engine().time().frameCount;
+  script::ScriptRunner runner(h.engine());
+  ASSERT_EQ(runner.start("hold fire 0.05\ntap Play\nexpect int GameCurrency 500\nframes 2\nexpect int GameCurrency 1", err),
+            0);
+  int calls = 0;
+  while (runner.advance()) {
+    ++calls;
+    EXPECT_EQ(h.engine().time().frameCount, start + calls);
+  }
+  EXPECT_EQ(calls, 5);  // 3 frames of the hold, 2 waited
+  EXPECT_EQ(runner.result(), 1);
+  EXPECT_EQ(err.str(), "script line 5: expected \"GameCurrency\" = 1, got 500\n");
+  EXPECT_FALSE(runner.advance());
+}
