@@ -16,7 +16,7 @@ from art import arms, city, effects, gltf, guns, humanoid, props, render, rifles
 from art.meshes import box  # noqa: E402
 
 import numpy as np  # noqa: E402
-from PIL import ImageDraw, ImageFont  # noqa: E402
+from PIL import Image, ImageDraw, ImageFont  # noqa: E402
 
 CONTENT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
 
@@ -71,8 +71,9 @@ def snapshot(build, size, direction, fill=1.0, background=(0, 0, 0, 0)):
     return out.getvalue()
 
 
-def scene_picture(pieces, size, eye, target, sky, label=None):
-    """A mission picture: models placed in a small scene [(builder, offset)]."""
+def scene_picture(pieces, size, eye, target, sky, label=None, shade=0.0):
+    """A mission picture: models placed in a small scene [(builder, offset)]; `shade` darkens that
+    share of its height at the bottom, for a caption over it."""
     sketch = render.Sketch()
     drawn = []
     for build, offset in pieces:
@@ -82,6 +83,13 @@ def scene_picture(pieces, size, eye, target, sky, label=None):
             moved.positions = [[p[0] + offset[0], p[1] + offset[1], p[2] + offset[2]] for p in mesh.positions]
             drawn.append((moved, name))
     image = render.picture(drawn, sketch, textures.make, size, eye, target, background=sky)
+    if shade:
+        band = Image.new("RGBA", size, (0, 0, 0, 0))
+        top = int(size[1] * (1 - shade))
+        for y in range(top, size[1]):
+            a = int(200 * min(1.0, (y - top) / max(1, size[1] - top) * 1.6))
+            ImageDraw.Draw(band).line([(0, y), (size[0], y)], fill=(8, 10, 14, a))
+        image = Image.alpha_composite(image.convert("RGBA"), band)
     if label:
         font = ImageFont.truetype("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", size[1] // 7)
         ImageDraw.Draw(image).text((size[0] // 26, size[1] // 18), label, font=font, fill=(255, 255, 255, 230))
@@ -216,6 +224,31 @@ def missions(body):
     }
 
 
+# The main menu's tiles of our other games (names of our own), each a small scene of the game's
+# models: {picture: (pieces, eye, target, sky)}.
+def other_games(body):
+    soldier = standing(PEOPLE["soldier"], body)
+    sand, concrete = ground((1, 1, 1), "sand"), ground((0.85, 0.85, 0.82), "concrete")
+    water = lambda doc, tex: [(box([0, 0.02, 0], [40, 0.04, 12]), doc.material("Sea", (0.2, 0.45, 0.65)))]
+    return {
+        "convoy": ([(sand, (0, 0, 0)), (props.truck, (-1.5, 0, -3)), (props.truck, (3, 0, -9)), (soldier, (2, 0, -1))],
+                   (11, 4, 9), (0, 1.2, -4), (236, 190, 130, 255)),
+        "harbour": ([(concrete, (0, 0, 0)), (water, (0, 0, -14)), (props.crate, (-1, 0, -2)), (props.crate, (0.2, 0, -2.4)),
+                     (props.crate, (-0.4, 1, -2.2)), (props.barrel, (1.6, 0, -1.5)), (props.building_wide, (-6, 0, -24))],
+                    (7, 3.5, 6), (0, 1, -2.5), (150, 190, 220, 255)),
+        "airlift": ([(concrete, (0, 0, 0)), (props.helicopter, (0, 4, -8)), (props.building_small, (-9, 0, -20))],
+                    (3, 2, 8), (0, 4, -8), (120, 170, 225, 255)),
+        "outpost": ([(sand, (0, 0, 0)), (props.sandbags, (0, 0, -2)), (props.concrete_wall, (-2.5, 0, -4)),
+                     (soldier, (0.6, 0, -3.2)), (props.building_small, (3, 0, -12))],
+                    (6, 2.5, 5), (0, 0.8, -3), (214, 170, 120, 255)),
+        "dusk_raid": ([(ground((0.5, 0.5, 0.55), "asphalt"), (0, 0, 0)), (props.building_tall, (-5, 0, -16)),
+                       (props.car, (1, 0, -4)), (props.street_lamp, (-2, 0, -5)), (soldier, (2.5, 0, -2))],
+                      (8, 3, 6), (0, 1.5, -4), (230, 120, 80, 255)),
+        "rally": ([(sand, (0, 0, 0)), (props.car, (-1, 0, -2)), (props.car, (3, 0, -7)), (props.barrel, (-3, 0, -5))],
+                  (6, 2, 4), (0, 0.7, -4), (240, 200, 150, 255)),
+    }
+
+
 def sniper_missions(body):
     """A picture per mission of the sniper table, of the night city from a sniper's height: the
     buildings, cars and people vary with the mission, and its words pick a few props."""
@@ -262,6 +295,8 @@ def main():
     write("models/effects/bullet_mark.glb", effects.bullet_mark())
     for name, (pieces, eye, target, sky) in missions(body).items():
         write(f"textures/ui/mission_{name}.png", scene_picture(pieces, (320, 180), eye, target, sky))
+    for name, (pieces, eye, target, sky) in other_games(body).items():
+        write(f"textures/ui/games/{name}.png", scene_picture(pieces, (168, 168), eye, target, sky, shade=0.38))
     for sprite, (pieces, eye, target, sky) in sniper_missions(body).items():
         write(f"textures/ui/{sprite}.png", scene_picture(pieces, (320, 180), eye, target, sky, label=sprite[-2:]))
 

@@ -586,8 +586,9 @@ def label(name, text, anchor, position, size, font=24, color=WHITE, ident=None, 
 
 def button(op, text, anchor, position, size=(220, 60), color=(0.15, 0.42, 0.78, 1), ident=None,
            target=GC, active=True, font=22):
+    """A button of the screens over the level, rounded like the menus' (templates/ui.json)."""
     o = {"name": op, "rect": rect(anchor, position, list(size)),
-         "components": [{"type": "Image", "fields": {"color": list(color)}},
+         "components": [{"type": "Image", "fields": {"color": list(color), "sprite": "menu/button", "slice": 14}},
                         {"type": "Button", "fields": {"onClick": [{"target": target, "op": op}]}}],
          "children": [label("Label", text, [0.5, 0.5], [0, 0], [size[0], size[1]], font=font)]}
     if ident:
@@ -663,7 +664,7 @@ def icon_button(op, glyph, anchor, position, size=TARGET, ident=None, target=GC,
     if word:
         children[0]["rect"]["position"] = [0, size * 0.08]
         children.append(label("Label", word, [0.5, 0.5], [0, -size * 0.27], [size * 0.8, size * 0.2],
-                              font=int(size * 0.14), color=icon_color))
+                              font=int(size * 0.14)))
     o = {"name": op, "rect": rect(anchor, position, [size, size]),
          "components": [{"type": "Image", "fields": {"color": list(color), "sprite": face}},
                         {"type": "Button", "fields": {"onClick": [{"target": target, "op": op}]} if target else {}}],
@@ -720,6 +721,29 @@ def arranged(o, mirrors=True):
 def group(name, anchor, position, size, children, mirrors=True):
     """Parts of the HUD arranged as one (a pair of switches in one place, the weapon bar)."""
     return arranged({"name": name, "rect": rect(anchor, position, list(size)), "children": children}, mirrors)
+
+
+def fixed_hud():
+    """What the HUD shows in the places the player does not arrange: the clock, the coins, the kill
+    count, the mission, the health bar and the mini map."""
+    return [
+        label("Clock", "00 : 00", [0.5, 1], [0, -40], [160, 56], font=40, ident="clock"),
+        label("Coins", "0", [0.5, 1], [0, -92], [160, 36], font=28, ident="coins", color=[1, 0.85, 0.2, 1]),
+        label("Kills Title", "KILLS", [0, 1], [200, -40], [100, 40], font=22),
+        label("DeadEnemiesCount", "0", [0, 1], [275, -40], [50, 40], font=30, ident="dead"),
+        label("Of", "/", [0, 1], [310, -40], [20, 40], font=30),
+        label("TotalEnemies", "0", [0, 1], [345, -40], [50, 40], font=30, ident="total"),
+        label("Mission Title", "MISSION", [0, 1], [200, -85], [100, 36], font=18),
+        label("Currentmission", "1", [0, 1], [275, -85], [50, 36], font=24, ident="mission"),
+        label("Health Icon", ICON["health"], [0, 1], [162, -125], [30, 30], font=24, color=[1, 0.35, 0.3, 1]),
+        {"name": "Health", "rect": rect([0, 1], [290, -125], [200, 16]),
+         "components": [{"type": "Image", "fields": {"color": [0, 0, 0, 0.5]}}],
+         "children": [{"name": "HEALTHbAR", "id": "health", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1],
+                                                                    "size": [0, 0]},
+                       "components": [{"type": "Image", "fields": {"color": [0.85, 0.1, 0.1, 1]}}]}]},
+        {"name": "MiniMap", "id": "minimap", "rect": rect([1, 1], [-90, -90], [150, 150]),
+         "components": [{"type": "Image", "fields": {"color": [1, 1, 1, 0.92]}}, {"type": "MiniMap"}]},
+    ]
 
 
 def arranged_hud():
@@ -798,6 +822,13 @@ def controls_editor_template():
     """The layout editor of the settings: the controls' stand-ins over a still of a level, and a panel
     in the middle (where no control belongs) with the selected control's size and opacity, RESET,
     the hand and DONE."""
+    # The HUD's fixed parts as they show in a level, so that nothing is put over them unawares.
+    fixed = [still(o) for o in fixed_hud()]
+    for o in fixed:
+        if o["name"] == "MiniMap":
+            o["components"][0]["fields"]["color"] = [0.1, 0.2, 0.1, 0.6]
+    hud = {"name": "Fixed HUD", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]},
+           "components": [{"type": "SafeAreaFrame"}], "children": fixed}
     area = {"name": "Area", "id": "editorarea", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]},
             "components": [{"type": "SafeAreaFrame"}],
             "children": [stand_in(o) for o in touch_controls() + arranged_hud() if o["name"] != "Look Area"]}
@@ -824,7 +855,7 @@ def controls_editor_template():
                                "area": "#editorarea", "sizeSlider": "#editorsize:Slider",
                                "opacitySlider": "#editoropacity:Slider", "warning": "#editorwarning",
                                "handLabel": "#editorhand/Label:Text", "selectedLabel": "#editorselected:Text"}}],
-            "children": [area, panel_box]}
+            "children": [hud, area, panel_box]}
     return {"templates": [root]}
 
 
@@ -860,22 +891,7 @@ def mission_template():
     safe = [
         {"name": "Touch-Panel", "id": "controls", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]},
          "components": [{"type": "ControlLayout"}], "children": touch},
-        label("Clock", "00 : 00", [0.5, 1], [0, -40], [160, 56], font=40, ident="clock"),
-        label("Coins", "0", [0.5, 1], [0, -92], [160, 36], font=28, ident="coins", color=[1, 0.85, 0.2, 1]),
-        label("Kills Title", "KILLS", [0, 1], [200, -40], [100, 40], font=22),
-        label("DeadEnemiesCount", "0", [0, 1], [275, -40], [50, 40], font=30, ident="dead"),
-        label("Of", "/", [0, 1], [310, -40], [20, 40], font=30),
-        label("TotalEnemies", "0", [0, 1], [345, -40], [50, 40], font=30, ident="total"),
-        label("Mission Title", "MISSION", [0, 1], [200, -85], [100, 36], font=18),
-        label("Currentmission", "1", [0, 1], [275, -85], [50, 36], font=24, ident="mission"),
-        label("Health Icon", ICON["health"], [0, 1], [162, -125], [30, 30], font=24, color=[1, 0.35, 0.3, 1]),
-        {"name": "Health", "rect": rect([0, 1], [290, -125], [200, 16]),
-         "components": [{"type": "Image", "fields": {"color": [0, 0, 0, 0.5]}}],
-         "children": [{"name": "HEALTHbAR", "id": "health", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1],
-                                                                    "size": [0, 0]},
-                       "components": [{"type": "Image", "fields": {"color": [0.85, 0.1, 0.1, 1]}}]}]},
-        {"name": "MiniMap", "id": "minimap", "rect": rect([1, 1], [-90, -90], [150, 150]),
-         "components": [{"type": "Image", "fields": {"color": [1, 1, 1, 0.92]}}, {"type": "MiniMap"}]},
+        *fixed_hud(),
         *arranged_hud(),
     ]
     hud = [

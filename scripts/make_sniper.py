@@ -99,18 +99,16 @@ def buildings():
 
 def city_templates():
     # The lamp of models/street_lamp.glb: its glowing head hangs on an arm 1.15 m out along +z, with a
-    # halo round it, a spot light shining down and the pool of light it leaves on the street under it
-    # (the pool shows even where the light is one of those left out of the nearest few).
-    head = [0, 5.85, 1.15]
+    # halo round it and the pool of light it leaves on the street under it. The spot light shining
+    # down is the mission's (lamp_light): only the lamps of the square being played light anything,
+    # so those are the ones the drawing keeps, and the pools show the city's other lamps.
+    head = LAMP_HEAD
     lamp = {"name": "StreetLamp", "children": [
         {"name": "Post", "position": [0, 2.5, 0], "scale": [0.15, 5, 0.15], "components": [{"type": "BoxCollider"}]},
         {"name": "Model", "components": [{"type": "MeshRenderer", "fields": {"model": "models/street_lamp.glb"}}]},
         {"name": "Pool", "position": [0, 0, head[2]], "components": [
             {"type": "MeshRenderer", "fields": {"model": "models/light_pool.glb", "castShadows": False}}]},
-        glowing(shape("Halo", "sprite", head, [1.8, 1.8, 1.8], [1, 0.85, 0.5, 0.5]), [0.6, 0.48, 0.26]),
-        {"name": "Light", "position": [0, 5.7, head[2]], "rotation": [90, 0, 0], "components": [
-            {"type": "Light", "fields": {"type": "spot", "range": 14, "spotAngle": 120, "intensity": 2.4,
-                                         "color": [1, 0.8, 0.5, 1]}}]}]}
+        glowing(shape("Halo", "sprite", head, [1.8, 1.8, 1.8], [1, 0.85, 0.5, 0.5]), [0.6, 0.48, 0.26])]}
     car = {"name": "Car", "children": [
         {"name": "Chassis", "position": [0, 0.6, 0], "scale": [4.2, 0.8, 1.9],
          "components": [{"type": "ShapeRenderer", "fields": {"shape": "box", "color": [0.35, 0.36, 0.4, 1]}},
@@ -132,6 +130,16 @@ def city_templates():
             {"type": "ShapeRenderer", "fields": {"shape": "sphere", "color": [1, 0.5, 0.1, 0.8]}},
             {"type": "Light", "fields": {"type": "point", "range": 25, "intensity": 3, "color": [1, 0.6, 0.2, 1]}}]},
     ]}
+
+
+LAMP_HEAD = [0, 5.85, 1.15]  # a street lamp's glowing head, from the foot of its post
+
+
+def lamp_light(name, x, z):
+    """The light of the street lamp whose post stands at (x, z): a spot shining down from its head."""
+    return {"name": name, "position": vec(x, 5.7, z + LAMP_HEAD[2]), "rotation": [90, 0, 0], "components": [
+        {"type": "Light", "fields": {"type": "spot", "range": 14, "spotAngle": 120, "intensity": 2.4,
+                                     "color": [1, 0.8, 0.5, 1]}}]}
 
 
 def held(gun):
@@ -188,6 +196,10 @@ def target(name, ident, model="gangster", extra=(), root_tag=None, gun="service_
     look = next(c for c in t["components"] if c["type"] == "MeshRenderer")
     look["fields"]["materials"] = [{"_EmissionColor": GLOW[model]}]
     t["components"].insert(0, {"type": "falseColliders", "fields": {"blood": "#" + ident}})
+    # A small warm light over his shoulders, wherever he stands or walks: his cap, shoulders and arms
+    # catch it, so through the scope he stands out of the dark and from those round him.
+    t["children"].append({"name": "Rim Light", "position": [0, 2.3, -0.4], "components": [
+        {"type": "Light", "fields": {"type": "point", "range": 3.2, "intensity": 2.6, "color": [1, 0.9, 0.75, 1]}}]})
     t["children"].append({"name": "Blood", "id": ident, "position": [0.5, 0.02, 0.3], "scale": [0, 0, 0],
                           "components": [{"type": "ShapeRenderer", "fields": {
                               "shape": "cylinder", "color": [0.4, 0.02, 0.02, 1]}}]})
@@ -433,6 +445,7 @@ def tower_height(i):
 
 
 TOWER = (-40, -10)
+LAMPS = [(-21, -21), (21, -21), (-21, 21), (21, 21)]  # the square's street lamps, at its corners
 
 
 def place(use, name, position, scale=None, ident=None, overrides=None, rotation=None, active=True):
@@ -456,7 +469,7 @@ def block(i):
         # Front doors face the square.
         parts.append(place(CITY + "block_%d_%s" % (bh, wall), "Building %d" % k, vec(cx + dx, 0, cz + dz),
                            rotation=[0, 180, 0] if dz > 0 else None))
-    for k, (dx, dz) in enumerate([(-21, -21), (21, -21), (-21, 21), (21, 21)]):
+    for k, (dx, dz) in enumerate(LAMPS):
         parts.append(place(CITY + "StreetLamp", "Lamp %d" % k, vec(cx + dx, 0, cz + dz)))
     return {"name": "Block %d" % (i + 1), "children": parts}
 
@@ -542,8 +555,8 @@ class Mission:
 def m_informant(m):
     # The teaching mission: the view starts a short turn left of the agent, and a hint over the view
     # says what to do.
-    m.person("Target", "Agent", 6, 2, yaw=-60)
-    m.person("Bystander", "Contact", 7.4, 3.2, yaw=120)
+    m.person("Target", "Agent", -6, 0, yaw=-60)
+    m.person("Bystander", "Contact", -4.6, 1.2, yaw=120)
     m.turn = -16
     hint = label("Hint", "DRAG TO TURN TO THE AGENT, TAP SCOPE, THEN DRAG THE ZOOM BAR TO ZOOM IN",
                  [0.5, 1], [0, -86], [1000, 28], font=20, color=[1, 0.9, 0.5, 1])
@@ -558,8 +571,8 @@ def m_docks(m):
     # The smugglers carry the last of the weapons across the quay to the boat moored at its far
     # edge; the first to reach its gangway and the boat leaves (about 40 s at a walk).
     m.prop("Wall", "Boat", 21.5, 0, scale=[3, 1.6, 14], y=0.8)
-    m.person("WalkingTarget", "Smuggler A", -20, -18, walk_to=(18, -3))
-    m.person("WalkingTarget", "Smuggler B", -20, 16, walk_to=(18, 3))
+    m.person("WalkingTarget", "Smuggler A", -19, -15, walk_to=(18, -3))
+    m.person("WalkingTarget", "Smuggler B", -19, 13, walk_to=(18, 3))
     for k, (x, z) in enumerate([(2, -9), (3, -8), (8, 7)]):
         m.prop("Crate", "Crate %d" % k, x, z, scale=[1.2, 1.2, 1.2], y=0.6)
     m.volume("Gangway", 18, 0, (2, 8), tag="escape", components=[{"type": "enemyEscape"}])
@@ -599,6 +612,7 @@ def m_bridge(m):
     m.prop("Wall", "Bridge", 1, 0, scale=[6, 0.2, 40], y=0.1, yaw=-40)
     m.person("WalkingTarget", "Commander", -10, -14, walk_to=(12, 14))
     m.person("Target", "Bodyguard", 2, -9, yaw=60)
+    m.person("Bystander", "Fisherman", 16, 9, yaw=-90)
     m.volume("Far Bank", 12, 14, (3, 3), tag="escape", components=[{"type": "enemyEscape"}])
 
 
@@ -613,12 +627,15 @@ def m_shootout(m, officers, robbers, split, countdown):
 
 def m_runners(m):
     for k, z in enumerate((-16, 0, 16)):
-        m.person("WalkingTarget", "Saboteur %d" % (k + 1), -15, z, walk_to=(16, z + 2))
+        m.person("WalkingTarget", "Saboteur %d" % (k + 1), -8, z, walk_to=(18, z + 2))
+    m.person("Bystander", "Station Guard 1", 20, -9, yaw=-90)
+    m.person("Bystander", "Station Guard 2", 20, 9, yaw=-90)
 
 
 def m_bomb(m):
     m.prop("Car", "Car Bomb", 5, -6)
-    m.person("Target", "Bomb Maker", 2, -4, yaw=60)
+    m.person("Target", "Bomb Maker", 8, -4, yaw=60)
+    m.person("Bystander", "Passer-by", 14, 12, yaw=200)
     m.person("WalkingTarget", "Bomb Carrier", -15, 15, walk_to=(6, 4))
     effect = m.ident("Blast")
     m.children.append(place(CITY + "Explosion", "Blast", [5, 1, -6], ident=effect, active=False))
@@ -628,14 +645,17 @@ def m_bomb(m):
 def m_nest(m):
     m.prop("water_tower", "Water Tower", 12, 4)
     m.person("ArmedTarget", "Marksman", 12, 4, y=10, yaw=-100)
-    m.person("Target", "Spotter", 3, -7, yaw=-90)
+    m.person("Target", "Spotter", 9, -9, yaw=-90)
+    m.person("Bystander", "Late Walker", 4, 12, yaw=150)
+    m.person("Bystander", "Night Owl", 18, -4, yaw=-120)
 
 
 def m_train(m):
     for k, x in enumerate((-8, 6)):
         m.prop("Wall", "Wagon %d" % k, x, 19, scale=[12, 3, 3], y=1.5)
-    m.person("Target", "Seller 1", 2, -3, yaw=45)
-    m.person("Target", "Seller 2", 7, -1, yaw=225)
+    m.person("Target", "Seller 1", 8, -3, yaw=45)
+    m.person("Target", "Seller 2", 13, -1, yaw=225)
+    m.person("Bystander", "Yard Hand", 16, 8, yaw=-100)
     m.person("WalkingBystander", "Worker 1", -10, 11, walk_to=(15, 11))
     m.person("WalkingBystander", "Worker 2", 15, -14, walk_to=(-10, -14))
 
@@ -681,6 +701,8 @@ def m_getaway(m):
                      place(PEOPLE + "Target", "Driver", [0.3, 0.3, -0.4], ident=m.ident("Driver"))]})
     m.targets.append("Driver")
     m.seen += [(30, 2, 6), (4, 2, 6), (-19, 2, 6)]
+    m.person("Bystander", "Onlooker 1", 10, -4, yaw=20)
+    m.person("Bystander", "Onlooker 2", -6, -6, yaw=-30)
     m.volume("Car Stop", 1, 6, (1, 4), tag="carStop")
     m.volume("Town Edge", -19, 6, (2, 5), tag="escape", components=[{"type": "enemyEscape"}])
     m.volume("Alley", -14, 16, (2, 2), tag="escape", components=[{"type": "enemyEscape"}])
@@ -695,7 +717,8 @@ def m_museum(m):
         "enemyNPC2.bulletFire": "#%s:AudioSource" % thief}))
     m.targets.append("Thief")
     m.seen.append((10, HEAD, -8))
-    m.person("Target", "Loader", -4, 9, yaw=90)
+    m.person("Target", "Loader", -2, 12, yaw=90)
+    m.person("Bystander", "Cleaner", 16, 14, yaw=-150)
     # The guard's round ends at the gallery door, where the thief waits for him.
     m.volume("Gallery Door", 2, -6, (3, 3), components=[{"type": "enemyAttack"}])
 
@@ -711,6 +734,7 @@ def m_suicide(m):
     m.seen += [(-14, HEAD, -16), (12, HEAD, 8)]
     m.person("Bystander", "Soldier 1", 14, 9.5, yaw=-90)
     m.person("Bystander", "Soldier 2", 14, 6, yaw=-90)
+    m.person("Bystander", "Traveller", 17, -6, yaw=-90)
     m.volume("Checkpoint Gate", 12, 8, (2, 2), tag="sucide")
 
 
@@ -719,6 +743,8 @@ def m_prison(m):
     for k, z in enumerate((-12, 0, 12)):
         m.person("WalkingTarget", "Prisoner %d" % (k + 1), -8, z, walk_to=(18, z))
         m.volume("Fence Gap %d" % (k + 1), 18, z, (2, 2), tag="escape")
+    for k, z in enumerate((-6, 6)):
+        m.person("Officer", "Prison Guard %d" % (k + 1), 22.5, z, yaw=-90)
 
 
 def m_sprint(m):
@@ -738,8 +764,10 @@ def m_sprint(m):
 
 
 def m_patrol(m):
-    for k, (a, b) in enumerate([((-10, -10), (10, -10)), ((10, 0), (-10, 0)), ((-10, 10), (10, 10))]):
+    for k, (a, b) in enumerate([((-2, -12), (18, -12)), ((18, 0), (-2, 0)), ((-2, 12), (18, 12))]):
         m.person("WalkingTarget", "Patrol %d" % (k + 1), a[0], a[1], walk_to=b)
+    m.person("Bystander", "Resident 1", 12, -6, yaw=-90)
+    m.person("Bystander", "Resident 2", 8, 6, yaw=-90)
 
 
 def m_harbour(m):
@@ -751,6 +779,8 @@ def m_harbour(m):
     # the deal, one to a boat, one to a car, and the deal is done when the first gets there.
     m.person("WalkingTarget", "Dealer A", -18, -14, walk_to=(19, 10), children=[mine])
     m.person("WalkingTarget", "Dealer B", 20, 8, walk_to=(-19, -11.5), children=[theirs])
+    m.person("Bystander", "Harbour Hand 1", 12, -12, yaw=-60)
+    m.person("Bystander", "Harbour Hand 2", -6, 14, yaw=120)
     m.volume("Meeting Point", 4, 0, (2.4, 2), components=[{"type": "suitCaseExchange", "fields": {
         "innocentSuitCase": "#" + mine["id"], "enemySuitCase": "#" + theirs["id"]}}])
     for k, (x, z) in enumerate([(19, 10), (-19, -11.5)]):
@@ -762,15 +792,19 @@ def m_airfield(m):
     for k, (x, z) in enumerate([(-12, -14), (-14, 0), (-12, 14)]):
         m.person("WalkingTarget", "Pilot %d" % (k + 1), x, z, walk_to=(15, z * 0.2))
     m.volume("Plane Door", 15.5, 0, (3, 10), tag="escape", components=[{"type": "enemyEscape"}])
+    m.person("Bystander", "Ground Crew 1", 20, -10, yaw=-90)
+    m.person("Bystander", "Ground Crew 2", 21, 9, yaw=-90)
 
 
 def m_last(m):
     people = m.ident("People")
     group = {"name": "People", "id": people, "active": False, "children": []}
     before = len(m.children)
-    m.person("Target", "Leader", 6, 0, yaw=-90)
-    m.person("Target", "Bodyguard 1", 4, -3, yaw=-90)
-    m.person("Target", "Bodyguard 2", 4, 3, yaw=-90)
+    m.person("Target", "Leader", 16, 0, yaw=-90)
+    m.person("Target", "Bodyguard 1", 13, -4, yaw=-90)
+    m.person("Target", "Bodyguard 2", 13, 4, yaw=-90)
+    m.person("Bystander", "Aide 1", 18, -9, yaw=-90)
+    m.person("Bystander", "Aide 2", 18, 9, yaw=-90)
     group["children"] = m.children[before:]
     del m.children[before:]
     m.children.append(group)
@@ -824,6 +858,17 @@ def look_settings(i, points, turn=0):
             "pitch": r2(sum(pitches) / len(pitches))}
 
 
+SCENE_LIGHTS = 8  # the most lights the drawing keeps at once: the moon's, the lamps' and the targets'
+
+
+def lit_lamps(m):
+    """The lights of the square's street lamps: as many as the drawing keeps besides the moon and a
+    rim light on each target, those nearest what the mission shows first."""
+    room = min(len(LAMPS), SCENE_LIGHTS - 1 - len(m.targets))
+    near = lambda lamp: min(math.hypot(lamp[0] - x, lamp[1] - z) for x, _y, z in m.seen)
+    return [lamp_light("Lamp Light %d" % k, x, z) for k, (x, z) in enumerate(sorted(LAMPS, key=near)[:room])]
+
+
 def mission(i):
     builder, bullets = BUILDERS[i]
     m = Mission(i, bullets)
@@ -832,6 +877,7 @@ def mission(i):
     cx, cz = centre(i)
     start = m.ident("Start")  # at the roof's edge, so a steep shot clears the roof
     cam = m.ident("Kill Camera")
+    m.children += lit_lamps(m)
     root = {"name": "Mission %d" % (i + 1), "id": "mission%d" % i, "active": False, "position": [cx, 0, cz],
             "components": [{"type": "checkEnemyDead", "fields": {
                 "totalEnemies": len(m.targets), "levelIndex": i + 2, "camera": "#" + cam}}],
@@ -879,7 +925,7 @@ def scene():
             "bullets": ["#bullet%d" % k for k in range(10)],
             "missionFailedPanel": "#failpanel", "missionFailedString": FAIL_REASONS,
             "afterShot": [{"target": SC, "op": "sliderHide2"}]}},
-        {"type": "gameManager", "fields": {"pausePanel": "#pausepanel"}},
+        {"type": "gameManager", "fields": {"pausePanel": "#pausepanel", "coveredControls": ["#touch", "#zoom"]}},
         {"type": "CoinsManager", "fields": {"cashText": "#cash:Text"}}]}
     objects = [
         {"use": "templates/environment.json#Night", "name": "Environment",

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the pictures the menus and the HUD show through Image.sprite, in content/textures/ui:
 the coin, the cash note, the lock, the stars, the "new" badge, the mini map's arrow and dots, the hurt cue's arrow,
-the loading spinner, the hub's moon and the faces of the on-screen controls. The pictures of guns
+the loading spinner, the hub's moon, the faces of the on-screen controls and the menus' rounded
+buttons and panels. The pictures of guns
 and missions are rendered from the models by scripts/make_art.py.
 
 Run with Debian's Python (/usr/bin/python3, which has PIL). Every file comes out byte for byte the
@@ -124,6 +125,41 @@ def map_dot(size=32):
     done(img, "map_dot", size, size)
 
 
+# The menus' nine-slice pictures: SLICE pixels square, the outer quarter on each side the border
+# (the corners kept at any size: Image.slice), drawn white so each element's colour tints them.
+SLICE = 64
+
+
+def button_face():
+    """A menu button: a rounded face, lighter at the top, on a darker lip along its bottom edge."""
+    img = canvas(SLICE, SLICE)
+    d = ImageDraw.Draw(img)
+    d.rounded_rectangle([0, s(2), s(SLICE) - 1, s(SLICE) - 1], radius=s(13), fill=(150, 150, 150, 255))
+    face = Image.new("RGBA", img.size, (0, 0, 0, 0))
+    shade = ImageDraw.Draw(face)
+    for y in range(s(SLICE - 4)):
+        k = 255 - int(30 * y / s(SLICE - 4))
+        shade.line([(0, y), (img.size[0], y)], fill=(k, k, k, 255))
+    mask = Image.new("L", img.size, 0)
+    ImageDraw.Draw(mask).rounded_rectangle([0, 0, s(SLICE) - 1, s(SLICE - 4) - 1], radius=s(13), fill=255)
+    img.paste(face, (0, 0), mask)
+    d = ImageDraw.Draw(img)
+    d.rounded_rectangle([s(1), s(1), s(SLICE - 1) - 1, s(SLICE - 5) - 1], radius=s(12), outline=(255, 255, 255, 110),
+                        width=s(1.5))
+    done(img, "menu/button", SLICE, SLICE)
+
+
+def panel():
+    """A menu panel: rounded, its face a shade below the rim of light round it, so a dark see-through
+    panel keeps its edge over a bright backdrop."""
+    img = canvas(SLICE, SLICE)
+    d = ImageDraw.Draw(img)
+    d.rounded_rectangle([0, 0, s(SLICE) - 1, s(SLICE) - 1], radius=s(14), fill=(255, 255, 255, 255))
+    d.rounded_rectangle([s(2.5), s(2.5), s(SLICE - 2.5) - 1, s(SLICE - 2.5) - 1], radius=s(12),
+                        fill=(205, 210, 220, 255))
+    done(img, "menu/panel", SLICE, SLICE)
+
+
 def disc(name, fill, rim, rim_width=4, inner=None):
     """A round on-screen control's face: a see-through disc with a bright rim, so it reads over a
     bright street or a dark room alike (the HUD sets its opacity)."""
@@ -200,6 +236,8 @@ def main():
     disc("stick_base", (16, 20, 26, 90), (255, 255, 255, 150), rim_width=3, inner=(255, 255, 255, 60))
     disc("stick_knob", (236, 238, 240, 200), (40, 44, 50, 200), rim_width=3)
     slot()
+    button_face()
+    panel()
     spinner()
     moon()
 

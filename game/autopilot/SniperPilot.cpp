@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "game/sniper/Targets.h"
-#include "game/weapon/WeaponBehavior.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/anim/Animator.h"
 #include "platform/engine/physics/Collider.h"
@@ -439,9 +438,19 @@ struct SniperPilot::Mind {
     lastScopePress = now();
   }
 
+  // The bullets left, as the head-up display's bullet icons show them.
+  int bulletsShown() const {
+    engine::SceneObject* row = engine.find("Bullets");
+    if (!row) return 0;
+    int shown = 0;
+    for (const engine::SceneObject* icon : row->transform.children()) shown += icon->activeSelf() ? 1 : 0;
+    return shown;
+  }
+
+  // The rifle works its bolt after a shot and the scope comes back up; should it stay down long past
+  // that with bullets left, the rifle is asked to reload.
   void reload() {
-    auto* w = engine.findFirst<WeaponBehavior>();
-    if (!w || w->bulletsLeft > 0 || w->ammo <= 0 || now() - lastShot < 1.5 || now() - lastReload < 1) return;
+    if (bulletsShown() == 0 || scoped() || now() - lastShot < 3.5 || now() - lastReload < 1) return;
     controls().press(touch::Control::Reload);
     lastReload = now();
   }
@@ -528,8 +537,7 @@ struct SniperPilot::Mind {
     chance.missDegrees = angleBetween(onPart - eye, fwd);
     chance.allowDegrees = std::atan2(slack, distance) / kRadians;
     chance.steady = std::hypot(lastDrag.x, lastDrag.y) < 3;
-    auto* w = engine.findFirst<WeaponBehavior>();
-    chance.loaded = w && w->bulletsLeft > 0 && now() - lastShot > kBolt;
+    chance.loaded = bulletsShown() > 0 && now() - lastShot > kBolt;
     chance.sparedNear = sparedAbout(eye, fwd, distance);
     chance.scoped = scoped();
     if (!fast(*p) && shouldFire(chance)) {

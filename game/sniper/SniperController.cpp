@@ -118,6 +118,9 @@ void SniperController::lowerScope() {
 void SniperController::onUpdate() {
   // Under a result panel the scope toggle lets go, so the scope stays down behind it.
   if (complete() || (missionFailedPanel && missionFailedPanel->activeSelf())) touch::TouchControls::setScopeOn(false);
+  // While the game stands still (the pause panel is up) the scope stays as it is, its slider hidden
+  // by the panel.
+  if (engine().time().timeScale <= 0) return;
   if (!stopBool) {
     if (touch::TouchControls::scopeOn()) {
       raiseScope();

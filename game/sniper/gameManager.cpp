@@ -13,11 +13,19 @@ void gameManager::gamePause() {
   engine().log().info("is it");
   frontend::setShown(pausePanel, true);
   engine().time().timeScale = 0;
+  for (auto& control : coveredControls)
+    if (control && control->activeSelf()) {
+      control->setActive(false);
+      hidden_.push_back(control);
+    }
 }
 
 void gameManager::pauseCancel() {
   engine().time().timeScale = 1;
   frontend::setShown(pausePanel, false);
+  for (auto& control : hidden_)
+    if (control) control->setActive(true);
+  hidden_.clear();
 }
 
 void gameManager::gameExit() {
@@ -35,6 +43,7 @@ void gameManager::upgradesRifle() {
 
 void gameManager::describe(engine::Describe<gameManager>& d) {
   d.field("pausePanel", &gameManager::pausePanel)
+      .field("coveredControls", &gameManager::coveredControls)
       .op("gamePause", &gameManager::gamePause)
       .op("pauseCancel", &gameManager::pauseCancel)
       .op("gameExit", &gameManager::gameExit)

@@ -1,6 +1,8 @@
 // The mission scene's pause panel and the buttons that resume or leave a mission.
 #pragma once
 
+#include <vector>
+
 #include "platform/engine/Engine.h"
 
 namespace game {
@@ -11,6 +13,9 @@ class gameManager : public engine::Component {
   static int gunRifle;
 
   engine::Ref<engine::SceneObject> pausePanel;
+  // The on-screen controls the pause panel covers: hidden while it shows, so none shows through it or
+  // takes a touch, and each back as it was on resume.
+  std::vector<engine::Ref<engine::SceneObject>> coveredControls;
 
   void gamePause();
   void pauseCancel();
@@ -21,6 +26,9 @@ class gameManager : public engine::Component {
   void onCreate() override;
 
   static void describe(engine::Describe<gameManager>& d);
+
+ private:
+  std::vector<engine::Ref<engine::SceneObject>> hidden_;  // the covered controls the pause hid
 };
 
 }  // namespace game

@@ -92,4 +92,13 @@ bool Frustum::sees(Vec3 c, float radius) const {
   return true;
 }
 
+bool Frustum::seesSwept(Vec3 c, float radius, Vec3 along, float length) const {
+  for (const auto& p : planes_) {
+    float at = p[0] * c.x + p[1] * c.y + p[2] * c.z + p[3];
+    float towards = (p[0] * along.x + p[1] * along.y + p[2] * along.z) * length;
+    if (std::max(at, at + towards) < -radius) return false;
+  }
+  return true;
+}
+
 }  // namespace desktop

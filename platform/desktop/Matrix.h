@@ -30,6 +30,9 @@ class Frustum {
   explicit Frustum(const Mat4& worldToClip);
   // The ball at `centre` of `radius` reaches into the view (or might: the test errs towards yes).
   bool sees(engine::Vec3 centre, float radius) const;
+  // The ball swept from `centre` along `along` (of unit length) for `length` reaches into the view:
+  // whether what the ball casts along a light's direction may fall in it (errs towards yes).
+  bool seesSwept(engine::Vec3 centre, float radius, engine::Vec3 along, float length) const;
 
  private:
   std::array<std::array<float, 4>, 6> planes_{};  // a·x + b·y + c·z + d ≥ 0 inside, (a, b, c) of unit length

@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "platform/desktop/GlTexture.h"
+#include "platform/desktop/MeshDetail.h"
 
 namespace desktop {
 
@@ -75,9 +76,16 @@ ModelMeshes::Uploaded& ModelMeshes::add(std::shared_ptr<const engine::Model> mod
       glBindBuffer(GL_ARRAY_BUFFER, part.vbo);
       glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(p.vertices.size() * sizeof(engine::ModelVertex)),
                    p.vertices.data(), GL_STATIC_DRAW);
+      std::vector<std::uint32_t> coarse = coarserTriangles(p.vertices, p.indices, part.radius * 2 / kCoarseGrid);
+      part.coarseIndices = static_cast<GLsizei>(coarse.size());
       glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, part.ibo);
-      glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(p.indices.size() * sizeof(std::uint32_t)),
-                   p.indices.data(), GL_STATIC_DRAW);
+      const auto full = static_cast<GLsizeiptr>(p.indices.size() * sizeof(std::uint32_t));
+      glBufferData(GL_ELEMENT_ARRAY_BUFFER, full + static_cast<GLsizeiptr>(coarse.size() * sizeof(std::uint32_t)),
+                   nullptr, GL_STATIC_DRAW);
+      glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, full, p.indices.data());
+      if (!coarse.empty())
+        glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, full,
+                        static_cast<GLsizeiptr>(coarse.size() * sizeof(std::uint32_t)), coarse.data());
       describeVertices();
       glBindVertexArray(0);
       list.push_back(static_cast<int>(parts_.size()));

@@ -24,7 +24,11 @@ class ModelMeshes {
     engine::Vec3 centre;  // the middle of its vertices' bounds, where it is sorted among the see-through
     float radius = 0;     // of the ball round `centre` that holds every vertex, for culling
     bool doubleSided = false;  // its material is seen from behind too: back faces are drawn
+    // Lower detail for far copies (coarserTriangles on a grid of an eighth of its width): that many
+    // indices after the full ones in the same buffer; 0 where it would not save enough.
+    GLsizei coarseIndices = 0;
   };
+  static constexpr float kCoarseGrid = 8;  // cells across a part's width for its lower detail
   struct Uploaded {
     std::shared_ptr<const engine::Model> model;  // kept alive while its copies are
     std::vector<GLuint> textures;

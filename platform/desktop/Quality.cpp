@@ -28,14 +28,14 @@ Quality nextQuality(Quality quality) {
 QualitySettings qualitySettings(Quality quality) {
   switch (quality) {
     case Quality::Low:
-      return {0.67f, {true, 1, 2}};
+      return {0.67f, {true, 1, 2, 1024}};
     case Quality::Medium:
-      return {0.8f, {true, 1, 3}};
+      return {0.8f, {true, 1, 3, 2048}};
     case Quality::High:
     case Quality::Auto:
       break;
   }
-  return {1.0f, {true, 4, SceneDrawer::kObjectLights}};
+  return {1.0f, {true, 4, SceneDrawer::kObjectLights, SceneDrawer::kShadowSize}};
 }
 
 Quality AutoQuality::frame(double seconds) {

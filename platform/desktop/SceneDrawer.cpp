@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <exception>
 #include <limits>
@@ -364,9 +365,7 @@ SceneDrawer::SceneDrawer()
 
   // The sun's depth, compared as it is sampled.
   glGenTextures(1, &shadowMap_);
-  glBindTexture(GL_TEXTURE_2D, shadowMap_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT,
-               GL_UNSIGNED_INT, nullptr);
+  sizeShadowMap(kShadowSize);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -400,6 +399,13 @@ SceneDrawer::SceneDrawer()
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+void SceneDrawer::sizeShadowMap(int size) {
+  if (size == shadowSize_) return;
+  shadowSize_ = size;
+  glBindTexture(GL_TEXTURE_2D, shadowMap_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
 }
 
 SceneDrawer::~SceneDrawer() {
@@ -514,10 +520,9 @@ void SceneDrawer::keepRoom() {
     shapeRoom_[s] = 0;
   }
   for (auto [lists, room] : {std::pair{&partInstances_, &partRoom_}, std::pair{&skinnedInstances_, &skinnedRoom_}}) {
-    room->resize(lists->size() / 2);
+    room->resize(lists->size() / kPartLists);
     for (std::size_t p = 0; p < room->size(); ++p) {
-      keep((*lists)[p * 2], (*room)[p]);
-      keep((*lists)[p * 2 + 1], (*room)[p]);
+      for (std::size_t l = 0; l < kPartLists; ++l) keep((*lists)[p * kPartLists + l], (*room)[p]);
       (*room)[p] = 0;
     }
   }
@@ -581,9 +586,10 @@ void SceneDrawer::gather(const engine::Engine& engine, Vec3 eye, Vec3 forward) {
     ++(c.a < 0.999f ? translucentRoom_ : shapeRoom_[shape]);
     Vec3 centre = t.position();
     float radius = shapeReach(r.shape) * largest(s);
+    if (radius * pixelsPerRadian_ < kSmallestPixels * std::max(engine::dot(centre - eye, forward), 1e-3f)) return;
     bool seen = view_.sees(centre, radius);
     // See-through shapes cast no shadow.
-    bool casts = c.a >= 0.999f && shadowed_ && shadowView_.sees(centre, radius);
+    bool casts = c.a >= 0.999f && castsInto(centre, radius);
     if (!seen && !casts) return;
     Instance i;
     Mat4 model = modelMatrix(centre, t.rotation(), s);
@@ -615,7 +621,7 @@ void SceneDrawer::addMesh(const engine::Engine& engine, engine::MeshRenderer& r,
     engine::ArtLibrary* art = engine::ArtLibrary::of(engine);
     if (!art) return;
     u = &models_.upload(art->model(r.model), [this] { enableInstanceAttributes(true); });
-    for (auto* lists : {&partInstances_, &skinnedInstances_}) lists->resize(models_.parts().size() * 2);
+    for (auto* lists : {&partInstances_, &skinnedInstances_}) lists->resize(models_.parts().size() * kPartLists);
     partRoom_.resize(models_.parts().size());
     skinnedRoom_.resize(models_.parts().size());
   }
@@ -650,8 +656,11 @@ void SceneDrawer::addMesh(const engine::Engine& engine, engine::MeshRenderer& r,
         ++translucentRoom_;
       else if (auto& room = joints ? skinnedRoom_ : partRoom_; static_cast<std::size_t>(part) < room.size())
         ++room[static_cast<std::size_t>(part)];
+      // Too small to show (under a pixel's width across): neither drawn nor casting.
+      float pixels = radius * pixelsPerRadian_ / std::max(engine::dot(centre - eye, forward), 1e-3f);
+      if (pixels < kSmallestPixels) continue;
       bool seen = view_.sees(centre, radius);
-      bool casts = !clear && r.castShadows && shadowed_ && shadowView_.sees(centre, radius);
+      bool casts = !clear && r.castShadows && castsInto(centre, radius);
       if (!seen && !casts) continue;
       Instance i;
       std::memcpy(i.model, place.data(), sizeof i.model);
@@ -671,8 +680,10 @@ void SceneDrawer::addMesh(const engine::Engine& engine, engine::MeshRenderer& r,
         continue;
       }
       auto& lists = joints ? skinnedInstances_ : partInstances_;
-      if (casts) lists[static_cast<std::size_t>(part) * 2].push_back(i);
-      if (seen) lists[static_cast<std::size_t>(part) * 2 + 1].push_back(i);
+      // A few pixels across: the part's lower detail, where it has one.
+      std::size_t at = static_cast<std::size_t>(part) * kPartLists + (pixels < kCoarsePixels && p.coarseIndices ? 2 : 0);
+      if (casts) lists[at].push_back(i);
+      if (seen) lists[at + 1].push_back(i);
     }
   }
 }
@@ -689,7 +700,7 @@ void SceneDrawer::gatherMeshes(const engine::Engine& engine, Vec3 eye, Vec3 forw
   cellsCasting_.clear();
   scenery_.forEachBatch([&](const SceneryCells::Batch& b) {
     bool seen = view_.sees(b.centre, b.radius);
-    bool casts = b.casts && shadowed_ && shadowView_.sees(b.centre, b.radius);
+    bool casts = b.casts && castsInto(b.centre, b.radius);
     if (!seen && !casts) return;
     CellCopy copy{&b, {}};
     std::memcpy(copy.instance.model, Mat4::identity().data(), sizeof copy.instance.model);
@@ -704,9 +715,11 @@ void SceneDrawer::gatherMeshes(const engine::Engine& engine, Vec3 eye, Vec3 forw
 }
 
 void SceneDrawer::drawCells(const std::vector<CellCopy>& cells, std::size_t first) {
-  if (!cells.empty()) useProgram(Kind::Cells);
   for (std::size_t i = 0; i < cells.size(); ++i) {
     const SceneryCells::Batch& b = *cells[i].batch;
+    // Four shadow taps only where a shadow texel may cover more than a pixel (a bound program is
+    // bound again for nothing).
+    useProgram(Kind::Cells, (b.centre - frame_.eye).length() - b.radius < fineShadowReach_);
     glBindVertexArray(b.vao);
     cullBackFaces(!b.doubleSided);
     pointInstances(first + i, false);
@@ -803,7 +816,7 @@ SceneDrawer::LitProgram::LitProgram(const std::string& defines)
   program.bindBlock("JointBlock", 0);
 }
 
-GLint SceneDrawer::useProgram(Kind kind) {
+GLint SceneDrawer::useProgram(Kind kind, bool fineShadow) {
   if (inShadowPass_) {
     std::size_t at = kind == Kind::Skinned ? 1 : 0;
     if (bound_ != &depthPrograms_[at]) {
@@ -813,7 +826,7 @@ GLint SceneDrawer::useProgram(Kind kind) {
     return depthJointsAt_[at];
   }
   // By the sun's taps (0, 1, 4), the kind, and the other lights a copy may have (0 to 4).
-  int taps = shadowed_ ? std::clamp(budget_.shadowTaps, 1, 4) : 0;
+  int taps = shadowed_ ? std::clamp(budget_.shadowTaps, 1, fineShadow ? 4 : 1) : 0;
   std::size_t at = (static_cast<std::size_t>(taps == 4 ? 2 : taps) * 3 + static_cast<std::size_t>(kind)) * 5 +
                    static_cast<std::size_t>(otherLights_);
   std::unique_ptr<LitProgram>& slot = lit_[at];
@@ -842,7 +855,7 @@ GLint SceneDrawer::useProgram(Kind kind) {
     glUniform4fv(p.lightColor, frame_.lights, lightPacked_[2].data());
     glUniformMatrix4fv(p.shadowMatrix, 1, GL_FALSE, shadowMatrix_.data());
     glUniform1i(p.shadowMap, 1);
-    glUniform2f(p.shadowTexel, 1.0f / kShadowSize, 1.0f / kShadowSize);
+    glUniform2f(p.shadowTexel, 1.0f / static_cast<float>(shadowSize_), 1.0f / static_cast<float>(shadowSize_));
     glUniform1i(p.baseMap, 0);
     glUniform1i(p.layers, 2);
   }
@@ -860,7 +873,7 @@ void SceneDrawer::drawTranslucent() {
       const ModelMeshes::Part& p = models_.parts()[static_cast<std::size_t>(run.part)];
       glBindVertexArray(p.vao);
       glBindTexture(GL_TEXTURE_2D, p.texture ? p.texture : white_);
-      drawPart(p, translucentFirst_ + i, count, run.skinned);
+      drawPart(p, translucentFirst_ + i, count, run.skinned, false);
     } else if (auto shape = static_cast<engine::Shape>(run.shape); meshes_.triangles(shape) > 0) {
       useProgram(Kind::Rigid);
       cullBackFaces(oneSided(shape));
@@ -874,12 +887,17 @@ void SceneDrawer::drawTranslucent() {
   }
 }
 
-void SceneDrawer::drawPart(const ModelMeshes::Part& p, std::size_t first, std::size_t count, bool skinned) {
+void SceneDrawer::drawPart(const ModelMeshes::Part& p, std::size_t first, std::size_t count, bool skinned,
+                           bool coarse) {
+  // The lower detail's indices follow the full ones.
+  GLsizei indices = coarse ? p.coarseIndices : p.indices;
+  const void* from = coarse ? reinterpret_cast<const void*>(static_cast<std::size_t>(p.indices) * sizeof(std::uint32_t))
+                            : nullptr;
   // Copies from..to of the part, as one call.
-  auto drawRun = [&](std::size_t from, std::size_t copies) {
-    pointInstances(from, true);
-    glDrawElementsInstanced(GL_TRIANGLES, p.indices, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(copies));
-    stats_.add(static_cast<long long>(p.indices / 3) * static_cast<long long>(copies));
+  auto drawRun = [&](std::size_t at, std::size_t copies) {
+    pointInstances(at, true);
+    glDrawElementsInstanced(GL_TRIANGLES, indices, GL_UNSIGNED_INT, from, static_cast<GLsizei>(copies));
+    stats_.add(static_cast<long long>(indices / 3) * static_cast<long long>(copies));
   };
   GLint jointsAt = useProgram(skinned ? Kind::Skinned : Kind::Rigid);
   cullBackFaces(!p.doubleSided);
@@ -949,10 +967,10 @@ void SceneDrawer::drawMeshes() {
     for (std::size_t list = 0; list < lists.size(); ++list) {
       const std::vector<Instance>& copies = lists[list];
       if (copies.empty() || (list % 2 == 0) != inShadowPass_) continue;
-      const ModelMeshes::Part& p = parts[list / 2];
+      const ModelMeshes::Part& p = parts[list / kPartLists];
       glBindVertexArray(p.vao);
       if (!inShadowPass_) glBindTexture(GL_TEXTURE_2D, p.texture ? p.texture : white_);
-      drawPart(p, first[list], copies.size(), skinned);
+      drawPart(p, first[list], copies.size(), skinned, list % kPartLists >= 2);
     }
   };
   drawAll(partInstances_, partFirst_, false);
@@ -961,7 +979,8 @@ void SceneDrawer::drawMeshes() {
 }
 
 void SceneDrawer::fitShadow(const engine::Environment* env, const engine::Light& sun, const engine::Camera& camera,
-                            float aspect) {
+                            int width, int height) {
+  float aspect = static_cast<float>(width) / static_cast<float>(std::max(height, 1));
   const engine::Transform& eye = camera.object().transform;
   Vec3 at = eye.position();
   engine::Quat view = eye.rotation();
@@ -969,8 +988,10 @@ void SceneDrawer::fitShadow(const engine::Environment* env, const engine::Light&
   float tanX = tanY * std::max(aspect, 1e-4f);
   // A view zoomed in sees its shadows as far again as it magnifies.
   float zoom = std::max(1.0f, kUnzoomedTan / tanY);
-  float reach = std::min(std::max(env ? env->shadowDistance : 60.0f, 1.0f) * zoom,
-                         std::max(camera.farClipPlane, camera.nearClipPlane + 1));
+  // No farther than the view, nor than where the fog hides everything.
+  float seen = std::max(camera.farClipPlane, camera.nearClipPlane + 1);
+  if (env && env->fogEnd > env->fogStart && env->fogEnd > 0) seen = std::min(seen, std::max(env->fogEnd, 1.0f));
+  float reach = std::min(std::max(env ? env->shadowDistance : 60.0f, 1.0f) * zoom, seen);
   float nearest = std::max(camera.nearClipPlane, 0.0f);
   engine::Quat q = sun.object().transform.rotation();
   Vec3 right = q * Vec3::right(), up = q * Vec3::up(), along = q * Vec3::forward();
@@ -997,17 +1018,25 @@ void SceneDrawer::fitShadow(const engine::Environment* env, const engine::Light&
   float halfX = 0, halfY = 0, x = 0, y = 0;
   side(low.x, high.x, engine::dot(at, right), halfX, x);
   side(low.y, high.y, engine::dot(at, up), halfY, y);
-  float texelX = 2 * halfX / kShadowSize, texelY = 2 * halfY / kShadowSize;
+  float texelX = 2 * halfX / static_cast<float>(shadowSize_), texelY = 2 * halfY / static_cast<float>(shadowSize_);
+  // Farther than this a shadow texel covers less than a pixel of the view.
+  fineShadowReach_ = std::max(texelX, texelY) * static_cast<float>(height) / (2 * tanY);
   x = std::round(x / texelX) * texelX;
   y = std::round(y / texelY) * texelY;
   Vec3 from = right * x + up * y + along * (low.z - kCasterReach);
-  shadowMatrix_ = orthographic(halfX, halfY, 0, high.z - low.z + kCasterReach) * viewMatrix(from, q);
+  shadowDepth_ = high.z - low.z + kCasterReach;
+  shadowMatrix_ = orthographic(halfX, halfY, 0, shadowDepth_) * viewMatrix(from, q);
   shadowView_ = Frustum(shadowMatrix_);
+  sunAlong_ = along;
+}
+
+bool SceneDrawer::castsInto(Vec3 centre, float radius) const {
+  return shadowed_ && shadowView_.sees(centre, radius) && view_.seesSwept(centre, radius, sunAlong_, shadowDepth_);
 }
 
 void SceneDrawer::shadowPass() {
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-  glViewport(0, 0, kShadowSize, kShadowSize);
+  glViewport(0, 0, shadowSize_, shadowSize_);
   glClear(GL_DEPTH_BUFFER_BIT);
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(1.5f, 3.0f);
@@ -1098,10 +1127,13 @@ void SceneDrawer::draw(const engine::Engine& engine, int width, int height, Quad
                                 camera->nearClipPlane, camera->farClipPlane);
   Mat4 viewProj = projection * viewMatrix(eyePos, eyeRot);
   view_ = Frustum(viewProj);
+  // A ball of radius r at depth d along the view is r / d × this many pixels across half its width.
+  pixelsPerRadian_ = projection.m[5] * 0.5f * static_cast<float>(height);
 
   gatherLights(engine, eyePos, eyeRot);
   shadowed_ = sun_ && budget_.shadows && lights_[0].source == sun_;
-  if (shadowed_) fitShadow(env, *sun_, *camera, static_cast<float>(width) / static_cast<float>(height));
+  if (shadowed_) sizeShadowMap(std::clamp(budget_.shadowSize, 256, kShadowSize));
+  if (shadowed_) fitShadow(env, *sun_, *camera, width, height);
   gather(engine, eyePos, forward);
   gatherMeshes(engine, eyePos, forward);
   keepRoom();

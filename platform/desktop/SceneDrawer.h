@@ -41,12 +41,13 @@ class SceneDrawer {
   SceneDrawer& operator=(const SceneDrawer&) = delete;
   ~SceneDrawer();
 
-  // What a frame may spend: the sun's shadows (and their filter taps, 4 or 1) and the lights one copy
-  // is lit by (1 to kObjectLights).
+  // What a frame may spend: the sun's shadows (their filter taps, 4 or 1, and texels across the map,
+  // at most kShadowSize) and the lights one copy is lit by (1 to kObjectLights).
   struct Budget {
     bool shadows = true;
     int shadowTaps = 4;
     int objectLights = kObjectLights;
+    int shadowSize = kShadowSize;
   };
   void setBudget(const Budget& budget) { budget_ = budget; }
 
@@ -96,8 +97,14 @@ class SceneDrawer {
   void cullBackFaces(bool cull);
   // The sun's box: what of the view (as far as the shadows reach, farther when zoomed in) the sun
   // sees, and everything between it and the sun that can cast a shadow into it.
-  void fitShadow(const engine::Environment* env, const engine::Light& sun, const engine::Camera& camera,
-                 float aspect);
+  // Also how far its texels stay larger than the view's pixels (width × height).
+  void fitShadow(const engine::Environment* env, const engine::Light& sun, const engine::Camera& camera, int width,
+                 int height);
+  // Something solid there casts a shadow that may be seen: it lies in the sun's box and its shadow,
+  // thrown along the sun's light through the box, reaches into the view.
+  bool castsInto(engine::Vec3 centre, float radius) const;
+  // The shadow map's storage, `size` texels across (made again only when that changes).
+  void sizeShadowMap(int size);
   void gather(const engine::Engine& engine, engine::Vec3 eye, engine::Vec3 forward);
   void gatherMeshes(const engine::Engine& engine, engine::Vec3 eye, engine::Vec3 forward);
   void addMesh(const engine::Engine& engine, engine::MeshRenderer& renderer, engine::Vec3 eye, engine::Vec3 forward);
@@ -125,16 +132,17 @@ class SceneDrawer {
   void drawTranslucent();
   // `count` uploaded copies of a model part from `first` on; skinned ones in runs whose joints fit
   // one window of the joint buffer.
-  void drawPart(const ModelMeshes::Part& part, std::size_t first, std::size_t count, bool skinned);
+  void drawPart(const ModelMeshes::Part& part, std::size_t first, std::size_t count, bool skinned, bool coarse);
   // Copies the depth of the framebuffer `target` (width × height) for the soft sprites to read.
   void copyDepth(GLint target, int width, int height);
   // The solid model parts of the pass: the shadow pass draws those that cast shadows.
   void drawMeshes();
   // What is drawn: shapes and rigid parts, skinned parts, or merged cells.
   enum class Kind { Rigid, Skinned, Cells };
-  // Binds the pass's program for `kind` (in the eye's pass the variant for this frame's shadow taps
-  // and lights, built on first use, its uniforms set once a frame); returns where its joint offset is.
-  GLint useProgram(Kind kind);
+  // Binds the pass's program for `kind` (in the eye's pass the variant for this frame's shadow taps,
+  // one unless `fineShadow`, and lights, built on first use, its uniforms set once a frame); returns
+  // where its joint offset is.
+  GLint useProgram(Kind kind, bool fineShadow = true);
   void shadowPass();
   void skyPass(const engine::Environment& env, const Mat4& viewProjection, engine::Vec3 eyeForward,
                engine::Vec3 eyeRight, engine::Vec3 eyeUp);
@@ -194,7 +202,13 @@ class SceneDrawer {
   std::array<std::size_t, kShapes> opaqueFirst_{}, castingFirst_{};
   std::vector<Translucent> translucent_;
   std::size_t translucentFirst_ = 0;
-  // Copies of rigid model parts: list 2 × part for the shadow pass, 2 × part + 1 for the eye's.
+  // Copies of rigid model parts: list 4 × part for the shadow pass, 4 × part + 1 for the eye's, + 2
+  // and + 3 the same for the copies drawn at the part's lower detail.
+  static constexpr std::size_t kPartLists = 4;
+  // A copy (or shape) whose bounding ball's radius is under this many pixels is not drawn; one under
+  // kCoarsePixels is drawn at lower detail (errors of at most 2 × kCoarsePixels / kCoarseGrid pixels).
+  static constexpr float kSmallestPixels = 0.5f, kCoarsePixels = 6;
+  float pixelsPerRadian_ = 1;
   std::vector<std::vector<Instance>> partInstances_;
   std::vector<std::size_t> partFirst_;
   // Skinned copies, listed as the rigid ones; their joints' matrices one after another.
@@ -216,6 +230,10 @@ class SceneDrawer {
   std::array<std::array<float, kMaxLights * 4>, 3> lightPacked_{};  // positions, directions, colours
   Mat4 shadowMatrix_;
   Frustum view_, shadowView_;
+  engine::Vec3 sunAlong_;   // the way the sun's light goes
+  float shadowDepth_ = 0;   // how deep the sun's box is along it
+  int shadowSize_ = 0;      // texels across the shadow map
+  float fineShadowReach_ = 0;  // metres from the eye within which a shadow texel outgrows a pixel
   Budget budget_;
   int culling_ = -1;  // back faces: 1 skipped, 0 drawn, -1 not set yet this frame
   bool inShadowPass_ = false;  // every face is drawn into the shadow map

@@ -125,6 +125,20 @@ void UiDrawer::turned(const ScreenRect& r, float roll, Color color, QuadBatch& b
   batch.add(corner(-hw, -hh), corner(hw, -hh), corner(hw, hh), corner(-hw, hh), color);
 }
 
+// Three columns and three rows: the corners at `border` pixels, the edges stretched one way, the
+// middle both ways; the picture's outer quarter is its border.
+void UiDrawer::nineSlice(const ScreenRect& r, float border, Color color, QuadBatch& batch) {
+  float b = std::min({border, r.width / 2, r.height / 2});
+  const float xs[] = {r.x, r.x + b, r.x + r.width - b, r.x + r.width};
+  const float ys[] = {r.y + r.height, r.y + r.height - b, r.y + b, r.y};  // top down, as the picture's rows
+  const float uvs[] = {0, 0.25f, 0.75f, 1};
+  for (int row = 0; row < 3; ++row)
+    for (int col = 0; col < 3; ++col) {
+      if (xs[col + 1] <= xs[col] || ys[row] <= ys[row + 1]) continue;
+      batch.rect(xs[col], ys[row + 1], xs[col + 1], ys[row], color, {uvs[col], uvs[row], uvs[col + 1], uvs[row + 1]});
+    }
+}
+
 void UiDrawer::box(const ScreenRect& r, Color color, QuadBatch& batch) {
   if (color.a <= 0) return;
   useTexture(0, false, batch);
@@ -213,7 +227,10 @@ void UiDrawer::element(engine::Engine& engine, const UiElement& e, QuadBatch& ba
       bool upright = std::abs(std::remainder(roll, 360.0f)) < 0.01f;
       UvRect uv{image->uvMin.x, image->uvMin.y, image->uvMin.x + (image->uvMax.x - image->uvMin.x) * fill,
                 image->uvMax.y};
-      if (c.a > 0 && upright) batch.rect(r.x, r.y, r.x + r.width * fill, r.y + r.height, c, uv);
+      if (c.a > 0 && upright && image->slice > 0)
+        nineSlice({r.x, r.y, r.width * fill, r.height}, image->slice, c, batch);
+      else if (c.a > 0 && upright)
+        batch.rect(r.x, r.y, r.x + r.width * fill, r.y + r.height, c, uv);
       if (c.a > 0 && !upright) turned(r, roll, c, batch);
     } else {
       box({r.x, r.y, r.width * fill, r.height}, c, batch);
@@ -242,8 +259,26 @@ void UiDrawer::element(engine::Engine& engine, const UiElement& e, QuadBatch& ba
                     dark ? Color{1, 1, 1, 1} : Color{0.1f, 0.1f, 0.1f, 1}};
     label(scratch_, padded, style, batch);
   }
-  if (const auto* text = enabledOn<engine::Text>(o))
-    label(text->text, e.frame, {text->fontSize, text->alignment, text->color}, batch);
+  if (const auto* text = enabledOn<engine::Text>(o)) {
+    // Light text carries a dark rim and a drop shadow, so it reads on a bright sky as on a dark panel.
+    const Color& ink = text->color;
+    if (0.2126f * ink.r + 0.7152f * ink.g + 0.0722f * ink.b > 0.5f && ink.a > 0) {
+      float drop = std::max(1.5f, static_cast<float>(text->fontSize) * 0.06f);
+      float rim = std::max(1.0f, static_cast<float>(text->fontSize) / 28);
+      struct Shade {
+        engine::Vec2 offset;
+        float alpha;
+      };
+      const Shade shades[] = {{{drop, -drop}, 0.6f}, {{-rim, 0}, 0.5f}, {{rim, 0}, 0.5f}, {{0, rim}, 0.5f}, {{0, -rim}, 0.5f}};
+      for (const Shade& s : shades) {
+        engine::UiFrame shadow = e.frame;
+        shadow.rect.x += s.offset.x;
+        shadow.rect.y += s.offset.y;
+        label(text->text, shadow, {text->fontSize, text->alignment, {0, 0, 0, s.alpha * ink.a}}, batch);
+      }
+    }
+    label(text->text, e.frame, {text->fontSize, text->alignment, ink}, batch);
+  }
 
   // On-screen controls that the scene gives no image of their own get a plain face.
   if (touchButton && !image) {

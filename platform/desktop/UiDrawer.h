@@ -68,6 +68,7 @@ class UiDrawer {
   void outline(const engine::ScreenRect& r, QuadBatch& batch);
   void adOverlay(const engine::Engine& engine, int width, int height, QuadBatch& batch);
   void box(const engine::ScreenRect& r, engine::Color color, QuadBatch& batch);
+  void nineSlice(const engine::ScreenRect& r, float border, engine::Color color, QuadBatch& batch);
   void turned(const engine::ScreenRect& r, float roll, engine::Color color, QuadBatch& batch);
   void label(std::string_view text, const engine::UiFrame& frame, const TextStyle& style, QuadBatch& batch);
 

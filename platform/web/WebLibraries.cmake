@@ -7,9 +7,12 @@ if(NOT EXISTS ${GAME_WEB_DEPS}/.complete)
 endif()
 set(deps ${GAME_WEB_DEPS})
 
-# Exceptions are part of the game's error handling; emscripten leaves them out unless asked.
-add_compile_options(-fexceptions)
-add_link_options(-fexceptions)
+# Exceptions are part of the game's error handling; emscripten leaves them out unless asked. They are
+# WebAssembly's own (every browser since 2022 has them), not emscripten's older ones made of
+# JavaScript calls round every call that may throw, which made a frame of play about half as fast
+# again. The libraries built from source throw nothing and are built without them.
+add_compile_options(-fwasm-exceptions)
+add_link_options(-fwasm-exceptions)
 # The host's calls into the page are written with `$0` for their arguments; the coroutine types come
 # from std::experimental here (platform/engine/Coroutine.h), which this compiler warns is going away.
 target_compile_options(game_warnings INTERFACE -Wno-dollar-in-identifier-extension

@@ -309,6 +309,76 @@ def shell_casing(doc, tex):
             (cylinder([0, 0, 0.495], 0.26, 0.01, sides=12, axis="z"), dark)]
 
 
+def _placed(parts, offset, mirror=False):
+    """The parts of a prop moved by `offset` (x, y, z), mirrored left to right when asked."""
+    out = []
+    for mesh, material in parts:
+        moved = MeshData()
+        moved.extend(mesh)
+        sign = -1 if mirror else 1
+        moved.positions = [[sign * p[0] + offset[0], p[1] + offset[1], p[2] + offset[2]] for p in mesh.positions]
+        moved.normals = [[sign * n[0], n[1], n[2]] for n in mesh.normals]
+        if mirror:
+            moved.indices = [i for t in range(0, len(mesh.indices), 3) for i in (mesh.indices[t], mesh.indices[t + 2],
+                                                                                mesh.indices[t + 1])]
+        out.append((moved, material))
+    return out
+
+
+# The front end's diorama, seen by the menus' camera from (0, 1, -10) along +z: a sunlit street
+# corner under a pale sky, the buildings far enough back that the menus' panels stand over them.
+# One mesh part a material, so the whole backdrop is a handful of draws.
+BACKDROP_GROUND = -0.15  # the menus stand their soldier on this
+# The props' materials the backdrop draws with one of its own: no lamp is lit by day, and every
+# material kept is a draw.
+BACKDROP_ALIAS = {"LitWindow": "Window", "Glass": "Window", "Tyre": "Window", "Headlamp": "Window", "Lamp": "Pole",
+                  "Coping": "Pavement", "Concrete": "Pavement", "Canvas": "Paint", "Barrel": "Paint"}
+
+
+class _Aliased:
+    """A document whose materials named in BACKDROP_ALIAS are the ones they stand for."""
+
+    def __init__(self, doc):
+        self.doc = doc
+
+    def material(self, name, color, texture=None, emissive=None):
+        if name in BACKDROP_ALIAS:
+            return self.doc.material(BACKDROP_ALIAS[name], color, texture, emissive)
+        return self.doc.material(name, color, texture, emissive)
+
+
+def menu_backdrop(doc, tex):
+    ground = doc.material("Yard", (1.0, 0.97, 0.9), tex("concrete"))
+    road = doc.material("Street", (0.95, 0.93, 0.9), tex("asphalt"))
+    pavement = doc.material("Pavement", (0.96, 0.94, 0.9), tex("concrete"))
+    doc.material("Window", (0.22, 0.27, 0.34))
+    doc.material("Paint", (0.42, 0.46, 0.34), tex("metal"))
+    doc.material("Pole", (0.3, 0.32, 0.34), tex("metal"))
+    doc = _Aliased(doc)
+    g = BACKDROP_GROUND
+    pieces = [[(box([0, g - 0.2, 30], [240, 0.4, 100], uv_scale=0.125), ground)],
+              [(box([0, g + 0.01, 34], [240, 0.04, 9], uv_scale=0.125), road)],
+              [(box([0, g + 0.06, 40], [240, 0.12, 3], uv_scale=0.25), pavement),
+               (box([0, g + 0.06, 28], [240, 0.12, 3], uv_scale=0.25), pavement)]]
+    for build, at, mirror in ((building_tall, (-30, g, 50), False), (building_wide, (-8, g, 48), False),
+                              (building_tall, (26, g, 54), True), (building_wide, (-56, g, 52), True),
+                              (building_wide, (50, g, 47), False), (building_tall, (8, g, 66), False)):
+        pieces.append(_placed(build(doc, tex), at, mirror))
+    for build, at, mirror in ((truck, (-13, g, 22), False), (car, (9, g, 33), True), (car, (-22, g, 35), False),
+                              (sandbags, (-6.5, g, 12), False), (sandbags, (-4.1, g, 12.3), False),
+                              (crate, (7.2, g, 13), False), (crate, (8.3, g, 12.6), False),
+                              (crate, (7.7, g + 1, 12.8), False), (barrel, (-8.6, g, 13), False),
+                              (barrel, (-9.3, g, 13.6), False), (street_lamp, (-4, g, 41), False),
+                              (street_lamp, (16, g, 41), True), (brick_wall, (14, g, 18), False),
+                              (concrete_wall, (-17, g, 16), False)):
+        pieces.append(_placed(build(doc, tex), at, mirror))
+    merged = {}
+    for parts in pieces:
+        for mesh, material in parts:
+            merged.setdefault(material, MeshData()).extend(mesh)
+    return [(mesh, material) for material, mesh in merged.items()]
+
+
 MODELS = {
     "crate": crate, "barrel": barrel, "concrete_wall": concrete_wall, "brick_wall": brick_wall,
     "sandbags": sandbags, "car": car, "truck": truck, "helicopter": helicopter, "helicopter_rotor": helicopter_rotor,
@@ -316,4 +386,5 @@ MODELS = {
     "street_lamp": street_lamp, "light_pool": light_pool, "airfield": airfield,
     "building_small": building_small, "building_tall": building_tall, "building_wide": building_wide,
     "health_kit": health_kit, "ammo_box": ammo_box, "coin": coin, "shell_casing": shell_casing,
+    "menu_backdrop": menu_backdrop,
 }

@@ -67,7 +67,7 @@ expect int GameCurrency 1500
 )"),
               0)
         << game.errors();
-    EXPECT_EQ(label(game, "ShowRewardedVideo"), c.label);
+    EXPECT_TRUE(label(game, "ShowRewardedVideo").ends_with(c.label)) << label(game, "ShowRewardedVideo");  // after its icon
   }
 }
 

@@ -114,8 +114,12 @@ class Browser:
         await self.socket.send(json.dumps(message))
         return await asyncio.wait_for(future, 120)
 
-    async def page(self, metrics=PHONE):
-        target = await self.send("Target.createTarget", {"url": "about:blank"})
+    async def page(self, metrics=PHONE, context=None):
+        """A tab, in `context` when given (see new_context)."""
+        params = {"url": "about:blank"}
+        if context:
+            params["browserContextId"] = context
+        target = await self.send("Target.createTarget", params)
         attached = await self.send("Target.attachToTarget", {"targetId": target["targetId"], "flatten": True})
         page = Page(self, attached["sessionId"])
         self.sessions[page.session] = page
@@ -125,6 +129,15 @@ class Browser:
         await page.send("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
         await page.send("Page.bringToFront")
         return page
+
+
+    async def new_context(self):
+        """A context of this browser sharing nothing with the others: no cache, stored data, service
+        workers or cookies (as a fresh profile would be, without starting another browser)."""
+        return (await self.send("Target.createBrowserContext"))["browserContextId"]
+
+    async def close_context(self, context):
+        await self.send("Target.disposeBrowserContext", {"browserContextId": context})
 
 
 class Page:

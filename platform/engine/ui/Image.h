@@ -17,6 +17,10 @@ class Image : public Component {
   std::string sprite;
   // The part of the sprite drawn, 0 to 1 from its top left corner (a window on a larger picture).
   Vec2 uvMin{0, 0}, uvMax{1, 1};
+  // Above 0: the sprite is a nine-slice picture whose outer quarter on each side is its border. The
+  // border is drawn this many pixels wide (at most half the rect's shorter side) and the middle
+  // stretched, so a rounded panel keeps its corners at any size. The whole sprite is drawn.
+  float slice = 0;
   // An image catches pointers, so a panel keeps presses from the buttons it covers.
   bool raycastTarget = true;
 
@@ -26,6 +30,7 @@ class Image : public Component {
         .field("sprite", &Image::sprite)
         .field("uvMin", &Image::uvMin)
         .field("uvMax", &Image::uvMax)
+        .field("slice", &Image::slice)
         .field("raycastTarget", &Image::raycastTarget);
   }
 };

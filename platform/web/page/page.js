@@ -49,16 +49,34 @@
 
   // ---- Can this browser run the game? ----
 
-  function missingFeature() {
-    var wasm = typeof WebAssembly === 'object' && typeof WebAssembly.instantiate === 'function' &&
-      WebAssembly.validate(new Uint8Array([0, 97, 115, 109, 1, 0, 0, 0]));
-    if (!wasm) return 'WebAssembly';
+  // WebAssembly with its own exceptions, which the game's code throws and catches (a tiny module with
+  // a try block tells).
+  function haveWebAssembly() {
+    return typeof WebAssembly === 'object' && typeof WebAssembly.instantiate === 'function' &&
+      WebAssembly.validate(new Uint8Array([0, 97, 115, 109, 1, 0, 0, 0, 1, 4, 1, 96, 0, 0, 3, 2, 1, 0,
+        10, 7, 1, 5, 0, 6, 64, 11, 11]));
+  }
+  // The game's own context is made here, on its canvas, with what the game asks for (no alpha, depth,
+  // stencil or antialiasing: it draws into its own buffers); the game gets this one again when it asks,
+  // rather than the browser making two.
+  var kContext = { alpha: false, depth: false, stencil: false, antialias: false };
+  function haveWebGL2() {
     var gl = null;
-    try { gl = document.createElement('canvas').getContext('webgl2'); } catch (e) { gl = null; }
-    if (!gl) return 'WebGL 2';
-    var lose = gl.getExtension('WEBGL_lose_context');
-    if (lose) lose.loseContext();
-    return null;
+    try { gl = canvas.getContext('webgl2', kContext); } catch (e) { gl = null; }
+    return !!gl;
+  }
+  // Said at the game's first frame if the game asked for another context than the one made above.
+  function checkContext() {
+    var made = window.GL && GL.currentContext;
+    if (!made) return;
+    var differs = Object.keys(kContext).filter(function (k) { return !!made.attributes[k] !== kContext[k]; });
+    if (differs.length) console.error('The page made the canvas context without the ' + differs.join(', ') + ' the game asks for');
+  }
+  function refuse(missing) {
+    showMessage('This browser cannot run the game',
+      'The game needs ' + missing + ', which this browser does not offer or has turned off. ' +
+      'Try a recent Chrome, Firefox or Safari, with hardware acceleration on.', false);
+    console.warn('The game needs ' + missing + '.');
   }
 
   // ---- The game's flags from the address: ?autopilot=Smokefactory:0, ?replay=FILE, ?seed=N, ... ----
@@ -140,11 +158,20 @@
 
   // ---- Sound: browsers start audio suspended until a tap ----
 
+  // A browser's first audio context takes long to make (its audio service starts): one is made while
+  // the game downloads, and the game's first request for one (with no options) gets it.
   var audioContexts = [];
+  var madeEarly = null;
+  var Audio = window.AudioContext || window.webkitAudioContext;
   ['AudioContext', 'webkitAudioContext'].forEach(function (name) {
     var Real = window[name];
     if (typeof Real !== 'function') return;
     var Tracked = function () {
+      if (madeEarly && arguments.length === 0 && madeEarly instanceof Real) {
+        var early = madeEarly;
+        madeEarly = null;
+        return early;
+      }
       var context = new (Function.prototype.bind.apply(Real, [null].concat([].slice.call(arguments))))();
       audioContexts.push(context);
       return context;
@@ -152,6 +179,15 @@
     Tracked.prototype = Real.prototype;
     window[name] = Tracked;
   });
+  function makeAudioEarly() {
+    if (typeof Audio !== 'function') return;
+    try {
+      madeEarly = new Audio();
+      audioContexts.push(madeEarly);
+    } catch (e) {
+      madeEarly = null;
+    }
+  }
   function resumeAudio() {
     audioContexts.forEach(function (c) { if (c.state === 'suspended') c.resume().catch(function () {}); });
   }
@@ -302,10 +338,7 @@
     if (/^level\s+outcome\s/.test(line)) outcomeHeader = true;
     if (!splashSeen && /^Scene: /.test(line)) {
       splashSeen = true;
-      requestAnimationFrame(function () {
-        performance.mark('game-first-frame');
-        $('loading').hidden = true;
-      });
+      requestAnimationFrame(function () { $('loading').hidden = true; });
     }
   }
   var splashSeen = false;
@@ -320,41 +353,54 @@
     $('status').textContent = 'Downloading ' + megabytes(loaded) + (total > 0 ? ' of ' + megabytes(total) : '');
   }
 
-  // The whole file, counting its bytes as they come.
+  // The answer for a file, its body counting its bytes as they are read.
   function download(url, counter) {
     return fetch(url).then(function (response) {
       if (!response.ok) throw new Error(url + ': ' + response.status + ' ' + response.statusText);
       counter[1] = Number(response.headers.get('Content-Length')) || 0;
-      if (!response.body || !response.body.getReader) {
-        return response.arrayBuffer().then(function (b) { counter[0] = b.byteLength; showProgress(); return b; });
-      }
-      var reader = response.body.getReader(), parts = [], got = 0;
-      function pump() {
-        return reader.read().then(function (step) {
-          if (step.done) {
-            var whole = new Uint8Array(got), at = 0;
-            parts.forEach(function (p) { whole.set(p, at); at += p.length; });
-            return whole.buffer;
-          }
-          parts.push(step.value);
-          got += step.value.length;
-          counter[0] = got;
-          counter[1] = Math.max(counter[1], got);
-          showProgress();
-          return pump();
-        });
-      }
-      return pump();
+      if (!response.body || !response.body.getReader || typeof ReadableStream !== 'function') return response;
+      var reader = response.body.getReader();
+      var body = new ReadableStream({
+        pull: function (controller) {
+          return reader.read().then(function (step) {
+            if (step.done) {
+              controller.close();
+              return;
+            }
+            counter[0] += step.value.length;
+            counter[1] = Math.max(counter[1], counter[0]);
+            showProgress();
+            controller.enqueue(step.value);
+          });
+        },
+        cancel: function (why) { return reader.cancel(why); },
+      });
+      return new Response(body, { headers: response.headers });
     });
+  }
+
+  // The game's code compiles while it downloads, where the browser can (the server must call it
+  // application/wasm, as make serve does); else once it is all there.
+  function compileGame(response) {
+    var type = response.headers.get('Content-Type') || '';
+    if (typeof WebAssembly.compileStreaming === 'function' && type.split(';')[0].trim() === 'application/wasm')
+      return WebAssembly.compileStreaming(response);
+    return response.arrayBuffer().then(function (b) { return WebAssembly.compile(b); });
   }
 
   function versioned(file) { return file + '?v=' + build; }
 
-  function start(wasm, data, files) {
+  function start(code, data, files) {
     window.Module = {
       canvas: canvas,
       arguments: args,
-      wasmBinary: wasm,
+      // The code compiled while it came, made a running game with the page's imports.
+      instantiateWasm: function (imports, receive) {
+        WebAssembly.instantiate(code, imports).then(function (instance) { receive(instance, code); }, function (e) {
+          showMessage('The game could not be started', String(e && e.message ? e.message : e), true);
+        });
+        return {};
+      },
       locateFile: versioned,
       getPreloadedPackage: function () { return data; },
       print: function (line) {
@@ -381,6 +427,15 @@
       }],
       gamePlayable: function () { return !upright(); },
       onLinkRefused: offerLink,
+      // After the game's first frame: the splash is on the screen. Only then is the offline copy
+      // made, which downloads the build once more.
+      postMainLoop: function () {
+        window.Module.postMainLoop = null;
+        performance.mark('game-first-frame');
+        $('loading').hidden = true;
+        checkContext();
+        keepOffline();
+      },
       onGameQuit: function (code) {
         console.log('game: ended with ' + code);
         $('loading').hidden = true;
@@ -431,34 +486,44 @@
     return { title: 'The ' + kind + ' ' + word, expected: code <= 2 };
   }
 
-  var missing = missingFeature();
-  if (missing) {
-    showMessage('This browser cannot run the game',
-      'The game needs ' + missing + ', which this browser does not offer or has turned off. ' +
-      'Try a recent Chrome, Firefox or Safari, with hardware acceleration on.', false);
-    console.warn('The game needs ' + missing + '.');
+  if (!haveWebAssembly()) {
+    refuse('WebAssembly');
     return;
   }
   showProgress();
-  Promise.all([
-    download(versioned('game.wasm'), bytes.wasm),
-    download(versioned('game.data'), bytes.data),
+  var failed = null;
+  var files = Promise.all([
+    download(versioned('game.wasm'), bytes.wasm).then(function (response) {
+      return compileGame(response).catch(function (e) { failed = 'started'; throw e; });
+    }),
+    download(versioned('game.data'), bytes.data).then(function (r) { return r.arrayBuffer(); }),
   ].concat(fetched.map(function (f) {
     return fetch(f.url).then(function (r) {
       if (!r.ok) throw new Error(f.url + ': ' + r.status + ' ' + r.statusText);
       return r.arrayBuffer();
     });
-  }))).then(function (files) {
+  })));
+  // Asked while the game downloads: a browser's first WebGL context can take a while to make.
+  if (!haveWebGL2()) {
+    files.catch(function () {});
+    refuse('WebGL 2');
+    return;
+  }
+  if (!params.has('headless')) setTimeout(makeAudioEarly, 0);
+  files.then(function (got) {
     $('status').textContent = 'Starting…';
-    start(files[0], files[1], files.slice(2));
+    start(got[0], got[1], got.slice(2));
   }).catch(function (e) {
-    showMessage('The game could not be downloaded', String(e && e.message ? e.message : e) +
-      (navigator.onLine === false ? ' (this device is offline)' : ''), true);
+    showMessage('The game could not be ' + (failed || 'downloaded'), String(e && e.message ? e.message : e) +
+      (!failed && navigator.onLine === false ? ' (this device is offline)' : ''), true);
   });
 
   // ---- Offline visits: only where the browser allows a service worker ----
 
-  if ('serviceWorker' in navigator && window.isSecureContext) {
+  var keptOffline = false;
+  function keepOffline() {
+    if (keptOffline || !('serviceWorker' in navigator) || !window.isSecureContext) return;
+    keptOffline = true;
     navigator.serviceWorker.register('sw.js').catch(function (e) {
       console.info('No offline copy: ' + e.message);
     });

@@ -36,7 +36,7 @@ TEST(SniperCheck, ReportsAHiddenTargetOneOutsideTheLimitsAndAWalledInWalker) {
   const Case cases[] = {
       {"behind a wall",
        [](json&, json& missions) {
-         // Mission 1's square: the agent stands at (6, 0, 2); the wall stands between him and the tower.
+         // Mission 1's square: the agent stands at (-6, 0, 0); the wall stands between him and the tower.
          (*named(missions["children"], "Mission 1"))["children"].push_back(
              wallObject("Screen", {-10, 8, 0}, {1, 16, 30}));
        },
@@ -64,17 +64,20 @@ TEST(SniperCheck, ReportsAHiddenTargetOneOutsideTheLimitsAndAWalledInWalker) {
       // The kill camera ends 4 m above and 4 m along +z of the part that was hit.
       {"a kill camera in a solid",
        [](json&, json& missions) {
-         (*named(missions["children"], "Mission 1"))["children"].push_back(wallObject("Canopy", {6, 5.3, 6}, {2, 2, 2}));
+         (*named(missions["children"], "Mission 1"))["children"].push_back(
+             wallObject("Canopy", {-6, 5.3, 4}, {2, 2, 2}));
        },
        "Missions/Mission 1/Agent': the kill camera of mission 1 ends inside a solid"},
       {"a kill camera that looks at a slab",
        [](json&, json& missions) {
-         (*named(missions["children"], "Mission 1"))["children"].push_back(wallObject("Slab", {6, 3.7, 4}, {3, 0.2, 3}));
+         (*named(missions["children"], "Mission 1"))["children"].push_back(
+             wallObject("Slab", {-6, 3.7, 2}, {3, 0.2, 3}));
        },
        "Missions/Mission 1/Agent': the kill camera of mission 1 can't see the head"},
       {"a kill camera in a solid halfway along a walker's way",
        [](json&, json& missions) {
-         (*named(missions["children"], "Mission 3"))["children"].push_back(wallObject("Sign", {4, 5.3, 4}, {2, 2, 2}));
+         (*named(missions["children"], "Mission 3"))["children"].push_back(
+             wallObject("Sign", {4, 5.3, 4}, {2, 2, 2}));
        },
        "Missions/Mission 3/Courier': the kill camera of mission 3 ends inside a solid"},
   };

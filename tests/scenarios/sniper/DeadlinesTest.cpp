@@ -39,6 +39,16 @@ TEST_P(WaitingPlayer, FailsBeforeNinetySeconds) {
   std::cout << "mission index " << d.index << " fails a waiting player after " << waited << " s\n";
 }
 
+// The teaching mission has no deadline: its agent waits for the player however long he looks.
+TEST(TheFirstMission, WaitsForAPlayerWhoLooksAroundForNinetySeconds) {
+  scenario::ScenarioHarness game;
+  ASSERT_EQ(game.run(enterMission(0) + "tap startMission\nwait 90\n"), 0) << game.errors();
+  auto* controller = game.engine().findFirst<game::SniperController>();
+  ASSERT_NE(controller, nullptr);
+  EXPECT_FALSE(controller->missionFailedPanel->activeSelf())
+      << controller->missionFailHeader->get<engine::Text>()->text;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     BriefingsThatPromiseADeadline, WaitingPlayer,
     testing::Values(Deadline{1, "THE TARGET ESCAPED"}, Deadline{2, "THE TARGET ESCAPED"},
@@ -48,6 +58,8 @@ INSTANTIATE_TEST_SUITE_P(
                     Deadline{18, "THE POLICE WERE OVERRUN"}, Deadline{19, "THE TARGET ESCAPED"},
                     Deadline{20, "THE TARGET ESCAPED"}, Deadline{22, "THE TARGET ESCAPED"},
                     Deadline{23, "THE TARGET ESCAPED"}),
-    [](const testing::TestParamInfo<Deadline>& info) { return "Mission" + std::to_string(info.param.index); });
+    [](const testing::TestParamInfo<Deadline>& info) {
+      return "Mission" + std::to_string(info.param.index);
+    });
 
 }  // namespace
