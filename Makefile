@@ -44,6 +44,7 @@ asan: deps
 web: export NODE_PATH := /usr/share/nodejs
 web: deps
 	@scripts/web_deps.sh >/dev/null
+	@scripts/web_deps_prune.sh
 	emcmake cmake -S . -B build/web -G Ninja -DCMAKE_BUILD_TYPE=Release -DGAME_BUILD_TESTS=OFF \
 	  -DGAME_BUILD_BENCH=OFF >/dev/null
 	cmake --build build/web -j$(JOBS) --target game
