@@ -376,7 +376,9 @@ def hud():
         {"name": "Scope", "id": "scopebutton", "rect": rect([1, 0], [-280, 84], [110, 110]),
          "components": [{"type": "Image", "fields": {"color": [1, 1, 1, 0.9], "sprite": "touch/button"}},
                         {"type": "TouchButton", "fields": {"control": "aim"}}],
-         "children": [label("Label", "SCOPE", [0.5, 0.5], [0, 0], [110, 110], font=22)]}]}
+         "children": [label("Label", "SCOPE", [0.5, 0.5], [0, 0], [110, 110], font=22)]},
+        # With the controls of play: gone with them under the briefing, the result panels and the pause.
+        button("gamePause", "\ue034", [0, 1], [300, -40], size=(60, 60))]}
     zoom = {"name": "Zoom Slider", "id": "zoom", "rect": rect([0.5, 0], [0, 50], [420, 36]),
             "children": [{"name": "Zoom", "id": "zoomslider", "rect": full(),
                           "components": [{"type": "Image", "fields": {"color": [0.1, 0.1, 0.1, 0.6]}},
@@ -419,7 +421,6 @@ def hud():
         image("Crosshair", [0.5, 0.5], [0, 0], [8, 8], [1, 1, 1, 0.8], extra=[{"type": "sniperAim"}]),
         {"name": "Bullets", "rect": full(), "children": bullets},
         touch, zoom,
-        button("gamePause", "\ue034", [0, 1], [300, -40], size=(60, 60)),
         banner,
         label("Help Text", "DRAG TO LOOK, SCOPE TO ZOOM", [0.5, 1], [0, -40], [700, 40], font=20, ident="help"),
         label("Help Text Shadow", "", [0.5, 1], [2, -42], [700, 40], font=20, ident="helpshadow"),
@@ -761,6 +762,9 @@ def m_sprint(m):
     m.person("WalkingTarget", "Scout 2", 18, 17, walk_to=(-18, -10))
     for k, (x, z) in enumerate([(18, 10), (-18, -10)]):
         m.volume("Warehouse Door %d" % (k + 1), x, z, (2, 2), tag="escape", components=[{"type": "enemyEscape"}])
+    # Two night workers outside the yard's far fence, in the line of a shot gone long.
+    m.person("Bystander", "Night Worker 1", 22.5, -13, yaw=-90)
+    m.person("Bystander", "Night Worker 2", 22.5, 14, yaw=-90)
 
 
 def m_patrol(m):

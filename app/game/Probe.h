@@ -10,7 +10,8 @@
 
 #include <string>
 
-#include "platform/engine/Engine.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/EngineService.h"
 
 namespace app {
 

@@ -11,7 +11,6 @@
 #include "game/ads/AdSettings.h"
 #include "platform/adsdk/AdNetworks.h"
 #include "platform/engine/Component.h"
-#include "platform/engine/Registry.h"
 
 namespace game {
 

@@ -2,6 +2,7 @@
 #include "game/ads/RegisterAds.h"
 
 #include "game/ads/AdManager.h"
+#include "platform/engine/Registry.h"
 
 namespace game {
 

@@ -1,6 +1,7 @@
 // Blinking, pulsing, flickering and self-hiding decorations.
 #include "game/ambient/Effects.h"
 
+#include "platform/engine/Engine.h"
 #include "platform/engine/render/Light.h"
 #include "platform/engine/ui/Image.h"
 

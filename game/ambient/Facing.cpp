@@ -1,6 +1,8 @@
 // Objects that keep facing something.
 #include "game/ambient/Facing.h"
 
+#include "platform/engine/Registry.h"
+
 namespace game {
 
 void lookAt::getTransform(engine::SceneObject* t) {

@@ -1,6 +1,7 @@
 // Drag-to-turn gun previews of the store screens.
 #include "game/ambient/GunPreview.h"
 
+#include "platform/engine/Engine.h"
 #include "platform/touch/TouchControls.h"
 #include "platform/tween/Tween.h"
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "game/ambient/RefCheck.h"
-#include "platform/engine/Engine.h"
+#include "platform/engine/Component.h"
 #include "platform/engine/ui/OpBinding.h"
 #include "platform/engine/ui/PointerHandler.h"
 

@@ -1,6 +1,7 @@
 // Looping tweened paths.
 #include "game/ambient/Paths.h"
 
+#include "platform/engine/Registry.h"
 #include "platform/tween/Tween.h"
 
 namespace game {

@@ -2,7 +2,7 @@
 // triangle. Each leg's completion starts the next leg by name.
 #pragma once
 
-#include "platform/engine/Engine.h"
+#include "platform/engine/Component.h"
 
 namespace game {
 

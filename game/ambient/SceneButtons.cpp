@@ -1,6 +1,8 @@
 // Button helpers of the menus.
 #include "game/ambient/SceneButtons.h"
 
+#include "platform/engine/Engine.h"
+
 namespace game {
 
 void buttonClick::onUpdate() {

@@ -4,7 +4,7 @@
 #include <unordered_map>
 
 #include "game/ambient/RefCheck.h"
-#include "platform/engine/Engine.h"
+#include "platform/engine/Component.h"
 #include "platform/engine/audio/AudioSource.h"
 #include "platform/engine/ui/Button.h"
 

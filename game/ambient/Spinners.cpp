@@ -1,6 +1,8 @@
 // Models that keep turning: per-second spins scale with the frame time, per-frame steps do not.
 #include "game/ambient/Spinners.h"
 
+#include "platform/engine/Engine.h"
+
 namespace game {
 
 void Rotator::onUpdate() {

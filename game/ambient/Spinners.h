@@ -1,7 +1,7 @@
 // Models that keep turning on menus and maps: fans, guns on show, wheels, the loading circle.
 #pragma once
 
-#include "platform/engine/Engine.h"
+#include "platform/engine/Component.h"
 #include "platform/engine/FieldCodec.h"
 
 namespace game {

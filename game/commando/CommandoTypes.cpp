@@ -2,6 +2,7 @@
 #include "game/commando/CommandoTypes.h"
 
 #include "game/commando/GameController.h"
+#include "platform/engine/Registry.h"
 
 namespace game {
 

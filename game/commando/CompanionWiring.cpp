@@ -1,6 +1,7 @@
 // Small wiring of the commando maps.
 #include "game/commando/CompanionWiring.h"
 
+#include "platform/engine/Registry.h"
 #include "platform/engine/physics/BoxCollider.h"
 #include "platform/kit/NpcHealth.h"
 #include "platform/kit/SquadFollower.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "game/ambient/RefCheck.h"
-#include "platform/engine/Engine.h"
+#include "platform/engine/Component.h"
 
 namespace engine {
 class BoxCollider;

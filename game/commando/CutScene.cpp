@@ -5,6 +5,7 @@
 
 #include "game/ambient/Paths.h"
 #include "game/core/Keys.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/anim/Animator.h"
 #include "platform/tween/Tween.h"
 

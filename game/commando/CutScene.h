@@ -3,7 +3,7 @@
 #pragma once
 
 #include "game/ambient/RefCheck.h"
-#include "platform/engine/Engine.h"
+#include "platform/engine/Component.h"
 
 namespace game {
 

@@ -1,6 +1,7 @@
 // The health bar over an enemy.
 #include "game/commando/EnemyHealthbar.h"
 
+#include "platform/engine/Engine.h"
 #include "platform/kit/NpcHealth.h"
 
 namespace game {

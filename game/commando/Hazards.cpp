@@ -1,6 +1,7 @@
 // The rocket launcher and its rockets.
 #include "game/commando/Hazards.h"
 
+#include "platform/engine/Engine.h"
 #include "platform/engine/audio/AudioSource.h"
 #include "platform/engine/physics/Collider.h"
 #include "platform/engine/physics/Rigidbody.h"

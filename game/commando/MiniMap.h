@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/Engine.h"
+#include "platform/engine/Component.h"
 #include "platform/engine/render/Texture.h"
 
 namespace game {

@@ -2,6 +2,7 @@
 #include "game/core/CoinsManager.h"
 
 #include "game/core/Keys.h"
+#include "platform/engine/Engine.h"
 
 namespace game {
 

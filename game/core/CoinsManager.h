@@ -1,7 +1,7 @@
 // The sniper-mode currency display: the coin and cash balances and the rewards that raise them.
 #pragma once
 
-#include "platform/engine/Engine.h"
+#include "platform/engine/Component.h"
 #include "platform/engine/ui/Text.h"
 
 namespace game {

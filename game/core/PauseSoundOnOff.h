@@ -1,7 +1,7 @@
 // The sound switch of the pause screens: shows the run's switch state and mutes or unmutes all.
 #pragma once
 
-#include "platform/engine/Engine.h"
+#include "platform/engine/Component.h"
 
 namespace game {
 

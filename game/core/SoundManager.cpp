@@ -3,6 +3,7 @@
 
 #include "game/core/Keys.h"
 #include "game/core/Volume.h"
+#include "platform/engine/Engine.h"
 
 namespace game {
 

@@ -1,7 +1,7 @@
 // The sound service: interface sounds of every menu and the background music, kept across scenes.
 #pragma once
 
-#include "platform/engine/Engine.h"
+#include "platform/engine/Component.h"
 #include "platform/engine/audio/AudioClip.h"
 #include "platform/engine/audio/AudioSource.h"
 

@@ -1,7 +1,7 @@
 // The master volume over every sound of the game, music included, and the sound switches.
 #pragma once
 
-#include "platform/engine/Engine.h"
+#include "platform/engine/Component.h"
 
 namespace game {
 

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "platform/engine/Engine.h"
+#include "platform/engine/Component.h"
 #include "platform/engine/ui/Text.h"
 
 namespace game {

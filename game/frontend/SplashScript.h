@@ -1,7 +1,7 @@
 // The splash screen: confetti, then bullets, then the main menu four seconds after it opens.
 #pragma once
 
-#include "platform/engine/Engine.h"
+#include "platform/engine/Component.h"
 
 namespace game {
 

@@ -4,6 +4,7 @@
 #include "game/ads/AdManager.h"
 #include "game/core/CoinsManager.h"
 #include "game/core/Keys.h"
+#include "platform/engine/Engine.h"
 
 namespace game {
 

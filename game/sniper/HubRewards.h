@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "platform/engine/Engine.h"
+#include "platform/engine/Component.h"
 
 namespace game {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "game/ambient/Facing.h"
-#include "platform/engine/Engine.h"
+#include "platform/engine/Component.h"
 #include "platform/engine/ui/OpBinding.h"
 #include "platform/engine/ui/Slider.h"
 

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
+#include "platform/engine/Engine.h"
 #include "platform/engine/content/JsonFile.h"
 
 namespace game {

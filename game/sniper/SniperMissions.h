@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/Engine.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/EngineService.h"
 
 namespace game {
 

@@ -4,11 +4,12 @@
 #include "game/ambient/Facing.h"
 #include "game/sniper/MissionFlow.h"
 #include "game/sniper/SniperController.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/anim/Animator.h"
 #include "platform/engine/audio/AudioSource.h"
 #include "platform/engine/nav/NavAgent.h"
-#include "platform/engine/physics/Collider.h"
 #include "platform/engine/physics/CapsuleCollider.h"
+#include "platform/engine/physics/Collider.h"
 #include "platform/kit/BodyPartDamage.h"
 #include "platform/kit/NpcBrain.h"
 

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "platform/engine/Engine.h"
+#include "platform/engine/Component.h"
 #include "platform/engine/FieldCodec.h"
 
 namespace engine {

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "platform/engine/Engine.h"
+#include "platform/engine/Component.h"
 
 namespace game {
 

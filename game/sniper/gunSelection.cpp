@@ -5,9 +5,9 @@
 
 #include "game/ambient/GunPreview.h"
 #include "game/core/CoinsManager.h"
-#include "game/sniper/HubRewards.h"
 #include "game/core/Keys.h"
 #include "game/frontend/ScreenActions.h"
+#include "game/sniper/HubRewards.h"
 
 namespace game {
 

@@ -2,8 +2,8 @@
 #include "game/sniper/menuManager.h"
 
 #include "game/core/Keys.h"
-#include "game/sniper/HubRewards.h"
 #include "game/frontend/ScreenActions.h"
+#include "game/sniper/HubRewards.h"
 #include "game/sniper/gameManager.h"
 
 namespace game {

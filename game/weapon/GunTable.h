@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/engine/Engine.h"
-#include "platform/engine/Registry.h"
+#include "platform/engine/EngineService.h"
 
 namespace game {
 

@@ -4,7 +4,7 @@
 // eye; each is as wide as its distance from the eye asks, so the far end still reads.
 #pragma once
 
-#include "platform/engine/Engine.h"
+#include "platform/engine/Component.h"
 
 namespace game {
 

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "platform/engine/Engine.h"
+
 namespace adsdk {
 
 AdNetworks::AdNetworks(engine::Engine& engine, AdBehaviour behaviour)

@@ -12,7 +12,8 @@
 #include "platform/adsdk/CacheClient.h"
 #include "platform/adsdk/FullScreenAdClient.h"
 #include "platform/adsdk/PlacementClient.h"
-#include "platform/engine/Engine.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/EngineService.h"
 
 namespace adsdk {
 

@@ -6,6 +6,7 @@
 
 #include "platform/adsdk/AdNetworks.h"
 #include "platform/desktop/UiDrawer.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/UiScreen.h"
 #include "platform/touch/LookArea.h"

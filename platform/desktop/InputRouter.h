@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "platform/desktop/UiWalk.h"
-#include "platform/engine/Engine.h"
+#include "platform/engine/Component.h"
 #include "platform/touch/TouchControls.h"
 
 namespace desktop {

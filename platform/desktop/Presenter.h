@@ -13,7 +13,7 @@
 #include "platform/desktop/GlyphAtlas.h"
 #include "platform/desktop/Quality.h"
 #include "platform/desktop/Window.h"
-#include "platform/engine/Engine.h"
+#include "platform/engine/Component.h"
 
 namespace desktop {
 

@@ -15,7 +15,7 @@
 #include "platform/desktop/QuadBatch.h"
 #include "platform/desktop/SceneryCells.h"
 #include "platform/desktop/ShapeMeshes.h"
-#include "platform/engine/Engine.h"
+#include "platform/engine/Component.h"
 
 namespace engine {
 class Camera;

@@ -12,7 +12,7 @@
 #include "platform/desktop/GlyphAtlas.h"
 #include "platform/desktop/QuadBatch.h"
 #include "platform/desktop/UiWalk.h"
-#include "platform/engine/Engine.h"
+#include "platform/engine/Component.h"
 
 namespace adsdk {
 class BannerClient;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "platform/engine/Engine.h"
 #include "platform/engine/ui/Canvas.h"
 
 namespace desktop {

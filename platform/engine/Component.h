@@ -16,6 +16,10 @@ class Engine;
 class SceneObject;
 class Transform;
 struct Time;
+// Each component type says what it offers (fields, operations) through `static void
+// describe(Describe<T>&)`, defined in its source file beside the registry's header.
+template <class T>
+class Describe;
 
 class Component : public Trackable {
  public:

@@ -54,4 +54,34 @@ void registerEngine(Registry& registry) {
   registry.add<QualityButton>("QualityButton");
 }
 
+void Canvas::describe(Describe<Canvas>& d) {
+  d.field("sortOrder", &Canvas::sortOrder).field("designSize", &Canvas::designSize);
+}
+
+void Image::describe(Describe<Image>& d) {
+  d.field("color", &Image::color)
+      .field("fillAmount", &Image::fillAmount)
+      .field("sprite", &Image::sprite)
+      .field("uvMin", &Image::uvMin)
+      .field("uvMax", &Image::uvMax)
+      .field("slice", &Image::slice)
+      .field("raycastTarget", &Image::raycastTarget);
+}
+
+void ScopeOverlay::describe(Describe<ScopeOverlay>& d) {
+  d.field("color", &ScopeOverlay::color)
+      .field("size", &ScopeOverlay::size)
+      .field("reticleColor", &ScopeOverlay::reticleColor)
+      .field("reticleWidth", &ScopeOverlay::reticleWidth)
+      .field("centreGap", &ScopeOverlay::centreGap);
+}
+
+void Text::describe(Describe<Text>& d) {
+  d.field("text", &Text::text)
+      .field("color", &Text::color)
+      .field("fontSize", &Text::fontSize)
+      .field("alignment", &Text::alignment)
+      .field("raycastTarget", &Text::raycastTarget);
+}
+
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/engine/Engine.h"
 #include "platform/engine/render/Camera.h"
 #include "platform/kit/CarriedWeapon.h"
 #include "platform/kit/InputState.h"

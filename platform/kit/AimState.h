@@ -4,7 +4,7 @@
 // of the weapon while looking, walking and standing still, each as the weapon configures it.
 #pragma once
 
-#include "platform/engine/Engine.h"
+#include "platform/engine/Component.h"
 
 namespace engine {
 class Camera;

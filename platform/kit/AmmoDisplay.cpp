@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "platform/engine/Registry.h"
 #include "platform/engine/ui/Text.h"
 
 namespace kit {

@@ -2,7 +2,7 @@
 // magazines.
 #pragma once
 
-#include "platform/engine/Engine.h"
+#include "platform/engine/Component.h"
 
 namespace engine {
 class Text;

@@ -2,7 +2,7 @@
 // strikes the first thing its path crosses, sticks there and goes back to the pool later.
 #pragma once
 
-#include "platform/engine/Engine.h"
+#include "platform/engine/Component.h"
 #include "platform/engine/FieldCodec.h"
 
 namespace engine {

@@ -1,6 +1,7 @@
 // Body parts forwarding attacks to their character.
 #include "platform/kit/BodyPartDamage.h"
 
+#include "platform/engine/Registry.h"
 #include "platform/kit/HitBox.h"
 #include "platform/kit/NpcBrain.h"
 #include "platform/kit/NpcHealth.h"

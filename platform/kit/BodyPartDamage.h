@@ -3,7 +3,7 @@
 // rule), else straight to the character's health.
 #pragma once
 
-#include "platform/engine/Engine.h"
+#include "platform/engine/Component.h"
 
 namespace kit {
 

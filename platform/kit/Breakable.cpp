@@ -1,6 +1,8 @@
 // Breakable objects.
 #include "platform/kit/Breakable.h"
 
+#include "platform/engine/Registry.h"
+
 namespace kit {
 
 void Breakable::applyDamage(float amount) {

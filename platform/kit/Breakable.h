@@ -2,7 +2,7 @@
 // broken version takes its place.
 #pragma once
 
-#include "platform/engine/Engine.h"
+#include "platform/engine/Component.h"
 
 namespace kit {
 

@@ -1,6 +1,7 @@
 // The crosshair following the weapon's aim.
 #include "platform/kit/CrosshairPlacer.h"
 
+#include "platform/engine/Engine.h"
 #include "platform/engine/render/Camera.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/UiScreen.h"

@@ -2,7 +2,7 @@
 // projected through the main camera, sets the position of this object's rect on the screen.
 #pragma once
 
-#include "platform/engine/Engine.h"
+#include "platform/engine/Component.h"
 
 namespace kit {
 

@@ -1,6 +1,7 @@
 // Projectile strikes and blasts.
 #include "platform/kit/Damage.h"
 
+#include "platform/engine/Engine.h"
 #include "platform/engine/Saturate.h"
 #include "platform/engine/physics/Rigidbody.h"
 #include "platform/engine/render/ParticleSystem.h"

@@ -2,7 +2,7 @@
 // hurting everything within its radius.
 #pragma once
 
-#include "platform/engine/Engine.h"
+#include "platform/engine/Component.h"
 
 namespace engine {
 class ParticleSystem;

@@ -1,6 +1,7 @@
 // Explosive objects.
 #include "platform/kit/Explosive.h"
 
+#include "platform/engine/Registry.h"
 #include "platform/engine/render/ParticleSystem.h"
 #include "platform/kit/Damage.h"
 

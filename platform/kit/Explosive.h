@@ -1,7 +1,7 @@
 // A barrel or tank that blows up once its hit points are gone, hurting what stands near it.
 #pragma once
 
-#include "platform/engine/Engine.h"
+#include "platform/engine/Component.h"
 
 namespace engine {
 class ParticleSystem;

@@ -1,6 +1,7 @@
 // Falling objects.
 #include "platform/kit/FallingProp.h"
 
+#include "platform/engine/Registry.h"
 #include "platform/engine/physics/Rigidbody.h"
 
 namespace kit {

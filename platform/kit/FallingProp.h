@@ -1,7 +1,7 @@
 // An object held in place until a hit knocks it loose: its rigid body then falls under gravity.
 #pragma once
 
-#include "platform/engine/Engine.h"
+#include "platform/engine/Component.h"
 
 namespace engine {
 class Rigidbody;

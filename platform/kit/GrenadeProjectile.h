@@ -2,7 +2,7 @@
 // then goes off and returns to the pool.
 #pragma once
 
-#include "platform/engine/Engine.h"
+#include "platform/engine/Component.h"
 
 namespace engine {
 class ParticleSystem;

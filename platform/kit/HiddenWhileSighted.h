@@ -3,7 +3,6 @@
 #pragma once
 
 #include "platform/engine/Component.h"
-#include "platform/engine/Registry.h"
 
 namespace kit {
 

@@ -1,6 +1,8 @@
 // Body-part hit boxes of NPC characters.
 #include "platform/kit/HitBox.h"
 
+#include "platform/engine/Registry.h"
+
 namespace kit {
 
 std::function<void(HitBox&)> HitBox::hitReport;

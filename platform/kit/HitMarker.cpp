@@ -1,6 +1,7 @@
 // The hit marker.
 #include "platform/kit/HitMarker.h"
 
+#include "platform/engine/Engine.h"
 #include "platform/kit/PlayerController.h"
 
 namespace kit {

@@ -1,7 +1,7 @@
 // Shows the hit marker for a moment after each of the player's hits.
 #pragma once
 
-#include "platform/engine/Engine.h"
+#include "platform/engine/Component.h"
 
 namespace kit {
 

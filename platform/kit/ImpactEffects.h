@@ -2,7 +2,7 @@
 // surfaces; tracers along shots. Counts what it played so the HUD and tests can read it.
 #pragma once
 
-#include "platform/engine/Engine.h"
+#include "platform/engine/Component.h"
 
 namespace engine {
 class Collider;

@@ -1,6 +1,7 @@
 // The player's inputs, from the touch controls' snapshot of this frame.
 #include "platform/kit/InputState.h"
 
+#include "platform/engine/Engine.h"
 #include "platform/kit/PlayerController.h"
 #include "platform/touch/TouchControls.h"
 

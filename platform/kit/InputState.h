@@ -3,7 +3,7 @@
 // else on the player reads this frame's values.
 #pragma once
 
-#include "platform/engine/Engine.h"
+#include "platform/engine/Component.h"
 
 namespace kit {
 

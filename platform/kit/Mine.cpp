@@ -1,6 +1,7 @@
 // Mines.
 #include "platform/kit/Mine.h"
 
+#include "platform/engine/Registry.h"
 #include "platform/engine/physics/Collider.h"
 #include "platform/kit/Damage.h"
 #include "platform/kit/NpcHealth.h"

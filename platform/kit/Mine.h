@@ -1,7 +1,7 @@
 // A mine: goes off when the player or a character steps into its trigger, or when it is shot.
 #pragma once
 
-#include "platform/engine/Engine.h"
+#include "platform/engine/Component.h"
 
 namespace kit {
 

@@ -2,7 +2,7 @@
 // this object, both within limits; the weapons' recoil climbs the view through here too.
 #pragma once
 
-#include "platform/engine/Engine.h"
+#include "platform/engine/Component.h"
 
 namespace kit {
 

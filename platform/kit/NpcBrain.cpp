@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "platform/engine/Engine.h"
 #include "platform/engine/anim/Animator.h"
 #include "platform/engine/audio/AudioSource.h"
 #include "platform/engine/nav/NavAgent.h"

@@ -15,7 +15,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/engine/Engine.h"
+#include "platform/engine/Component.h"
 #include "platform/engine/FieldCodec.h"
 #include "platform/engine/physics/RaycastHit.h"
 

@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "platform/engine/Engine.h"
 #include "platform/engine/anim/Animator.h"
 #include "platform/engine/nav/NavAgent.h"
 #include "platform/engine/physics/Collider.h"

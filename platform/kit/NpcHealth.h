@@ -4,7 +4,7 @@
 #include <functional>
 #include <vector>
 
-#include "platform/engine/Engine.h"
+#include "platform/engine/Component.h"
 
 namespace engine {
 class Collider;

@@ -1,6 +1,7 @@
 // Walking an enemy's beat between hunts.
 #include "platform/kit/NpcPatrol.h"
 
+#include "platform/engine/Registry.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/nav/NavAgent.h"
 #include "platform/kit/NpcBrain.h"

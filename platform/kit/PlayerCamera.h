@@ -4,7 +4,7 @@
 // it is rotating.
 #pragma once
 
-#include "platform/engine/Engine.h"
+#include "platform/engine/Component.h"
 
 namespace kit {
 

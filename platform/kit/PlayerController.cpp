@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/engine/Engine.h"
 #include "platform/engine/audio/AudioSource.h"
 #include "platform/kit/AimState.h"
 #include "platform/kit/CarriedWeapon.h"

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/engine/Engine.h"
+#include "platform/engine/Component.h"
 #include "platform/engine/FieldCodec.h"
 #include "platform/kit/CarriedWeapon.h"
 

@@ -3,7 +3,7 @@
 // player's body (hide the weapon, lower it to climb or swim, an object held, sprint reloads).
 #pragma once
 
-#include "platform/engine/Engine.h"
+#include "platform/engine/Component.h"
 #include "platform/engine/FieldCodec.h"
 
 namespace engine {

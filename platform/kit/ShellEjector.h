@@ -1,7 +1,7 @@
 // A spent shell thrown from a weapon: it spins as it flies, then goes back to the object pool.
 #pragma once
 
-#include "platform/engine/Engine.h"
+#include "platform/engine/Component.h"
 
 namespace engine {
 class Rigidbody;

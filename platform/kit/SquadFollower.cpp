@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "platform/engine/Registry.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/nav/NavAgent.h"
 

@@ -2,7 +2,7 @@
 // has one, else straight over the ground.
 #pragma once
 
-#include "platform/engine/Engine.h"
+#include "platform/engine/Component.h"
 
 namespace kit {
 

@@ -1,6 +1,7 @@
 // The squad leader of the NPC kit.
 #include "platform/kit/SquadLeader.h"
 
+#include "platform/engine/Registry.h"
 #include "platform/kit/SquadFollower.h"
 
 namespace kit {

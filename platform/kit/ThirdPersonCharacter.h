@@ -7,7 +7,7 @@
 // effects only while it holds a gun to show them at.
 #pragma once
 
-#include "platform/engine/Engine.h"
+#include "platform/engine/Component.h"
 
 namespace engine {
 class Animator;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "platform/engine/Engine.h"
 #include "platform/engine/anim/Animator.h"
 #include "platform/engine/render/Camera.h"
 

@@ -1,6 +1,8 @@
 // The wave spawner of the commando maps.
 #include "platform/kit/WaveSpawner.h"
 
+#include "platform/engine/Registry.h"
+
 namespace kit {
 
 void WaveSpawner::SpawnNextWave() {

@@ -1,6 +1,7 @@
 // The weapon inventory: slots, the starting weapon, the switching phase and the offhand throw.
 #include "platform/kit/WeaponInventory.h"
 
+#include "platform/engine/Engine.h"
 #include "platform/engine/Saturate.h"
 #include "platform/kit/CarriedWeapon.h"
 #include "platform/kit/InputState.h"

@@ -4,7 +4,7 @@
 // grenade throw.
 #pragma once
 
-#include "platform/engine/Engine.h"
+#include "platform/engine/Component.h"
 
 namespace kit {
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/engine/Engine.h"
 #include "platform/kit/CarriedWeapon.h"
 #include "platform/kit/PlayerController.h"
 #include "platform/kit/PlayerWalker.h"

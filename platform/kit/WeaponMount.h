@@ -4,7 +4,7 @@
 // add its animation offset to their angles and roll.
 #pragma once
 
-#include "platform/engine/Engine.h"
+#include "platform/engine/Component.h"
 
 namespace kit {
 

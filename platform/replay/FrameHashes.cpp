@@ -1,6 +1,7 @@
 // Hashing the state at the kept frames.
 #include "platform/replay/FrameHashes.h"
 
+#include "platform/engine/Engine.h"
 #include "platform/replay/StateHash.h"
 
 namespace replay {

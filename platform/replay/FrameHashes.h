@@ -5,7 +5,8 @@
 #include <cstdint>
 #include <ostream>
 
-#include "platform/engine/Engine.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/EngineService.h"
 
 namespace replay {
 

@@ -5,8 +5,8 @@
 #include <optional>
 
 #include "platform/engine/audio/AudioSystem.h"
-#include "platform/engine/content/ContentLimits.h"
 #include "platform/engine/audio/Mixer.h"
+#include "platform/engine/content/ContentLimits.h"
 #include "platform/engine/ui/UiScreen.h"
 #include "platform/replay/FrameHashes.h"
 #include "platform/replay/StateHash.h"

@@ -6,7 +6,7 @@
 #include <memory>
 #include <ostream>
 
-#include "platform/engine/Engine.h"
+#include "platform/engine/Component.h"
 #include "platform/replay/Recording.h"
 #include "platform/script/CommandTable.h"
 

@@ -9,6 +9,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/engine/Engine.h"
+
 namespace replay {
 
 namespace {

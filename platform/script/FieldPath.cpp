@@ -1,6 +1,7 @@
 // Parsing field paths against the registry and following their references.
 #include "platform/script/FieldPath.h"
 
+#include "platform/engine/Registry.h"
 #include "platform/script/Args.h"
 #include "platform/script/ScriptRunner.h"
 

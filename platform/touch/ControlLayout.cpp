@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/Registry.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/Slider.h"
 #include "platform/engine/ui/Text.h"
@@ -322,6 +323,16 @@ void LayoutHandle::onDrag(const engine::PointerEvent& e) {
 
 void LayoutHandle::onPointerUp(const engine::PointerEvent&) {
   if (auto* editor = getInParent<LayoutEditor>()) editor->moved();
+}
+
+void Arranged::describe(engine::Describe<Arranged>& d) { d.field("mirrors", &Arranged::mirrors); }
+
+void ControlLayout::describe(engine::Describe<ControlLayout>& d) {
+  d.field("key", &ControlLayout::key).field("mirrorRest", &ControlLayout::mirrorRest);
+}
+
+void LayoutHandle::describe(engine::Describe<LayoutHandle>& d) {
+  d.field("label", &LayoutHandle::label).field("mirrors", &LayoutHandle::mirrors);
 }
 
 }  // namespace touch

@@ -9,7 +9,6 @@
 #include <string>
 
 #include "platform/engine/Component.h"
-#include "platform/engine/Registry.h"
 #include "platform/engine/Settings.h"
 #include "platform/engine/ui/PointerHandler.h"
 #include "platform/engine/ui/RectTransform.h"
@@ -48,7 +47,7 @@ class Arranged : public engine::Component {
  public:
   bool mirrors = true;  // whether the left hand's layout turns it to the other side
 
-  static void describe(engine::Describe<Arranged>& d) { d.field("mirrors", &Arranged::mirrors); }
+  static void describe(engine::Describe<Arranged>& d);
 };
 
 // What a layout arranges under a root: the on-screen buttons and move sticks, the arranged parts of
@@ -74,9 +73,7 @@ class ControlLayout : public engine::Component {
 
   void onStart() override;
 
-  static void describe(engine::Describe<ControlLayout>& d) {
-    d.field("key", &ControlLayout::key).field("mirrorRest", &ControlLayout::mirrorRest);
-  }
+  static void describe(engine::Describe<ControlLayout>& d);
 };
 
 class LayoutHandle;
@@ -132,9 +129,7 @@ class LayoutHandle : public engine::Component, public engine::PointerHandler {
   void onDrag(const engine::PointerEvent& e) override;
   void onPointerUp(const engine::PointerEvent& e) override;
 
-  static void describe(engine::Describe<LayoutHandle>& d) {
-    d.field("label", &LayoutHandle::label).field("mirrors", &LayoutHandle::mirrors);
-  }
+  static void describe(engine::Describe<LayoutHandle>& d);
 };
 
 // The middle of the screen a layout should leave to the fight: 60 % of each side.

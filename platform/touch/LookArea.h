@@ -2,7 +2,6 @@
 #pragma once
 
 #include "platform/engine/Component.h"
-#include "platform/engine/Registry.h"
 
 namespace touch {
 
@@ -12,7 +11,7 @@ class LookArea : public engine::Component {
 
   void drag(engine::Vec2 pixels);
 
-  static void describe(engine::Describe<LookArea>& d) { d.field("sensitivity", &LookArea::sensitivity); }
+  static void describe(engine::Describe<LookArea>& d);
 };
 
 }  // namespace touch

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "platform/engine/Registry.h"
 #include "platform/touch/TouchControls.h"
 
 namespace touch {
@@ -52,6 +53,16 @@ void MoveStick::release() {
   if (!touched_) return;
   touched_ = false;
   addTouchControls(engine()).setStick({});
+}
+
+void MoveStick::describe(engine::Describe<MoveStick>& d) {
+  d.field("radius", &MoveStick::radius)
+      .field("floating", &MoveStick::floating)
+      .field("restAnchor", &MoveStick::restAnchor)
+      .field("restPosition", &MoveStick::restPosition)
+      .field("opacity", &MoveStick::opacity)
+      .field("baseSprite", &MoveStick::baseSprite)
+      .field("knobSprite", &MoveStick::knobSprite);
 }
 
 }  // namespace touch

@@ -7,7 +7,6 @@
 #include <string>
 
 #include "platform/engine/Component.h"
-#include "platform/engine/Registry.h"
 #include "platform/engine/ui/RectTransform.h"
 
 namespace touch {
@@ -38,15 +37,7 @@ class MoveStick : public engine::Component {
 
   void onDisable() override { release(); }
 
-  static void describe(engine::Describe<MoveStick>& d) {
-    d.field("radius", &MoveStick::radius)
-        .field("floating", &MoveStick::floating)
-        .field("restAnchor", &MoveStick::restAnchor)
-        .field("restPosition", &MoveStick::restPosition)
-        .field("opacity", &MoveStick::opacity)
-        .field("baseSprite", &MoveStick::baseSprite)
-        .field("knobSprite", &MoveStick::knobSprite);
-  }
+  static void describe(engine::Describe<MoveStick>& d);
 
  private:
   bool touched_ = false;

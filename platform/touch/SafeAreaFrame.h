@@ -4,7 +4,6 @@
 #pragma once
 
 #include "platform/engine/Component.h"
-#include "platform/engine/Registry.h"
 
 namespace touch {
 

@@ -3,6 +3,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/engine/Registry.h"
+
 void engine::FieldCodec<touch::Control>::read(touch::Control& v, const nlohmann::json& j, FieldContext& c) {
   std::string name;
   FieldCodec<std::string>::read(name, j, c);

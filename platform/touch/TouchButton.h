@@ -4,7 +4,7 @@
 #pragma once
 
 #include "platform/engine/Component.h"
-#include "platform/engine/Registry.h"
+#include "platform/engine/FieldCodec.h"
 #include "platform/touch/TouchControls.h"
 
 // Scene files name the control ("fire", "scope", …); an unknown name fails the load.

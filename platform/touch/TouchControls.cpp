@@ -5,6 +5,8 @@
 #include <cmath>
 #include <string>
 
+#include "platform/engine/Engine.h"
+
 namespace touch {
 
 namespace {

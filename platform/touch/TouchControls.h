@@ -7,7 +7,8 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/engine/Engine.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/EngineService.h"
 #include "platform/engine/Math.h"
 
 namespace touch {

@@ -1,6 +1,7 @@
 // The calls the game makes to move, turn and scale objects over time.
 #include "platform/tween/Tween.h"
 
+#include "platform/engine/Engine.h"
 #include "platform/tween/TweenSystem.h"
 
 namespace tween {

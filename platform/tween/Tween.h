@@ -1,7 +1,7 @@
 // The calls the game makes to move, turn and scale objects over time.
 #pragma once
 
-#include "platform/engine/Engine.h"
+#include "platform/engine/Component.h"
 #include "platform/tween/TweenArgs.h"
 
 namespace tween {

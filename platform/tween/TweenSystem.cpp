@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/engine/Engine.h"
+
 namespace tween {
 
 namespace {

@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/Engine.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/EngineService.h"
 #include "platform/tween/Easing.h"
 #include "platform/tween/TweenArgs.h"
 

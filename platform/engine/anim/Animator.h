@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/FieldCodec.h"
 #include "platform/engine/RecentList.h"
-#include "platform/engine/Registry.h"
 #include "platform/engine/anim/ClipPlayer.h"
 #include "platform/engine/anim/ClipRule.h"
 

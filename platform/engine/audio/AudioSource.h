@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/engine/Component.h"
-#include "platform/engine/Registry.h"
+#include "platform/engine/FieldCodec.h"
 #include "platform/engine/audio/AudioVoice.h"
 #include "platform/engine/render/NamedEnumCodec.h"
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/EngineService.h"
 #include "platform/engine/RecentList.h"
 #include "platform/engine/audio/AudioLibrary.h"
 #include "platform/engine/audio/AudioSource.h"

@@ -1,5 +1,4 @@
 // Checking a whole content folder.
-#include "platform/engine/content/ContentLimits.h"
 #include "platform/engine/content/ContentCheck.h"
 
 #include <algorithm>
@@ -10,6 +9,7 @@
 
 #include "platform/engine/AppConfig.h"
 #include "platform/engine/audio/AudioLibrary.h"
+#include "platform/engine/content/ContentLimits.h"
 #include "platform/engine/content/SceneBuilder.h"
 #include "platform/engine/content/SceneIndex.h"
 #include "platform/engine/render/ArtLibrary.h"

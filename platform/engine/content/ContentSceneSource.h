@@ -6,7 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/engine/Engine.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/EngineService.h"
 #include "platform/engine/content/SceneIndex.h"
 
 namespace engine {

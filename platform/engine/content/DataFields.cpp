@@ -3,6 +3,8 @@
 
 #include <stdexcept>
 
+#include "platform/engine/Registry.h"
+
 namespace engine {
 
 namespace {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/EngineService.h"
 #include "platform/engine/content/ContentError.h"
 
 namespace engine {

@@ -11,7 +11,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/engine/Engine.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/EngineService.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/nav/NavMesh.h"
 #include "platform/engine/physics/Solid.h"

@@ -6,7 +6,6 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
-#include "platform/engine/Registry.h"
 #include "platform/engine/nav/NavMesh.h"
 
 namespace engine {

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/engine/Engine.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/nav/NavAgent.h"
 #include "platform/engine/physics/Rigidbody.h"

@@ -3,6 +3,8 @@
 
 #include <cmath>
 
+#include "platform/engine/Registry.h"
+
 namespace engine {
 
 void BoxCollider::describe(Describe<BoxCollider>& d) {

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/engine/Registry.h"
+
 namespace engine {
 
 void CapsuleCollider::describe(Describe<CapsuleCollider>& d) {

@@ -2,7 +2,6 @@
 // meets other solids, or a trigger volume that reports what enters it.
 #pragma once
 
-#include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Registry.h"
 

@@ -6,7 +6,8 @@
 #include <memory>
 #include <optional>
 
-#include "platform/engine/Engine.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/EngineService.h"
 #include "platform/engine/FieldCodec.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/physics/RaycastHit.h"

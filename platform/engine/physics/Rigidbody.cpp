@@ -1,6 +1,7 @@
 // A rigid body's fields, and the velocities and forces it holds for the next physics step.
 #include "platform/engine/physics/Rigidbody.h"
 
+#include "platform/engine/Registry.h"
 #include "platform/engine/physics/PhysicsWorld.h"
 
 namespace engine {

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/engine/Registry.h"
+
 namespace engine {
 
 void SphereCollider::describe(Describe<SphereCollider>& d) {

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/EngineService.h"
 #include "platform/engine/content/ContentError.h"
 #include "platform/engine/render/Model.h"
 #include "platform/engine/render/ModelLoader.h"

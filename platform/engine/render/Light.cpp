@@ -1,6 +1,8 @@
 // Light fields.
 #include "platform/engine/render/Light.h"
 
+#include "platform/engine/Registry.h"
+
 namespace engine {
 
 void Light::describe(Describe<Light>& d) {

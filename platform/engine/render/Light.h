@@ -2,7 +2,6 @@
 #pragma once
 
 #include "platform/engine/Component.h"
-#include "platform/engine/Registry.h"
 #include "platform/engine/render/NamedEnumCodec.h"
 
 namespace engine {

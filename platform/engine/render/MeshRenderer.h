@@ -10,7 +10,6 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Matrix.h"
 #include "platform/engine/Ref.h"
-#include "platform/engine/Registry.h"
 #include "platform/engine/render/Material.h"
 #include "platform/engine/render/Model.h"
 

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "platform/engine/Component.h"
-#include "platform/engine/Registry.h"
 
 namespace engine {
 

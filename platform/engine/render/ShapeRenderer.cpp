@@ -1,6 +1,8 @@
 // Shape renderer fields and the colour it is drawn with.
 #include "platform/engine/render/ShapeRenderer.h"
 
+#include "platform/engine/Registry.h"
+
 namespace engine {
 
 void ShapeRenderer::describe(Describe<ShapeRenderer>& d) {

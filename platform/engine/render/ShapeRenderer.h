@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/engine/Component.h"
-#include "platform/engine/Registry.h"
+#include "platform/engine/FieldCodec.h"
 #include "platform/engine/render/Material.h"
 #include "platform/engine/render/NamedEnumCodec.h"
 

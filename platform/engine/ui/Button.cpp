@@ -1,6 +1,7 @@
 // Button clicks: bound operations first, then code listeners.
 #include "platform/engine/ui/Button.h"
 
+#include "platform/engine/Registry.h"
 #include "platform/engine/ui/RectTransform.h"
 
 namespace engine {

@@ -3,7 +3,6 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
-#include "platform/engine/Registry.h"
 
 namespace engine {
 
@@ -17,9 +16,7 @@ class Canvas : public Component {
   // 0: the layout is in screen pixels.
   Vec2 designSize;
 
-  static void describe(Describe<Canvas>& d) {
-    d.field("sortOrder", &Canvas::sortOrder).field("designSize", &Canvas::designSize);
-  }
+  static void describe(Describe<Canvas>& d);
 };
 
 }  // namespace engine

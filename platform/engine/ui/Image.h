@@ -5,7 +5,6 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
-#include "platform/engine/Registry.h"
 
 namespace engine {
 
@@ -24,15 +23,7 @@ class Image : public Component {
   // An image catches pointers, so a panel keeps presses from the buttons it covers.
   bool raycastTarget = true;
 
-  static void describe(Describe<Image>& d) {
-    d.field("color", &Image::color)
-        .field("fillAmount", &Image::fillAmount)
-        .field("sprite", &Image::sprite)
-        .field("uvMin", &Image::uvMin)
-        .field("uvMax", &Image::uvMax)
-        .field("slice", &Image::slice)
-        .field("raycastTarget", &Image::raycastTarget);
-  }
+  static void describe(Describe<Image>& d);
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 #include "platform/engine/ui/InputField.h"
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/Registry.h"
 
 namespace engine {
 

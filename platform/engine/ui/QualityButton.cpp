@@ -1,6 +1,7 @@
 // Stepping the presenter's quality from a settings screen.
 #include "platform/engine/ui/QualityButton.h"
 
+#include "platform/engine/Engine.h"
 #include "platform/engine/ui/Text.h"
 
 namespace engine {

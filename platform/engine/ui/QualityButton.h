@@ -8,9 +8,8 @@
 #include <string_view>
 
 #include "platform/engine/Component.h"
-#include "platform/engine/Engine.h"
+#include "platform/engine/EngineService.h"
 #include "platform/engine/Ref.h"
-#include "platform/engine/Registry.h"
 
 namespace engine {
 

@@ -3,7 +3,6 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
-#include "platform/engine/Registry.h"
 
 namespace engine {
 

@@ -4,7 +4,6 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
-#include "platform/engine/Registry.h"
 
 namespace engine {
 
@@ -16,13 +15,7 @@ class ScopeOverlay : public Component {
   float reticleWidth = 2;               // pixels
   float centreGap = 0.04f;              // the clear middle of the reticle, as a share of the lens
 
-  static void describe(Describe<ScopeOverlay>& d) {
-    d.field("color", &ScopeOverlay::color)
-        .field("size", &ScopeOverlay::size)
-        .field("reticleColor", &ScopeOverlay::reticleColor)
-        .field("reticleWidth", &ScopeOverlay::reticleWidth)
-        .field("centreGap", &ScopeOverlay::centreGap);
-  }
+  static void describe(Describe<ScopeOverlay>& d);
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/engine/Registry.h"
 #include "platform/engine/Saturate.h"
 #include "platform/engine/ui/RectTransform.h"
 

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "platform/engine/Component.h"
-#include "platform/engine/Registry.h"
 #include "platform/engine/ui/OpBinding.h"
 #include "platform/engine/ui/PointerHandler.h"
 

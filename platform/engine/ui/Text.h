@@ -7,7 +7,6 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
-#include "platform/engine/Registry.h"
 #include "platform/engine/render/NamedEnumCodec.h"
 
 namespace engine {
@@ -29,13 +28,7 @@ class Text : public Component {
   // Labels let pointers through to what lies beneath (a button's label passes the press on to it).
   bool raycastTarget = false;
 
-  static void describe(Describe<Text>& d) {
-    d.field("text", &Text::text)
-        .field("color", &Text::color)
-        .field("fontSize", &Text::fontSize)
-        .field("alignment", &Text::alignment)
-        .field("raycastTarget", &Text::raycastTarget);
-  }
+  static void describe(Describe<Text>& d);
 };
 
 }  // namespace engine

@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/Engine.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/EngineService.h"
 #include "platform/engine/ui/PointerHandler.h"
 #include "platform/engine/ui/RectTransform.h"
 

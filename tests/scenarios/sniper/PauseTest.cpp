@@ -1,5 +1,5 @@
-// The mission's pause panel covers the on-screen controls: none shows through it or takes a touch
-// while it is up, and resuming brings back those that were there before it.
+// The mission's pause button lives with the on-screen controls of play, and its panel covers them:
+// none shows through it or takes a touch while it is up, and resuming brings them back.
 #include <gtest/gtest.h>
 
 #include "scenarios/ScenarioHarness.h"
@@ -11,17 +11,15 @@ using namespace snipertest;
 
 bool shown(scenario::ScenarioHarness& game, const char* name) { return game.engine().find(name) != nullptr; }
 
-TEST(SniperPause, HidesTheTouchControlsUntilResumedAndBringsBackOnlyThoseItHid) {
+TEST(SniperPause, HidesTheTouchControlsAndTheZoomUntilResumed) {
   scenario::ScenarioHarness game;
-  ASSERT_EQ(game.run(enterMission(0) + "tap gamePause\nframes 1\n"), 0) << game.errors();
-  // Paused over the briefing, where the controls are not up yet: resuming leaves them down.
-  ASSERT_EQ(game.run("tap pauseCancel\nframes 1\n"), 0) << game.errors();
-  EXPECT_FALSE(shown(game, "Touch-Panel"));
+  ASSERT_EQ(game.run(enterMission(0)), 0) << game.errors();
+  EXPECT_FALSE(shown(game, "gamePause")) << "the briefing is no time to pause";
 
   ASSERT_EQ(game.run(startAndScope()), 0) << game.errors();
   ASSERT_TRUE(shown(game, "Touch-Panel"));
   ASSERT_TRUE(shown(game, "Zoom Slider"));
-  ASSERT_EQ(game.run("tap gamePause\nframes 1\n"), 0) << game.errors();
+  ASSERT_EQ(game.run("tap gamePause\nframes 2\n"), 0) << game.errors();
   EXPECT_FALSE(shown(game, "Touch-Panel"));
   EXPECT_FALSE(shown(game, "Zoom Slider"));
   ASSERT_EQ(game.run("tap pauseCancel\nframes 1\n"), 0) << game.errors();
