@@ -742,7 +742,11 @@ def fixed_hud():
                                                                     "size": [0, 0]},
                        "components": [{"type": "Image", "fields": {"color": [0.85, 0.1, 0.1, 1]}}]}]},
         {"name": "MiniMap", "id": "minimap", "rect": rect([1, 1], [-90, -90], [150, 150]),
-         "components": [{"type": "Image", "fields": {"color": [1, 1, 1, 0.92]}}, {"type": "MiniMap"}]},
+         "components": [{"type": "Image", "fields": {"color": [1, 1, 1, 0.92]}}, {"type": "MiniMap"}],
+         # Its rim, under the dots and the arrow the map adds at its start.
+         "children": [{"name": "Frame", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [6, 6]},
+                       "components": [{"type": "Image", "fields": {"color": [1, 1, 1, 1], "sprite": "menu/frame",
+                                                                   "slice": 14, "raycastTarget": False}}]}]},
     ]
 
 

@@ -160,6 +160,16 @@ def panel():
     done(img, "menu/panel", SLICE, SLICE)
 
 
+def frame():
+    """A rounded rim, see-through inside: the edge of the HUD's mini map."""
+    img = canvas(SLICE, SLICE)
+    d = ImageDraw.Draw(img)
+    d.rounded_rectangle([0, 0, s(SLICE) - 1, s(SLICE) - 1], radius=s(12), outline=(20, 24, 30, 200), width=s(5))
+    d.rounded_rectangle([s(1.5), s(1.5), s(SLICE - 1.5) - 1, s(SLICE - 1.5) - 1], radius=s(11),
+                        outline=(255, 255, 255, 235), width=s(2.5))
+    done(img, "menu/frame", SLICE, SLICE)
+
+
 def disc(name, fill, rim, rim_width=4, inner=None):
     """A round on-screen control's face: a see-through disc with a bright rim, so it reads over a
     bright street or a dark room alike (the HUD sets its opacity)."""
@@ -238,6 +248,7 @@ def main():
     slot()
     button_face()
     panel()
+    frame()
     spinner()
     moon()
 

@@ -144,6 +144,10 @@ class SceneDrawer {
   // where its joint offset is.
   GLint useProgram(Kind kind, bool fineShadow = true);
   void shadowPass();
+  // The nearest cells' depth alone (positions computed as the lit programs do, invariant), before
+  // they are shaded under it; at most kDepthFirstCells, so the calls stay within the frame's budget.
+  void depthFirst(const Mat4& viewProj);
+  static constexpr std::size_t kDepthFirstCells = 16;
   void skyPass(const engine::Environment& env, const Mat4& viewProjection, engine::Vec3 eyeForward,
                engine::Vec3 eyeRight, engine::Vec3 eyeUp);
   // The particles into the puffs.

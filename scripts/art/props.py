@@ -275,8 +275,15 @@ def health_kit(doc, tex):
     white = doc.material("Case", (0.92, 0.92, 0.9))
     red = doc.material("Cross", (0.85, 0.1, 0.1), emissive=(0.25, 0.02, 0.02))
     m = box([0, 0.15, 0], [0.5, 0.3, 0.35])
+    # The cross on the lid and on every side, so the kit reads as one from wherever it is seen.
     cross = box([0, 0.305, 0], [0.3, 0.02, 0.08])
     cross.extend(box([0, 0.305, 0], [0.08, 0.02, 0.26]))
+    for z in (-0.18, 0.18):
+        cross.extend(box([0, 0.15, z], [0.2, 0.06, 0.02]))
+        cross.extend(box([0, 0.15, z], [0.06, 0.2, 0.02]))
+    for x in (-0.255, 0.255):
+        cross.extend(box([x, 0.15, 0], [0.02, 0.06, 0.2]))
+        cross.extend(box([x, 0.15, 0], [0.02, 0.2, 0.06]))
     return [(m, white), (cross, red)]
 
 
@@ -366,10 +373,10 @@ def menu_backdrop(doc, tex):
         pieces.append(_placed(build(doc, tex), at, mirror))
     for build, at, mirror in ((truck, (-13, g, 22), False), (car, (9, g, 33), True), (car, (-22, g, 35), False),
                               (sandbags, (-6.5, g, 12), False), (sandbags, (-4.1, g, 12.3), False),
-                              (crate, (7.2, g, 13), False), (crate, (8.3, g, 12.6), False),
-                              (crate, (7.7, g + 1, 12.8), False), (barrel, (-8.6, g, 13), False),
+                              (crate, (16.2, g, 14), False), (crate, (17.3, g, 13.6), False),
+                              (crate, (16.7, g + 1, 13.8), False), (barrel, (-8.6, g, 13), False),
                               (barrel, (-9.3, g, 13.6), False), (street_lamp, (-4, g, 41), False),
-                              (street_lamp, (16, g, 41), True), (brick_wall, (14, g, 18), False),
+                              (street_lamp, (16, g, 41), True), (brick_wall, (25, g, 20), False),
                               (concrete_wall, (-17, g, 16), False)):
         pieces.append(_placed(build(doc, tex), at, mirror))
     merged = {}

@@ -12,6 +12,7 @@
 #include "game/weapon/GunTable.h"
 #include "game/weapon/WeaponBehavior.h"
 #include "platform/engine/render/MeshRenderer.h"
+#include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/Text.h"
 #include "platform/kit/PlayerWalker.h"
 #include "platform/kit/WeaponInventory.h"
@@ -136,6 +137,10 @@ TEST(GunTable, AFreshPlayerCarriesKnifePistolGrenadeAndTheStoredGunOnly) {
     // Every slot holds its gun, named and set up as the table says.
     for (const game::Gun& gun : game::GunTable::of(game.engine())->guns())
       EXPECT_EQ(inventory->weapon(gun.slot)->name, gun.name) << map;
+    // The weapon bar's GUN slot shows that gun.
+    engine::SceneObject* slot = game.engine().find("SelectDefaultWeapon");
+    ASSERT_NE(slot, nullptr) << map;
+    EXPECT_EQ(slot->findChild("Picture")->get<engine::Image>()->sprite, "gun_titan_shotgun") << map;
     auto& shotgun = *inventory->weapon(17)->get<game::WeaponBehavior>();
     EXPECT_EQ(shotgun.projectileCount, 8) << map;
     EXPECT_EQ(shotgun.bulletsLeft, shotgun.bulletsPerClip) << map;

@@ -109,6 +109,10 @@ const Element* panelOf(const std::vector<Element>& all, const Element& button) {
   return panel;
 }
 
+bool holdsText(const std::vector<Element>& all, const Element& panel) {
+  return std::any_of(all.begin(), all.end(), [&](const Element& e) { return e.ink && under(e.object, panel.object); });
+}
+
 }  // namespace
 
 LayoutReport checkLayout(engine::Engine& engine, const LayoutRules& rules, desktop::TextMeasure& text) {
@@ -128,6 +132,10 @@ LayoutReport checkLayout(engine::Engine& engine, const LayoutRules& rules, deskt
       if (!inside(*e.ink, e.rect))
         faults.push_back(name + "'s text \"" + e.object->get<engine::Text>()->text + "\" " + describe(*e.ink) +
                          " leaves its rect " + describe(e.rect));
+      // A caption may stand beside the picture it belongs to, but not half on it.
+      if (const Element* panel = panelOf(all, e); panel && cross(*e.ink, panel->rect) && !inside(*e.ink, panel->rect))
+        faults.push_back(name + "'s text " + describe(*e.ink) + " crosses the edge of " + panel->object->name + " " +
+                         describe(panel->rect));
       // Its neighbours: what else lies under its parent, but for what it lies on (a picture that
       // holds all of its text), its own parts, what it is part of and its own drop shadow.
       const engine::SceneObject* parent = e.object->parent();
@@ -147,6 +155,16 @@ LayoutReport checkLayout(engine::Engine& engine, const LayoutRules& rules, deskt
                          " " + describe(other));
       }
     }
+    // A button covers no part of a panel of text beside it (a picture it lies wholly on is its
+    // backdrop; scenery drawn behind it is not a panel).
+    if (e.button && e.object->parent())
+      for (const Element& n : all) {
+        if (&n == &e || n.ink || !holdsText(all, n) || !under(n.object, e.object->parent()) ||
+            below(e.object, n.object) || below(n.object, e.object) || inside(e.rect, n.rect) || !cross(e.rect, n.rect))
+          continue;
+        if (told.insert({std::min(e.object, n.object), std::max(e.object, n.object)}).second)
+          faults.push_back(name + " " + describe(e.rect) + " overlaps " + n.object->name + " " + describe(n.rect));
+      }
     if (const Element* panel = e.button ? panelOf(all, e) : nullptr; panel && !screen.contains(panel->rect.center())) {
       // On a page of a carousel scrolled (mostly) away.
     } else if (e.button) {

@@ -157,16 +157,20 @@ TEST_F(SceneLook, StillModelsDrawAsOneMeshAndLeaveItWhenTheyMove) {
   harness::TempDir content;
   writePane(content.path(), "wall_a.glb", 1);
   writePane(content.path(), "wall_b.glb", 1);
+  writePane(content.path(), "wall_c.glb", 1);
   engine::addArt(h.engine(), content.path());
-  // Two models in one cell (x from 0 to 64 m): two calls while they are new.
+  // Three models in one cell (x from 0 to 64 m): three calls while they are new.
   pane({2, 0, 6}, 1.5f, {0, 0, 1, 1}, "models/wall_a.glb");
   engine::MeshRenderer& front = pane({0.3f, 0, 6}, 1.5f, {1, 0, 0, 1}, "models/wall_b.glb");
   pane({4, 0, 6}, 1.5f, {0, 0, 1, 1}, "models/wall_b.glb");
+  pane({3, 0, 7}, 1.5f, {0, 0, 1, 1}, "models/wall_c.glb");
   Color fresh = middle();
   int freshCalls = window_->stats().calls;
   for (int i = 0; i < desktop::SceneryCells::kSettleFrames + 1; ++i) middle();
   Color still = middle();
-  EXPECT_LT(window_->stats().calls, freshCalls);  // one mesh for the cell
+  // One mesh for the cell: its depth first, then its colours.
+  EXPECT_EQ(freshCalls, 3);
+  EXPECT_EQ(window_->stats().calls, 2);
   EXPECT_NEAR(still.r, fresh.r, 2.0f / 255);
   EXPECT_NEAR(still.b, fresh.b, 2.0f / 255);
   EXPECT_GT(still.r, 0.2f);
