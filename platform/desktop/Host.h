@@ -32,6 +32,10 @@ void runFrames(std::function<bool()> frame, std::function<int()> done, bool show
 // around with it. A browser on a phone has no pointer to lock.
 bool pointerIsMouse();
 
+// The game can be played as the screen is now: false on a phone held upright, where the page asks
+// the player to turn it; the game stands still until then.
+bool playable();
+
 // An input field holding `text` has the focus (or lost it): brings up the text input, on a phone
 // its keyboard.
 void setTyping(bool typing, const std::string& text);

@@ -171,16 +171,13 @@ void Presenter::pollEvents(bool withInput) {
             flushSettings();
             break;
           case SDL_WINDOWEVENT_HIDDEN:
-            // A browser tab in the background: the game stands still until it is shown again, with
-            // every finger and key let go (their releases may never arrive) and the progress kept.
+            // A browser tab in the background.
             hidden_ = true;
-            input_->releaseAll();
-            flushSettings();
+            standStill(true);
             break;
           case SDL_WINDOWEVENT_SHOWN:
-            // Time starts again from here: the hidden stretch is neither played nor judged.
             hidden_ = false;
-            lastFrame_ = Clock::now();
+            standStill(false);
             break;
           default:
             break;
@@ -255,18 +252,39 @@ bool Presenter::frame() {
     lastFrame_ = Clock::now();
     return !closed_ && !engine_.quitRequested();
   }
-  pollEvents();
+  pollEvents(!upright_);
   if (closed_ || engine_.quitRequested()) return false;
+  if (bool upright = !host::playable(); upright != upright_) {
+    // A phone turned upright, where the page asks to turn it back: what a finger held is let go.
+    upright_ = upright;
+    standStill(upright);
+  }
   Clock::time_point now = Clock::now();
   double took = std::chrono::duration<double>(now - lastFrame_).count();
   double seconds = std::min(took, kLongestFrame);
   lastFrame_ = now;
   if (hidden_) return true;
+  if (upright_) {
+    draw();  // the game stands still behind the page's request to turn the phone
+    return true;
+  }
   // AUTO judges the time between shown frames, before the long ones are cut short.
   if (chosen_ == Quality::Auto) level_ = auto_.frame(took);
   engine_.step(static_cast<float>(seconds));
   draw();
   return !closed_ && !engine_.quitRequested();
+}
+
+void Presenter::standStill(bool still) {
+  if (still) {
+    // Until the game can be played again it stands still, with every finger and key let go (their
+    // releases may never arrive) and the progress kept.
+    input_->releaseAll();
+    flushSettings();
+  } else {
+    // Time starts again from here: the stretch away is neither played nor judged.
+    lastFrame_ = Clock::now();
+  }
 }
 
 void Presenter::drawEveryFrame() {

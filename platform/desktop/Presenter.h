@@ -84,6 +84,8 @@ class Presenter {
   void resized();
   void applyCursorAndTyping();
   void flushSettings();
+  // Away from play (a hidden tab, a phone held upright) or back.
+  void standStill(bool still);
 
   // The sanitizer build: what the system's GL driver, X and D-Bus libraries keep past the window's
   // end is theirs, not a leak of the game's; leak checks on this thread pause while a window is open.
@@ -111,7 +113,7 @@ class Presenter {
   int width_ = 1, height_ = 1;
   int uiWidth_ = 1, uiHeight_ = 1;  // the UI's layout size
   float uiScale_ = 1;
-  bool closed_ = false, drawn_ = false, hasSound_ = false, hidden_ = false;
+  bool closed_ = false, drawn_ = false, hasSound_ = false, hidden_ = false, upright_ = false;
   std::chrono::steady_clock::time_point lastFrame_;
   bool relativeMouse_ = false, typing_ = false;
   bool hintShown_ = false, hasControllers_ = false;

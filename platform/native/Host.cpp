@@ -63,7 +63,9 @@ void runFrames(std::function<bool()> frame, std::function<int()> done, bool) {
   done();
 }
 
-bool pointerIsMouse() { return true; }  // SDL tells a touch screen's fingers apart itself
+bool pointerIsMouse() { return true; }
+
+bool playable() { return true; }  // a window of any shape lays the game out  // SDL tells a touch screen's fingers apart itself
 
 void setTyping(bool typing, const std::string&) {
   if (typing)

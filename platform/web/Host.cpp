@@ -75,6 +75,10 @@ bool pointerIsMouse() {
   return EM_ASM_INT({ return Module.gamePointerIsMouse(); }) != 0;
 }
 
+bool playable() {
+  return EM_ASM_INT({ return Module.gamePlayable ? Module.gamePlayable() : 1; }) != 0;
+}
+
 void setTyping(bool typing, const std::string& text) {
   EM_ASM({ Module.gameKeyboard($0, UTF8ToString($1)); }, typing, text.c_str());
 }

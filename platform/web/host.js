@@ -7,6 +7,7 @@
 // and tells the page, when it defines them:
 //   Module.onGameQuit(code)         the game has ended (the player quit; 0 won, 3 lost for the autopilot)
 //   Module.onStoreFailed(message)   progress cannot be kept in this browser (said once until it can)
+//   Module.onLinkRefused(url)       the browser refused to open a link the game opened
 
 // The stored files (settings, log, analytics) live under /data, kept in IndexedDB; the game finds
 // them there as $XDG_DATA_HOME/<app>. They are read in before main runs.
@@ -27,7 +28,7 @@ Module.preRun.push(function () {
     return;
   }
   addRunDependency('game-stored-files');
-  FS.syncfs(true, function (err) {
+  gameSyncfs(true, function (err) {
     // Unreadable stored data is the same as none: the game starts on its defaults.
     if (err) gameStoreFailed('stored progress could not be read (' + (err.message || err) + ')');
     removeRunDependency('game-stored-files');
@@ -36,6 +37,24 @@ Module.preRun.push(function () {
 
 var gameStoreState = { busy: false, again: false, failed: false, retry: null };
 var gameStoreRetrySeconds = 5;
+
+// The browser's database may leave a copy unanswered: a write refused for the quota aborts it, and
+// emscripten's database file system hears only errors, so it would wait forever (and the game would
+// never start, or nothing after would be kept). Past this long the copy counts as failed.
+var gameStoreAnswerSeconds = 10;
+function gameSyncfs(populate, then) {
+  var answered = false;
+  function answer(err) {
+    if (answered) return;
+    answered = true;
+    clearTimeout(timer);
+    then(err);
+  }
+  var timer = setTimeout(function () {
+    answer(new Error('the browser\'s database did not answer in ' + gameStoreAnswerSeconds + ' s'));
+  }, gameStoreAnswerSeconds * 1000);
+  FS.syncfs(populate, answer);
+}
 
 function gameStoreFailed(why) {
   if (gameStoreState.failed) return;
@@ -60,7 +79,7 @@ Module.gameStore = function () {
     state.retry = null;
   }
   state.busy = true;
-  FS.syncfs(false, function (err) {
+  gameSyncfs(false, function (err) {
     state.busy = false;
     if (err) {
       gameStoreFailed('saving failed (' + (err.message || err) + '); trying again');
@@ -138,8 +157,17 @@ Module.gameOpenLink = function (url) {
     return true;
   }
   var opened = window.open(url, '_blank');
-  if (opened) opened.opener = null;
-  return !!opened;
+  if (opened) {
+    opened.opener = null;
+    return true;
+  }
+  // A browser that opens tabs only from a tap itself (the game hears the tap a frame later): the
+  // page offers the link to tap.
+  if (typeof Module.onLinkRefused === 'function') {
+    Module.onLinkRefused(url);
+    return true;
+  }
+  return false;
 };
 
 // A finger or a pen has no pointer to lock: the game asks for the lock only while a mouse is used.

@@ -255,6 +255,35 @@ async def test_a_purchase_survives_a_reload_right_after_the_games_own_save(ctx):
         await page.wait_for_line(r"^Scene: Splash", 90)
 
 
+async def test_a_save_the_browsers_database_refuses_is_said_once_and_kept_once_it_can_be(ctx):
+    async with browser.Browser() as b:
+        page = await b.page()
+        # A full quota: the database's write is aborted, and answers nothing.
+        origin = ctx.url.rstrip("/")
+        await page.send("Storage.overrideQuotaForOrigin", {"origin": origin, "quotaSize": 1})
+        g = game.Game(page)
+        await page.goto(ctx.url + "?probe" + PLAY)
+        await g.wait_scene("MainMenu", 90)
+        await g.tap("Characterselection")
+        await g.wait_scene("CharacterSelection")
+        await g.tap("NextChar 1")
+        await g.tap("Buy")
+        await page.wait_for_line(r"^Progress cannot be kept in this browser", 30)
+        notice = await page.evaluate("[document.getElementById('notice').hidden, document.getElementById('notice').textContent]")
+        assert not notice[0] and "cannot be kept" in notice[1], "the page does not say so: %r" % notice
+        await page.screenshot(os.path.join(SHOTS, "progress_not_kept.png"))
+
+        # Room again: the copy is tried again until it is kept.
+        await page.send("Storage.overrideQuotaForOrigin", {"origin": origin})
+        deadline = time.monotonic() + 60
+        while not game.bought(await page.evaluate(game.stored_text_script(), awaited=True), 1):
+            assert time.monotonic() < deadline, "the purchase never reached the browser's database"
+            await asyncio.sleep(1)
+        said = [line for line in page.lines if line.startswith("Progress cannot be kept")]
+        assert len(said) == 1, "said %d times: %s" % (len(said), said)
+        clean(page)
+
+
 async def test_a_browser_without_webgl_2_or_webassembly_gets_a_message(ctx):
     async with browser.Browser() as b:
         for missing, script in (

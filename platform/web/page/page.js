@@ -32,6 +32,21 @@
     if (seconds) noticeTimer = setTimeout(function () { el.hidden = true; }, seconds * 1000);
   }
 
+  // A link the browser would not open from the game's frame (only from a tap itself): the player
+  // taps it here.
+  var linkTimer = null;
+  function offerLink(url) {
+    var a = $('link-open');
+    a.href = url;
+    a.textContent = 'Open ' + url.replace(/^(https?:\/\/|mailto:)/i, '').replace(/[?#].*$/, '');
+    $('link').hidden = false;
+    clearTimeout(linkTimer);
+    linkTimer = setTimeout(function () { $('link').hidden = true; }, 15000);
+  }
+  $('link-open').addEventListener('click', function () { $('link').hidden = true; });
+  // Playing on puts it away.
+  canvas.addEventListener('pointerdown', function () { $('link').hidden = true; });
+
   // ---- Can this browser run the game? ----
 
   // WebAssembly with its own exceptions, which the game's code throws and catches (a tiny module with
@@ -124,8 +139,16 @@
     if (canvas.width !== pw || canvas.height !== ph) {
       canvas.width = pw;
       canvas.height = ph;
+      // The controls move under the fingers: what they held is let go (a rotated phone).
+      releaseAll();
     }
-    $('turn').hidden = !(window.innerHeight > window.innerWidth);
+    $('turn').hidden = !upright();
+  }
+  // A phone held upright: the game is laid out sideways, so it stands still and asks to be turned.
+  // A desktop's window of that shape plays on, letterboxed.
+  var phone = window.matchMedia && window.matchMedia('(pointer: coarse)');
+  function upright() {
+    return !!(phone && phone.matches) && window.innerHeight > window.innerWidth;
   }
   // Before the game's own listener (registered later): it reads the size set here.
   window.addEventListener('resize', layout);
@@ -232,7 +255,7 @@
     return t.clientX >= r.left && t.clientX < r.right && t.clientY >= r.top && t.clientY < r.bottom;
   }
   function releaseAll() {
-    if (!held.size) return;
+    if (!held || !held.size) return;  // (the first layout comes before any finger)
     var all = Array.from(held.values());
     all.forEach(function (t) { released.add(t.identifier); });
     held.clear();
@@ -283,7 +306,10 @@
     var r = e.reason;
     if (r && r.name === 'NotAllowedError' && /pointer lock/i.test(String(r.message))) e.preventDefault();
   });
-  document.addEventListener('visibilitychange', function () { if (document.hidden) releaseAll(); });
+  document.addEventListener('visibilitychange', function () {
+    if (document.hidden) releaseAll();
+    else resumeAudio();  // a browser that suspended the sound for the hidden tab may allow it back
+  });
   window.addEventListener('pagehide', releaseAll);
   window.addEventListener('blur', releaseAll);
 
@@ -399,6 +425,8 @@
         var fs = window.Module.FS || window.FS;
         fetched.forEach(function (f, i) { fs.writeFile(f.path, new Uint8Array(files[i])); });
       }],
+      gamePlayable: function () { return !upright(); },
+      onLinkRefused: offerLink,
       // After the game's first frame: the splash is on the screen. Only then is the offline copy
       // made, which downloads the build once more.
       postMainLoop: function () {
@@ -421,10 +449,10 @@
         console.log('game: ended with ' + code);
         showMessage('The game did not start', (lastFailure || 'It stopped') + ' (code ' + code + ')', true);
       },
-      onStoreFailed: function (message) {
+      // The host has said it on the console already.
+      onStoreFailed: function () {
         if (storeNoticeShown) return;
         storeNoticeShown = true;
-        console.warn(message);
         showNotice('Your progress cannot be kept in this browser (private browsing or no storage space).', 12);
       },
       onAbort: function (what) {
