@@ -76,8 +76,10 @@ TEST_F(Animators, ParametersAndTriggersAreKeptAndCounted) {
   EXPECT_EQ(anim.triggerCount("Fire"), 2);
   EXPECT_EQ(anim.triggerCount("Jump"), 0);
   // More names than it has room for at first are kept too.
-  for (std::size_t i = 0; i < Animator::kParametersKept + 8; ++i)
-    anim.setInteger("n" + std::to_string(i), static_cast<int>(i));
+  for (std::size_t i = 0; i < Animator::kParametersKept + 8; ++i) {
+    std::string name = "n";  // appended: GCC 12 takes "n" + a number for a copy of impossible size
+    anim.setInteger(name.append(std::to_string(i)), static_cast<int>(i));
+  }
   EXPECT_EQ(anim.getInteger("n30"), 30);
   EXPECT_EQ(anim.getInteger("weapon"), 4);
 }
