@@ -13,7 +13,9 @@ import functools
 import http.server
 import math
 import os
+import re
 import shutil
+import subprocess
 import sys
 import tempfile
 import threading
@@ -212,6 +214,48 @@ async def test_a_recording_made_in_the_page_replays_there_to_the_same_hashes(ctx
             shown = await page.evaluate("document.getElementById('outcome').textContent")
             assert shown == "replay: every state hash matched", "the page shows %r" % shown
             clean(page)
+
+
+def native_game():
+    for preset in ("debug", "release"):
+        path = os.path.join(ROOT, "build", preset, "game")
+        if os.access(path, os.X_OK):
+            return path
+    return None
+
+
+async def test_a_native_recording_replays_in_the_page_alike_until_the_libraries_part_it(ctx):
+    # The two builds read the content, the script's numbers and the recording's alike, so the state
+    # is the same in both at the first hash kept; their maths libraries differ in the last bit of
+    # sin, cos and atan2, so further on it may part, and the frame where it does is what is reported.
+    native = native_game()
+    if not native:
+        print("web: no native game in build/debug or build/release; the native recording is not replayed")
+        return
+    work = tempfile.mkdtemp(prefix="game-native-rec-")
+    try:
+        for name, script in RECORDED.items():
+            with open(os.path.join(work, name + ".script"), "w") as f:
+                f.write(script)
+            record = os.path.join(work, name + ".rec")
+            subprocess.run([native, "--headless", "--data-dir", os.path.join(work, name), "--script",
+                            os.path.join(work, name + ".script"), "--record", record],
+                           stdout=subprocess.DEVNULL, check=True)
+            with open(record) as f:
+                recorded = f.read()
+            first = min(int(line.split()[1]) for line in recorded.splitlines() if line.startswith("hash "))
+            async with browser.Browser() as b:
+                page = await b.page()
+                await page.goto(ctx.url + "?replay=" + data_url(recorded))
+                _, m = await page.wait_for_line(r"^replay (matched|parted|stopped)(.*)", 120)
+                clean(page)
+            same = re.search(r"it was the same at frame (\d+)", m.group(2))
+            assert m.group(1) == "matched" or (m.group(1) == "parted" and int(same.group(1)) >= first), \
+                "the native %s recording in the page: replay %s%s" % (name, m.group(1), m.group(2))
+            print("web: the native %s recording in the page: %s" % (
+                name, "every state hash matched" if m.group(1) == "matched" else m.group(2).lstrip(": ")))
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
 
 
 async def test_a_purchase_survives_a_reload_right_after_the_games_own_save(ctx):
