@@ -171,6 +171,34 @@ async def test_fingers_on_the_stick_the_look_area_and_fire_at_once_walk_turn_and
         g.update()
         moved = max(math.dist(at[:3:2], p[:3:2]) for p in g.players[count - 1:])
         assert moved < 0.1, "the player walked on %.2f m after the touch was cancelled" % moved
+
+        # A thumb on the stick while the phone is turned upright and back: upright the game stands
+        # still, and back sideways the thumb (still on the glass) no longer drives the player.
+        async def walked_over(frames):
+            g.update()
+            at, count = g.players[-1], len(g.players)
+            for _ in range(frames // 10):
+                await page.finger_move(1, stick_x, stick_y - push + (len(g.players) % 2))
+                await page.frames(10)
+            g.update()
+            return max(math.dist(at[:3:2], p[:3:2]) for p in g.players[count - 1:])
+
+        await page.finger_down(1, stick_x, stick_y)
+        await page.finger_move(1, stick_x, stick_y - push)
+        assert await walked_over(30) > 0.1, "the thumb on the stick did not walk"
+        upright = dict(browser.PHONE, width=412, height=915,
+                       screenOrientation={"type": "portraitPrimary", "angle": 0})
+        await page.send("Emulation.setDeviceMetricsOverride", upright)
+        await page.frames(10)
+        asked = await page.evaluate("!document.getElementById('turn').hidden")
+        assert asked, "held upright, the page does not ask to turn the phone"
+        moved = await walked_over(30)
+        assert moved < 0.05, "held upright the player walked %.2f m" % moved
+        await page.send("Emulation.setDeviceMetricsOverride", browser.PHONE)
+        await page.frames(30)
+        moved = await walked_over(40)
+        assert moved < 0.1, "turned back, the thumb held before drove the player %.2f m" % moved
+        await page.finger_up(1)
         clean(page)
 
 
