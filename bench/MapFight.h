@@ -1,7 +1,8 @@
 // A commando fight on the shipped Smokefactory map for the benchmarks: the game set up as it runs
 // (physics, navigation, touch, audio), the first mission loaded, and the map's own soldiers copied
 // onto the navigation mesh round the player at the spacing of the missions' own groups, every other
-// one hunting the player from the start. Nobody dies, so the fight goes on as long as it is measured.
+// one hunting the player from the start (however far out the crowd reaches). Nobody dies, so the
+// fight goes on as long as it is measured.
 #pragma once
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include "game/core/Keys.h"
 #include "platform/engine/AppConfig.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/engine/nav/NavAgent.h"
 #include "platform/engine/nav/Navigation.h"
 #include "platform/engine/physics/BoxCollider.h"
 #include "platform/kit/NpcBrain.h"
@@ -96,6 +98,12 @@ struct MapFight {
       farthest = std::max(farthest, distance(*on, centre));
     }
     if (static_cast<int>(soldiers.size()) < count) throw std::runtime_error("not enough room on the mesh");
+    // A hunt is given up beyond the soldier's attack range: the hunters of a crowd wider than it keep
+    // theirs, so that half of any crowd hunts.
+    for (std::size_t i = 0; i < soldiers.size(); i += 2) {
+      auto* brain = soldiers[i]->get<kit::NpcBrain>();
+      brain->attackRange = std::max(brain->attackRange, farthest + 2 * spacing);
+    }
     crateCorner = centre + Vec3{farthest + 20, 0, farthest + 20};
     // Past the copies' start, the hunters under way.
     for (int i = 0; i < 180; ++i) engine.step(kFrame);
@@ -118,6 +126,29 @@ struct MapFight {
   std::vector<SceneObject*> crates(int count) { return crates(count, crateCorner); }
 
   void frame() { engine.step(kFrame); }
+
+  // What the copies are doing: alive, hunting the player, walking.
+  struct Census {
+    int alive = 0, hunting = 0, seeing = 0, walking = 0;
+  };
+  Census census() const {
+    Census c;
+    for (SceneObject* s : soldiers) {
+      auto* health = s->get<kit::NpcHealth>();
+      auto* brain = s->get<kit::NpcBrain>();
+      if (!s->activeInHierarchy() || !health || health->dead || !brain || !brain->enabled()) continue;
+      ++c.alive;
+      if (brain->huntPlayer) ++c.hunting;
+      if (brain->seesPlayer) ++c.seeing;
+      const engine::NavAgent* agent = brain->agent.get();
+      if (!agent) agent = s->get<engine::NavAgent>();
+      if (agent) {
+        Vec3 v = agent->velocity();
+        if (Vec3{v.x, 0, v.z}.length() > 0.5f) ++c.walking;
+      }
+    }
+    return c;
+  }
 };
 
 }  // namespace bench

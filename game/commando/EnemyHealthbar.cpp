@@ -14,7 +14,8 @@ void EnemyHealthbar::onUpdate() {
   auto* health = healthScript->get<kit::NpcHealth>();
   if (!check_(*this, health, "healthScript's NpcHealth")) return;
   Enemyhealth = health->hitPoints / 100;
-  transform().setLocalScale({Enemyhealth, 1, 1});
+  // Unhurt since the last frame, the bar stays as it is (and is not read again as moved).
+  if (const engine::Vec3 scale{Enemyhealth, 1, 1}; scale != transform().localScale()) transform().setLocalScale(scale);
   if (Enemyhealth <= 0) endWithEnemy();
 }
 

@@ -275,8 +275,15 @@ def health_kit(doc, tex):
     white = doc.material("Case", (0.92, 0.92, 0.9))
     red = doc.material("Cross", (0.85, 0.1, 0.1), emissive=(0.25, 0.02, 0.02))
     m = box([0, 0.15, 0], [0.5, 0.3, 0.35])
+    # The cross on the lid and on every side, so the kit reads as one from wherever it is seen.
     cross = box([0, 0.305, 0], [0.3, 0.02, 0.08])
     cross.extend(box([0, 0.305, 0], [0.08, 0.02, 0.26]))
+    for z in (-0.18, 0.18):
+        cross.extend(box([0, 0.15, z], [0.2, 0.06, 0.02]))
+        cross.extend(box([0, 0.15, z], [0.06, 0.2, 0.02]))
+    for x in (-0.255, 0.255):
+        cross.extend(box([x, 0.15, 0], [0.02, 0.06, 0.2]))
+        cross.extend(box([x, 0.15, 0], [0.02, 0.2, 0.06]))
     return [(m, white), (cross, red)]
 
 

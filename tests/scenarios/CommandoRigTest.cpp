@@ -94,13 +94,6 @@ TEST_F(CommandoRig, TheScopeControlAimsWhileHeld) {
   expectLowered(settle(), atHip.fieldOfView);
 }
 
-int triggers(const engine::Animator& a, const std::string& name) {
-  int n = 0;
-  for (const auto& r : a.records())
-    if (r.name == name && r.kind == engine::Animator::RecordKind::Trigger) ++n;
-  return n;
-}
-
 TEST_F(CommandoRig, TheThirdPersonBodyIsTheRiggedSoldierWithTheGunActingWithTheWeapon) {
   auto* body = game.engine().findFirst<kit::ThirdPersonCharacter>();
   ASSERT_TRUE(body && body->model && body->gun && body->animator);
@@ -117,9 +110,9 @@ TEST_F(CommandoRig, TheThirdPersonBodyIsTheRiggedSoldierWithTheGunActingWithTheW
   int bullets = weapon->bulletsLeft;
   ASSERT_EQ(game.run("hold fire 0.1\nwait 0.3\n"), 0) << game.errors();
   EXPECT_LT(weapon->bulletsLeft, bullets);
-  EXPECT_GE(triggers(*body->animator, "Fire"), 1);
+  EXPECT_GE(body->animator->triggerCount("Fire"), 1);
   ASSERT_EQ(game.run("press reload\nwait 0.5\n"), 0) << game.errors();
-  EXPECT_EQ(triggers(*body->animator, "Reload"), 1);
+  EXPECT_EQ(body->animator->triggerCount("Reload"), 1);
 
   ASSERT_EQ(game.run("wait 2\npress weaponswitch\nwait 1\n"), 0) << game.errors();
   engine::SceneObject* next = controller->inventory->currentWeapon();

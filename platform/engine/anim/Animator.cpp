@@ -1,4 +1,4 @@
-// Animator parameters, states and the record of what the game set.
+// Animator parameters and states.
 #include "platform/engine/anim/Animator.h"
 
 #include <algorithm>
@@ -39,15 +39,6 @@ void Animator::describe(Describe<Animator>& d) {
       .op("resetTrigger", &Animator::resetTrigger);
 }
 
-void Animator::record(const std::string& name, RecordKind kind, float value) {
-  if (run_.records.empty()) run_.records.reserve();  // one set on an animator never created
-  Record& r = run_.records.next();
-  r.name.assign(name);
-  r.kind = kind;
-  r.value = value;
-  r.frame = engine().time().frameCount;
-}
-
 template <class List>
 static auto* findIn(List& parameters, const std::string& name) {
   for (auto& p : parameters)
@@ -65,31 +56,18 @@ Animator::Parameter& Animator::parameter(const std::string& name) {
   return run_.parameters.emplace_back(Parameter{name});
 }
 
-void Animator::setBool(const std::string& name, bool value) {
-  parameter(name).boolValue = value;
-  record(name, RecordKind::Bool, value ? 1.0f : 0.0f);
-}
-
-void Animator::setFloat(const std::string& name, float value) {
-  parameter(name).floatValue = value;
-  record(name, RecordKind::Float, value);
-}
-
-void Animator::setInteger(const std::string& name, int value) {
-  parameter(name).intValue = value;
-  record(name, RecordKind::Int, static_cast<float>(value));
-}
+void Animator::setBool(const std::string& name, bool value) { parameter(name).boolValue = value; }
+void Animator::setFloat(const std::string& name, float value) { parameter(name).floatValue = value; }
+void Animator::setInteger(const std::string& name, int value) { parameter(name).intValue = value; }
 
 void Animator::setTrigger(const std::string& name) {
   Parameter& p = parameter(name);
   p.triggerSet = true;
   ++p.triggerCount;
-  record(name, RecordKind::Trigger, 1.0f);
 }
 
 void Animator::resetTrigger(const std::string& name) {
   if (Parameter* p = findIn(run_.parameters, name)) p->triggerSet = false;
-  record(name, RecordKind::ResetTrigger, 0.0f);
 }
 
 // A parameter's value of one kind; false or 0 for a name never set.
@@ -98,10 +76,18 @@ static auto valueOf(const Animator::Parameter* p) {
   return p ? p->*Field : decltype(p->*Field){};
 }
 
-bool Animator::getBool(const std::string& name) const { return valueOf<&Parameter::boolValue>(parameter(name)); }
-float Animator::getFloat(const std::string& name) const { return valueOf<&Parameter::floatValue>(parameter(name)); }
-int Animator::getInteger(const std::string& name) const { return valueOf<&Parameter::intValue>(parameter(name)); }
-bool Animator::getTrigger(const std::string& name) const { return valueOf<&Parameter::triggerSet>(parameter(name)); }
+bool Animator::getBool(const std::string& name) const {
+  return valueOf<&Parameter::boolValue>(parameter(name));
+}
+float Animator::getFloat(const std::string& name) const {
+  return valueOf<&Parameter::floatValue>(parameter(name));
+}
+int Animator::getInteger(const std::string& name) const {
+  return valueOf<&Parameter::intValue>(parameter(name));
+}
+bool Animator::getTrigger(const std::string& name) const {
+  return valueOf<&Parameter::triggerSet>(parameter(name));
+}
 int Animator::triggerCount(const std::string& name) const {
   return valueOf<&Parameter::triggerCount>(parameter(name));
 }
@@ -121,18 +107,12 @@ void Animator::play(const std::string& state, float normalizedTime) {
   }
   run_.state = s->name;
   run_.normalizedTime = s->loop ? std::max(0.0f, normalizedTime) : clamp01(normalizedTime);
-  record(state, RecordKind::Play, normalizedTime);
 }
 
 const std::string& Animator::currentState() const {
   static const std::string none;
   if (!run_.state.empty()) return run_.state;
   return states.empty() ? none : states.front().name;
-}
-
-void Animator::onCreate() {
-  run_.records.reserve();
-  run_.parameters.reserve(kParametersKept);
 }
 
 void Animator::onLateUpdate() {

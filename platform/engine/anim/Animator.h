@@ -10,7 +10,6 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/FieldCodec.h"
-#include "platform/engine/RecentList.h"
 #include "platform/engine/anim/ClipPlayer.h"
 #include "platform/engine/anim/ClipRule.h"
 
@@ -36,14 +35,6 @@ struct FieldCodec<AnimatorState> {
 
 class Animator : public Component {
  public:
-  enum class RecordKind { Bool, Float, Int, Trigger, ResetTrigger, Play };
-  // One set, trigger or play, as tests read them back.
-  struct Record {
-    std::string name;
-    RecordKind kind;
-    float value;  // the value set; 1 for a trigger; the start time for a play
-    std::int64_t frame;
-  };
   // A name the game has set, with a value of each kind (the kinds it was never set as read false or 0).
   struct Parameter {
     std::string name;
@@ -53,9 +44,7 @@ class Animator : public Component {
     bool triggerSet = false;
     int triggerCount = 0;
   };
-  // The oldest records are dropped past this many, so an animator set every frame stays small.
-  static constexpr std::size_t kRecordLimit = 4096;
-  // Parameters an animator has room for from its creation; more are taken, making room then.
+  // Parameters an animator has room for from the first one set; more are taken, making room then.
   static constexpr std::size_t kParametersKept = 24;
 
   std::vector<AnimatorState> states;  // it starts in the first
@@ -91,13 +80,10 @@ class Animator : public Component {
   // Progress through the current state in lengths: a looping state counts its loops in the whole
   // part, a clamped one stops at 1.
   float normalizedTime() const { return run_.normalizedTime; }
-  const RecentList<Record, kRecordLimit>& records() const { return run_.records; }
   // The model clip the rules are playing; empty without rules or a model.
   const std::string& currentClip() const { return run_.player.clip(); }
   const ClipPlayer& clipPlayer() const { return run_.player; }
 
-  // The record and the parameters get their room, so setting them in play allocates nothing.
-  void onCreate() override;
   // After every update, so a state played in this frame has advanced by the frame when it ends.
   void onLateUpdate() override;
 
@@ -113,14 +99,12 @@ class Animator : public Component {
     // handful, looked through in order, in a list made long enough as the animator is created.
     std::vector<Parameter> parameters;
     ClipPlayer player;
-    RecentList<Record, kRecordLimit> records;
     std::unordered_set<std::string> unknownStates;  // logged already
   };
 
   const AnimatorState* find(const std::string& name) const;
   const Parameter* parameter(const std::string& name) const;
   Parameter& parameter(const std::string& name);
-  void record(const std::string& name, RecordKind kind, float value);
 
   Run run_;
 };

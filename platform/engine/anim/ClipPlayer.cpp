@@ -213,8 +213,10 @@ void ClipPlayer::step(Animator& animator, float seconds) {
     const Target& t = targets_[i];
     SceneObject* o = t.object.get();
     if (!o || t.root) continue;
-    o->transform.setLocalPosition(posed_.positions[i]);
-    o->transform.setLocalRotation(posed_.rotations[i]);
+    // A joint the clips hold still is left alone: nothing that follows it (its hit box) is read again.
+    Transform& joint = o->transform;
+    if (posed_.positions[i] != joint.localPosition()) joint.setLocalPosition(posed_.positions[i]);
+    if (posed_.rotations[i].normalized() != joint.localRotation()) joint.setLocalRotation(posed_.rotations[i]);
   }
 }
 

@@ -60,7 +60,7 @@ TEST_F(Reloads, AMagazineReloadMovesWhatTheReserveHasAfterReloadTime) {
     EXPECT_EQ(w.bulletsLeft, c.magazine);
     EXPECT_EQ(w.ammo, c.left);
     EXPECT_FALSE(rig.aim->reloading);
-    EXPECT_EQ(WeaponRig::triggers(*rig.cameraAnimator, "CamReloadMP5"), 1);
+    EXPECT_EQ(rig.cameraAnimator->triggerCount("CamReloadMP5"), 1);
   }
 }
 
@@ -76,7 +76,7 @@ TEST_F(Reloads, BulletByBulletLoadsTheFirstAtOnceThenOneAStepUntilTheLast) {
   EXPECT_EQ(w.bulletsLeft, 8);
   EXPECT_EQ(w.ammo, 17);
   EXPECT_EQ(rig.playsOf("reload_last"), 1);
-  EXPECT_EQ(WeaponRig::triggers(*w.WeaponAnimatorComponent, "Neutral"), 1);
+  EXPECT_EQ(w.WeaponAnimatorComponent->triggerCount("Neutral"), 1);
   EXPECT_FALSE(rig.aim->reloading);
   rig.advance(w.reloadTime + 0.1);  // the closing step finds nothing more to load
   EXPECT_EQ(w.bulletsReloaded, 0);
@@ -131,7 +131,7 @@ TEST_F(Reloads, ASprintCreditsAMagazineReloadOnlyPastHalfItsTime) {
     rig.frames(2);
     EXPECT_FALSE(rig.aim->reloading);
     EXPECT_EQ(w.bulletsLeft, c.magazine);
-    EXPECT_EQ(WeaponRig::triggers(*rig.cameraAnimator, "CamIdle"), 1);
+    EXPECT_EQ(rig.cameraAnimator->triggerCount("CamIdle"), 1);
     rig.advance(w.reloadTime);
     EXPECT_EQ(w.bulletsLeft, c.magazine);  // nothing more comes of the stopped reload
   }

@@ -254,12 +254,6 @@ class WeaponRig {
       if (p.clip == clip) ++n;
     return n;
   }
-  static int triggers(const engine::Animator& a, const std::string& name) {
-    int n = 0;
-    for (const auto& r : a.records())
-      if (r.name == name && r.kind == engine::Animator::RecordKind::Trigger) ++n;
-    return n;
-  }
 };
 
 }  // namespace weapon_test

@@ -100,7 +100,7 @@ TEST(WeaponSetup, TheReadySequencePlaysOnlyForASwitchAfterTheFirstTwoSeconds) {
   EXPECT_EQ(rig.playsOf("ready"), 1);
   EXPECT_GT(knife.startTime, 2);
   EXPECT_FLOAT_EQ(knife.readyTimeAmt, knife.readyTime);
-  EXPECT_EQ(WeaponRig::triggers(*knife.WeaponAnimatorComponent, "Ready"), 1);
+  EXPECT_EQ(knife.WeaponAnimatorComponent->triggerCount("Ready"), 1);
 
   // Back after an offhand throw: quicker, silent, no trigger.
   first.isOffhandThrow = true;

@@ -1,4 +1,4 @@
-// Animator states and their normalised time, parameters, triggers and the record of what was set.
+// Animator states and their normalised time, parameters and triggers.
 #include <gtest/gtest.h>
 
 #include "platform/engine/EngineTypes.h"
@@ -53,7 +53,7 @@ TEST_F(Animators, UnknownStatesAreLoggedOnceAndChangeNothing) {
   EXPECT_EQ(std::count(h.log().begin(), h.log().end(), "Animator on Weapon has no state \"Fly\""), 1);
 }
 
-TEST_F(Animators, ParametersAndTriggersAreKeptAndRecorded) {
+TEST_F(Animators, ParametersAndTriggersAreKeptAndCounted) {
   EXPECT_FALSE(anim.getBool("walk"));  // never set
   EXPECT_EQ(anim.getFloat("aim"), 0.0f);
   h.frames(3);
@@ -61,45 +61,38 @@ TEST_F(Animators, ParametersAndTriggersAreKeptAndRecorded) {
   anim.setFloat("aim", 0.75f);
   anim.setInteger("weapon", 4);
   anim.setTrigger("Fire");
+  anim.setTrigger("Fire");
   h.frames(2);
   EXPECT_TRUE(anim.getBool("walk"));
   EXPECT_EQ(anim.getFloat("aim"), 0.75f);
   EXPECT_EQ(anim.getInteger("weapon"), 4);
+  // Each kind of value is kept apart under one name.
+  EXPECT_EQ(anim.getFloat("walk"), 0.0f);
+  EXPECT_FALSE(anim.getBool("weapon"));
   EXPECT_TRUE(anim.getTrigger("Fire"));  // nothing consumes a trigger
   anim.resetTrigger("Fire");
+  anim.resetTrigger("Jump");  // never set: nothing happens
   EXPECT_FALSE(anim.getTrigger("Fire"));
-  anim.play("Fire", 0.5f);
-
-  using K = Animator::RecordKind;
-  const std::vector<std::tuple<std::string, K, float, std::int64_t>> expected = {
-      {"walk", K::Bool, 1.0f, 3},    {"aim", K::Float, 0.75f, 3},        {"weapon", K::Int, 4.0f, 3},
-      {"Fire", K::Trigger, 1.0f, 3}, {"Fire", K::ResetTrigger, 0.0f, 5}, {"Fire", K::Play, 0.5f, 5}};
-  ASSERT_EQ(anim.records().size(), expected.size());
-  for (std::size_t i = 0; i < expected.size(); ++i) {
-    const auto& r = anim.records()[i];
-    EXPECT_EQ(std::tie(r.name, r.kind, r.value, r.frame), expected[i]) << "record " << i;
-  }
-}
-
-TEST_F(Animators, RecordKeepsTheLatestWhenSetEveryFrame) {
-  for (int i = 0; i < 5000; ++i) anim.setFloat("pitch", static_cast<float>(i));
-  EXPECT_EQ(anim.records().size(), Animator::kRecordLimit);
-  EXPECT_EQ(anim.records().back().value, 4999.0f);
-  // Oldest first, in the order they were set, across the wrap of the ring.
-  float expected = 5000.0f - static_cast<float>(Animator::kRecordLimit);
-  for (const auto& r : anim.records()) EXPECT_EQ(r.value, expected++);
+  EXPECT_EQ(anim.triggerCount("Fire"), 2);
+  EXPECT_EQ(anim.triggerCount("Jump"), 0);
+  // More names than it has room for at first are kept too.
+  for (std::size_t i = 0; i < Animator::kParametersKept + 8; ++i)
+    anim.setInteger("n" + std::to_string(i), static_cast<int>(i));
+  EXPECT_EQ(anim.getInteger("n30"), 30);
+  EXPECT_EQ(anim.getInteger("weapon"), 4);
 }
 
 TEST_F(Animators, CopiesStartAfreshInTheirFirstState) {
   h.frames(1);
   anim.play("Fire");
   anim.setBool("dead", true);
+  anim.setTrigger("Hit");
   anim.applyRootMotion = true;
   SceneObject& copy = h.engine().instantiate(object);
   auto* c = copy.get<Animator>();
   ASSERT_NE(c, nullptr);
   EXPECT_EQ(c->currentState(), "Idle");
   EXPECT_FALSE(c->getBool("dead"));
-  EXPECT_TRUE(c->records().empty());
+  EXPECT_EQ(c->triggerCount("Hit"), 0);
   EXPECT_TRUE(c->applyRootMotion);
 }
