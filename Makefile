@@ -40,17 +40,13 @@ asan: deps
 # The browser build in build/web: the page, game.js, game.wasm and game.data, over the libraries
 # scripts/web_deps.sh builds from Debian's source packages (cached outside the clone).
 # Debian's emscripten finds its optimizer's parser only on Debian's node path.
+# The game's own sources compile through ccache where it is installed (platform/web/WebLibraries.cmake).
 web: export NODE_PATH := /usr/share/nodejs
-# The game's own sources compile through ccache when it is there (its cache is outside the clone).
-web: export EM_COMPILER_WRAPPER := $(shell command -v ccache 2>/dev/null)
-# Its keys name paths below the clone relatively, so another clone (CI's) finds them too; the
-# precompiled headers carry no time stamp, so an unchanged one is the same file again.
-web: export CCACHE_SLOPPINESS := pch_defines,time_macros,include_file_mtime,include_file_ctime
-web: export CCACHE_BASEDIR := $(CURDIR)
 web: deps
 	@scripts/web_deps.sh >/dev/null
+	@scripts/web_deps_prune.sh
 	emcmake cmake -S . -B build/web -G Ninja -DCMAKE_BUILD_TYPE=Release -DGAME_BUILD_TESTS=OFF \
-	  -DGAME_BUILD_BENCH=OFF "-DCMAKE_CXX_FLAGS=-Xclang -fno-pch-timestamp" >/dev/null
+	  -DGAME_BUILD_BENCH=OFF >/dev/null
 	cmake --build build/web -j$(JOBS) --target game
 	@scripts/web_page.py build/web
 

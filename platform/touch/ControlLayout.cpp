@@ -58,6 +58,17 @@ std::vector<engine::Image*> faces(const engine::SceneObject& o) {
   return out;
 }
 
+// Moves an arranged object back inside its parent where it reaches past an edge.
+void keepInside(engine::SceneObject& o) {
+  auto* rect = o.get<engine::RectTransform>();
+  if (!rect) return;
+  engine::ScreenRect r = localRect(o);
+  engine::Vec2 size = parentSize(o);
+  float dx = std::clamp(r.x, 0.0f, std::max(0.0f, size.x - r.width)) - r.x;
+  float dy = std::clamp(r.y, 0.0f, std::max(0.0f, size.y - r.height)) - r.y;
+  rect->anchoredPosition = rect->anchoredPosition + engine::Vec2{dx, dy};
+}
+
 }  // namespace
 
 engine::ScreenRect middleOf(engine::Vec2 screen) {
@@ -274,6 +285,7 @@ void LayoutEditor::Resize(float size) {
   ControlPlace place = placeOf(handle->object());
   place.size = std::clamp(finite(size, place.size), StoredLayout::kMinSize, StoredLayout::kMaxSize);
   applyPlace(handle->object(), place);
+  keepInside(handle->object());  // grown at a screen's edge, it stays whole on the screen
   store();
 }
 
@@ -313,11 +325,7 @@ void LayoutHandle::onDrag(const engine::PointerEvent& e) {
   engine::UiFrame parent = object().parent() ? engine::frameOf(*object().parent()) : engine::screenFrame(engine());
   float sx = parent.scale.x > 0 ? parent.scale.x : 1, sy = parent.scale.y > 0 ? parent.scale.y : 1;
   rect->anchoredPosition = rect->anchoredPosition + engine::Vec2{e.delta.x / sx, e.delta.y / sy};
-  engine::ScreenRect r = localRect(object());
-  engine::Vec2 size = parentSize(object());
-  float dx = std::clamp(r.x, 0.0f, std::max(0.0f, size.x - r.width)) - r.x;
-  float dy = std::clamp(r.y, 0.0f, std::max(0.0f, size.y - r.height)) - r.y;
-  rect->anchoredPosition = rect->anchoredPosition + engine::Vec2{dx, dy};
+  keepInside(object());
   if (auto* editor = getInParent<LayoutEditor>()) editor->select(*this);
 }
 

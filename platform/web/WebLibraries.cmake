@@ -7,6 +7,27 @@ if(NOT EXISTS ${GAME_WEB_DEPS}/.complete)
 endif()
 set(deps ${GAME_WEB_DEPS})
 
+# The game's sources compile through ccache when it is installed, its cache outside the clone, so a
+# fresh clone (CI's) compiles only what changed since any earlier one: paths below the clone are
+# hashed relative to it and the build folder is left out. ccache runs before the compiler's own
+# script (which costs a fraction of a second a file even when nothing needs compiling), takes the
+# dependencies from the compiler's own list instead of running the preprocessor once more, and knows
+# the compiler by its version. No precompiled headers here: this compiler gains little from them,
+# and theirs name the clone's absolute paths inside, which would make every file that uses them new
+# to the cache in another clone.
+set(CMAKE_DISABLE_PRECOMPILE_HEADERS ON)
+find_program(GAME_WEB_CCACHE ccache)
+if(GAME_WEB_CCACHE)
+  # "emcc ... 3.1.6" and "Debian clang version 14.0.6": the script's version and its compiler's.
+  execute_process(COMMAND ${CMAKE_CXX_COMPILER} -v OUTPUT_VARIABLE compiler_version
+    ERROR_VARIABLE compiler_version)
+  string(REGEX MATCHALL "[^\n]*version[^\n]*|[^\n]*[0-9]+\\.[0-9]+\\.[0-9]+ \\(" versions "${compiler_version}")
+  string(REGEX REPLACE "[^A-Za-z0-9.]+" "_" compiler_version "${versions}")
+  set(CMAKE_CXX_COMPILER_LAUNCHER env CCACHE_BASEDIR=${CMAKE_SOURCE_DIR} CCACHE_NOHASHDIR=1
+    CCACHE_DEPEND=1 CCACHE_COMPILERTYPE=clang CCACHE_COMPILERCHECK=string:${compiler_version}
+    CCACHE_SLOPPINESS=time_macros,include_file_mtime,include_file_ctime ${GAME_WEB_CCACHE})
+endif()
+
 # Exceptions are part of the game's error handling; emscripten leaves them out unless asked. They are
 # WebAssembly's own (every browser since 2022 has them), not emscripten's older ones made of
 # JavaScript calls round every call that may throw, which made a frame of play about half as fast

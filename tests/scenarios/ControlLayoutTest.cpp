@@ -113,3 +113,18 @@ TEST(ControlLayout, ABrokenOrHostileStoredLayoutReadsAsTheDefault) {
     EXPECT_TRUE((p.corner.x == 0 || p.corner.x == 1) && (p.corner.y == 0 || p.corner.y == 1));
   }
 }
+
+TEST(ControlLayout, AControlGrownAtTheScreensEdgeStaysWholeOnIt) {
+  scenario::ScenarioHarness game;
+  // JUMP, 118 across with its middle 64 from the right edge, is touched and grown to 300 where it is.
+  ASSERT_EQ(game.run("wait 4.1\ntap ShowSettings\ntap ShowControls\ntapAt 0.95 0.4722\n"
+                     "call ControlsEditor LayoutEditor.Resize 300\n"),
+            0)
+      << game.errors();
+  engine::SceneObject* jump = game.engine().find("Touch Jump");
+  ASSERT_NE(jump, nullptr);
+  engine::ScreenRect r = jump->get<engine::RectTransform>()->screenRect();
+  EXPECT_NEAR(r.width, 300, 1);
+  EXPECT_NEAR(r.x + r.width, 1280, 1);
+  EXPECT_NEAR(jump->findChild("Icon")->get<engine::RectTransform>()->screenRect().width, 300, 1);
+}

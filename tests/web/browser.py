@@ -140,6 +140,28 @@ class Browser:
         await self.send("Target.disposeBrowserContext", {"browserContextId": context})
 
 
+class Profile:
+    """A fresh profile in a running browser, for one test: a context of its own (see new_context),
+    closed with its tabs at the end. Opens tabs as Browser.page does."""
+
+    def __init__(self, browser):
+        self.browser = browser
+        self.context = None
+
+    async def __aenter__(self):
+        self.context = await self.browser.new_context()
+        return self
+
+    async def __aexit__(self, *exc):
+        try:
+            await asyncio.wait_for(self.browser.close_context(self.context), 30)
+        except Exception:
+            pass  # a browser that has gone is started again for the next test
+
+    async def page(self, metrics=PHONE):
+        return await self.browser.page(metrics, context=self.context)
+
+
 class Page:
     """A tab: what it printed, its errors, and touches at CSS pixels."""
 

@@ -4,8 +4,9 @@ device pixel ratio of 2.625, touch, landscape), played by touch events:
 
     tests/web/run.py [BUILD_DIR] [-k PART_OF_A_NAME]
 
-BUILD_DIR defaults to build/web (make web). Screenshots go to build/web-shots/. Each test starts
-a browser of its own on a fresh profile, so stored progress starts empty.
+BUILD_DIR defaults to build/web (make web). Screenshots go to build/web-shots/. The tests share one
+browser; each has a fresh profile in it (a context that shares no cache, stored data or service
+worker with the others), so stored progress starts empty.
 """
 
 import asyncio
@@ -84,7 +85,8 @@ async def into_the_first_level(g):
 
 
 async def test_touch_from_the_splash_through_the_menus_to_a_level_and_to_the_sniper_hub(ctx):
-    async with browser.Browser() as b:
+    async with ctx.browser() as b:
+        # At the phone's own pixels: the canvas fills its screen and the game draws every pixel.
         page, g = await start(b, ctx.url + "?probe")
         await g.wait_scene("Splash", 90)
         await g.wait_scene("MainMenu", 30)
@@ -98,6 +100,11 @@ async def test_touch_from_the_splash_through_the_menus_to_a_level_and_to_the_sni
             "the game draws %s pixels on a canvas of %s device pixels" % (g.screen, want)
         assert box == [915, 412], "the canvas fills the phone's screen: %s" % box
 
+        # Played on from the splash drawing as the other tests do, at half the pixels each way (with
+        # the game's log on the console, which says when the sniper hub's loading screen is gone).
+        await page.goto(ctx.url + "?probe&verbose" + PLAY)
+        g.forget()
+        await g.wait_scene("MainMenu", 90)
         await into_the_first_level(g)
         await asyncio.sleep(1)
         await page.screenshot(os.path.join(SHOTS, "commando_level.png"))
@@ -113,13 +120,13 @@ async def test_touch_from_the_splash_through_the_menus_to_a_level_and_to_the_sni
         await g.tap("Mode3")
         await g.wait_scene("gunSelection")
         await g.wait_ui("levelManagerTrue", 60)
-        await asyncio.sleep(6)  # the hub's loading screen
+        await page.wait_for_line(r"is it run\?", 60)  # the hub's loading screen is gone
         await page.screenshot(os.path.join(SHOTS, "sniper_hub.png"))
         clean(page)
 
 
 async def test_fingers_on_the_stick_the_look_area_and_fire_at_once_walk_turn_and_shoot(ctx):
-    async with browser.Browser() as b:
+    async with ctx.browser() as b:
         page, g = await start(b, ctx.url + "?probe" + PLAY)
         await g.wait_scene("MainMenu", 90)
         await into_the_first_level(g)
@@ -203,7 +210,7 @@ async def test_fingers_on_the_stick_the_look_area_and_fire_at_once_walk_turn_and
 
 
 async def test_the_autopilot_wins_smokefactory_0_in_the_page(ctx):
-    async with browser.Browser() as b:
+    async with ctx.browser() as b:
         page, _ = await start(b, ctx.url + "?autopilot=Smokefactory:0")
         _, m = await page.wait_for_line(r"^autopilot (won|lost): (.*)", 120)
         await page.screenshot(os.path.join(SHOTS, "autopilot.png"))
@@ -228,7 +235,7 @@ def data_url(text):
 
 
 async def test_a_recording_made_in_the_page_replays_there_to_the_same_hashes(ctx):
-    async with browser.Browser() as b:
+    async with ctx.browser() as b:
         for name, script in RECORDED.items():
             page = await b.page()
             await page.goto(ctx.url + "?headless&record&script=" + data_url(script))
@@ -287,7 +294,7 @@ async def test_a_native_recording_replays_in_the_page_alike_until_the_libraries_
 
 
 async def test_a_purchase_survives_a_reload_right_after_the_games_own_save(ctx):
-    async with browser.Browser() as b:
+    async with ctx.browser() as b:
         page, g = await start(b, ctx.url + "?probe" + PLAY)
         await g.wait_scene("MainMenu", 90)
         await g.tap("Characterselection")
@@ -357,7 +364,7 @@ async def test_a_save_the_browsers_database_refuses_is_said_once_and_kept_once_i
 
 
 async def test_a_browser_without_webgl_2_or_webassembly_gets_a_message(ctx):
-    async with browser.Browser() as b:
+    async with ctx.browser() as b:
         for missing, script in (
                 ("WebGL 2", "HTMLCanvasElement.prototype.getContext = function () { return null; };"),
                 ("WebAssembly", "delete window.WebAssembly;")):
@@ -380,7 +387,7 @@ async def test_a_second_visit_starts_offline_and_a_new_build_replaces_the_cache(
             shutil.copyfile(os.path.join(ctx.build, rel), os.path.join(folder, rel))
         server = Server(folder)
         try:
-            await offline_and_new_build(server.url, folder)
+            await offline_and_new_build(ctx, server.url, folder)
         finally:
             server.close()
     finally:
@@ -404,10 +411,10 @@ async def kept(page, build, seconds=60):
         await asyncio.sleep(0.3)
 
 
-async def offline_and_new_build(url, folder):
+async def offline_and_new_build(ctx, url, folder):
     with open(os.path.join(folder, "index.html"), encoding="utf-8") as f:
         first = f.read().split("var GAME_BUILD = '")[1].split("'")[0]
-    async with browser.Browser() as b:
+    async with ctx.browser() as b:
         page = await b.page()
         await page.goto(url)
         await page.wait_for_line(r"^Scene: Splash", 90)
@@ -438,9 +445,40 @@ async def offline_and_new_build(url, folder):
 # ---- Running them ----
 
 class Context:
-    def __init__(self, build, url):
+    def __init__(self, build, url, shared):
         self.build = build
         self.url = url
+        self.shared = shared
+
+    def browser(self):
+        """A browser for the test on a fresh profile: a context of its own in the shared one."""
+        return browser.Profile(self.shared)
+
+
+async def run_tests(tests, build, url):
+    """Every test in turn in one browser, started again after a test that lost it; (passed, failed)."""
+    passed = failed = 0
+    shared = None
+    try:
+        for name, test in tests:
+            began = time.monotonic()
+            try:
+                if shared is None or shared.process.returncode is not None:
+                    if shared is not None:
+                        await shared.__aexit__(None, None, None)
+                    shared = await browser.Browser().__aenter__()
+                await test(Context(build, url, shared))
+                passed += 1
+                print("web: %-90s ok (%.0f s)" % (name, time.monotonic() - began))
+            except Exception:
+                failed += 1
+                print("web: %-90s FAILED (%.0f s)" % (name, time.monotonic() - began))
+                traceback.print_exc()
+            sys.stdout.flush()
+    finally:
+        if shared is not None:
+            await shared.__aexit__(None, None, None)
+    return passed, failed
 
 
 def main(argv):
@@ -471,19 +509,8 @@ def main(argv):
         tests = [(n, f) for n, f in tests if only in n]
     os.makedirs(SHOTS, exist_ok=True)
     server = Server(build)
-    passed = failed = 0
     try:
-        for name, test in tests:
-            began = time.monotonic()
-            try:
-                asyncio.run(test(Context(build, server.url)))
-                passed += 1
-                print("web: %-90s ok (%.0f s)" % (name, time.monotonic() - began))
-            except Exception:
-                failed += 1
-                print("web: %-90s FAILED (%.0f s)" % (name, time.monotonic() - began))
-                traceback.print_exc()
-            sys.stdout.flush()
+        passed, failed = asyncio.run(run_tests(tests, build, server.url))
     finally:
         server.close()
     print("web: screenshots in %s" % SHOTS)
