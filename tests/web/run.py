@@ -279,7 +279,7 @@ async def test_a_native_recording_replays_in_the_page_alike_until_the_libraries_
             with open(record) as f:
                 recorded = f.read()
             first = min(int(line.split()[1]) for line in recorded.splitlines() if line.startswith("hash "))
-            async with browser.Browser() as b:
+            async with ctx.browser() as b:
                 page = await b.page()
                 await page.goto(ctx.url + "?replay=" + data_url(recorded))
                 _, m = await page.wait_for_line(r"^replay (matched|parted|stopped)(.*)", 120)
@@ -335,6 +335,7 @@ async def test_a_purchase_survives_a_reload_right_after_the_games_own_save(ctx):
 
 
 async def test_a_save_the_browsers_database_refuses_is_said_once_and_kept_once_it_can_be(ctx):
+    # A browser of its own: the quota set here is the origin's in the whole browser.
     async with browser.Browser() as b:
         page = await b.page()
         # A full quota: the database's write is aborted, and answers nothing.
