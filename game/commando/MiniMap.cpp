@@ -89,8 +89,10 @@ void MiniMap::drawPicture() {
   std::vector<std::uint8_t> rgba(static_cast<std::size_t>(n) * static_cast<std::size_t>(n) * 4);
   auto fill = [&](Vec3 lo, Vec3 hi, Vec2 shift, Color color, Color rim) {
     Vec2 a = pictureUv({lo.x, 0, hi.z}), b = pictureUv({hi.x, 0, lo.z});
-    int x0 = static_cast<int>(std::floor(a.x * n + shift.x)), x1 = static_cast<int>(std::ceil(b.x * n + shift.x));
-    int y0 = static_cast<int>(std::floor(a.y * n + shift.y)), y1 = static_cast<int>(std::ceil(b.y * n + shift.y));
+    // Pixels, held just outside the picture before they become ints: a solid far off it stays off it.
+    auto pixel = [&](float v) { return static_cast<int>(std::clamp(v, -2.0f, static_cast<float>(n) + 2)); };
+    int x0 = pixel(std::floor(a.x * n + shift.x)), x1 = pixel(std::ceil(b.x * n + shift.x));
+    int y0 = pixel(std::floor(a.y * n + shift.y)), y1 = pixel(std::ceil(b.y * n + shift.y));
     x1 = std::max(x1, x0 + 1);
     y1 = std::max(y1, y0 + 1);
     for (int y = std::max(y0, 0); y < std::min(y1, n); ++y)

@@ -1,6 +1,9 @@
 // The gun carousel's moves and the state of the gun in view.
 #include "game/frontend/GunSelecltionScript.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "game/core/Keys.h"
 #include "game/frontend/ScreenActions.h"
 #include "game/weapon/GunTable.h"
@@ -16,7 +19,8 @@ constexpr int kLastGun = 3;
 constexpr int kSlots[] = {2, 4, 3, 7};
 }  // namespace
 
-int GunSelecltionScript::slotOf(int gun) { return kSlots[gun]; }
+// A gun past the four on show stores the nearest one's slot rather than reading past the table.
+int GunSelecltionScript::slotOf(int gun) { return kSlots[std::clamp(gun, 0, static_cast<int>(std::size(kSlots)) - 1)]; }
 
 void GunSelecltionScript::onCreate() {
   engine().settings().setInt(keys::SelectedGunIndex, slotOf(0));

@@ -373,10 +373,10 @@ def menu_backdrop(doc, tex):
         pieces.append(_placed(build(doc, tex), at, mirror))
     for build, at, mirror in ((truck, (-13, g, 22), False), (car, (9, g, 33), True), (car, (-22, g, 35), False),
                               (sandbags, (-6.5, g, 12), False), (sandbags, (-4.1, g, 12.3), False),
-                              (crate, (7.2, g, 13), False), (crate, (8.3, g, 12.6), False),
-                              (crate, (7.7, g + 1, 12.8), False), (barrel, (-8.6, g, 13), False),
+                              (crate, (16.2, g, 14), False), (crate, (17.3, g, 13.6), False),
+                              (crate, (16.7, g + 1, 13.8), False), (barrel, (-8.6, g, 13), False),
                               (barrel, (-9.3, g, 13.6), False), (street_lamp, (-4, g, 41), False),
-                              (street_lamp, (16, g, 41), True), (brick_wall, (14, g, 18), False),
+                              (street_lamp, (16, g, 41), True), (brick_wall, (25, g, 20), False),
                               (concrete_wall, (-17, g, 16), False)):
         pieces.append(_placed(build(doc, tex), at, mirror))
     merged = {}

@@ -49,7 +49,7 @@ void ParticleSystem::emit(int count) {
   const auto cap = static_cast<std::size_t>(std::max(0, maxParticles));
   const std::size_t room = cap > run_.particles.size() ? cap - run_.particles.size() : 0;
   const std::size_t n = std::min(static_cast<std::size_t>(std::max(0, count)), room);
-  if (n > 0 && run_.particles.capacity() < cap) run_.particles.reserve(cap);  // once: bursts then reuse it
+  if (n > 0) makeRoom();  // once: bursts then reuse it
   const Transform& t = transform();
   const Vec3 origin = t.position(), forward = t.forward(), right = t.right(), up = t.up();
   const float reach = std::tan(std::clamp(spreadAngle, 0.0f, 89.0f) * kDeg2Rad);
@@ -60,7 +60,14 @@ void ParticleSystem::emit(int count) {
   }
 }
 
-void ParticleSystem::onCreate() { run_.particles.reserve(static_cast<std::size_t>(std::max(0, maxParticles))); }
+// Room for the most particles, up to a bound: a system asking for millions grows as it emits them
+// instead of taking it all at once.
+void ParticleSystem::makeRoom() {
+  const std::size_t most = std::min(static_cast<std::size_t>(std::max(0, maxParticles)), kRoomKept);
+  if (run_.particles.capacity() < most) run_.particles.reserve(most);
+}
+
+void ParticleSystem::onCreate() { makeRoom(); }
 
 void ParticleSystem::onEnable() {
   if (playOnAwake) play();

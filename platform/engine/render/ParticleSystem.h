@@ -44,12 +44,14 @@ class ParticleSystem : public Component {
   std::int64_t emittedCount() const { return run_.emitted; }
   const std::vector<Particle>& particles() const { return run_.particles; }
 
-  // Room for the most particles, so the bursts of a fight allocate nothing.
+  // Room for the most particles (up to kRoomKept), so the bursts of a fight allocate nothing.
   void onCreate() override;
+  static constexpr std::size_t kRoomKept = 4096;
   void onEnable() override;
   void onUpdate() override;
 
  private:
+  void makeRoom();
   // Play-time state; a copy starts with no particles.
   struct Run {
     Run() = default;

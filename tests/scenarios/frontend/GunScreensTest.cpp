@@ -136,6 +136,9 @@ TEST(GunCarousel, EachGunInViewStoresItsSlotAndTheEndsDoNothing) {
     }
   }
   EXPECT_EQ(game.run("expect label GunCarousel GunSelecltionScript.PriceText $ 300"), 0) << game.errors();
+  // A gun index past either end (a hostile scene's CurrentGun) stores the nearest gun's slot.
+  EXPECT_EQ(game::GunSelecltionScript::slotOf(-1), 2);
+  EXPECT_EQ(game::GunSelecltionScript::slotOf(1 << 30), 7);
 }
 
 TEST(GunCarousel, NextGunSlidesTheGunOutAndTheNextInOverHalfASecond) {
