@@ -7,10 +7,12 @@ script to run by hand, not a test):
   with one stretch of fighting and once with seven; what the longer run costs more, over its frames
   more, is a warm frame of the fight (start-up, content loading, the menus and the browser's first
   compile of the code are the same in both runs and drop out). Costs are CPU time, of the game's
-  process natively (it runs on one thread) and of the page's main thread in the browser, the fastest of ROUNDS runs each, so
-  that other work on the machine counts as little as it can; wall time is shown beside them;
-- from navigation start to the splash's first frame drawn (a fresh browser each time, nothing
-  cached), over the native build's start to its splash drawn (the window under Xvfb) plus the
+  process natively (it runs on one thread) and of the page's main thread in the browser, the
+  fastest of ROUNDS runs each, so that other work on the machine counts as little as it can; wall
+  time is shown beside them (in the page a script plays a frame per animation frame, so its wall
+  time there is the screen's pace, not the game's cost);
+- from navigation start to the splash's first frame drawn (a fresh profile in a running browser
+  each time, nothing cached), over the native build's start to its splash drawn (the window under Xvfb) plus the
   download of the build from this machine's server;
 - build/web in total and gzipped (what a phone downloads);
 - a native recording of the fight replayed in the browser: the first frame where its state parts
@@ -189,7 +191,7 @@ async def replays(url, folder):
         for name in ("fight.rec", "browser.rec"):
             page = await b.page()
             await page.goto(url + "?replay=" + name)
-            await page.wait_for_line(r"^replay (parted|matched)", 600)
+            await page.wait_for_line(r"^replay (parted|matched|stopped)", 600)
             parted = [line for line in page.lines if line.startswith("replay: the state first differs")]
             found.append(parted[0] if parted else "every state hash matched")
     return found

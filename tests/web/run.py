@@ -14,7 +14,9 @@ import functools
 import http.server
 import math
 import os
+import re
 import shutil
+import subprocess
 import sys
 import tempfile
 import threading
@@ -176,6 +178,34 @@ async def test_fingers_on_the_stick_the_look_area_and_fire_at_once_walk_turn_and
         g.update()
         moved = max(math.dist(at[:3:2], p[:3:2]) for p in g.players[count - 1:])
         assert moved < 0.1, "the player walked on %.2f m after the touch was cancelled" % moved
+
+        # A thumb on the stick while the phone is turned upright and back: upright the game stands
+        # still, and back sideways the thumb (still on the glass) no longer drives the player.
+        async def walked_over(frames):
+            g.update()
+            at, count = g.players[-1], len(g.players)
+            for _ in range(frames // 10):
+                await page.finger_move(1, stick_x, stick_y - push + (len(g.players) % 2))
+                await page.frames(10)
+            g.update()
+            return max(math.dist(at[:3:2], p[:3:2]) for p in g.players[count - 1:])
+
+        await page.finger_down(1, stick_x, stick_y)
+        await page.finger_move(1, stick_x, stick_y - push)
+        assert await walked_over(30) > 0.1, "the thumb on the stick did not walk"
+        upright = dict(browser.PHONE, width=412, height=915,
+                       screenOrientation={"type": "portraitPrimary", "angle": 0})
+        await page.send("Emulation.setDeviceMetricsOverride", upright)
+        await page.frames(10)
+        asked = await page.evaluate("!document.getElementById('turn').hidden")
+        assert asked, "held upright, the page does not ask to turn the phone"
+        moved = await walked_over(30)
+        assert moved < 0.05, "held upright the player walked %.2f m" % moved
+        await page.send("Emulation.setDeviceMetricsOverride", browser.PHONE)
+        await page.frames(30)
+        moved = await walked_over(40)
+        assert moved < 0.1, "turned back, the thumb held before drove the player %.2f m" % moved
+        await page.finger_up(1)
         clean(page)
 
 
@@ -221,6 +251,48 @@ async def test_a_recording_made_in_the_page_replays_there_to_the_same_hashes(ctx
             clean(page)
 
 
+def native_game():
+    for preset in ("debug", "release"):
+        path = os.path.join(ROOT, "build", preset, "game")
+        if os.access(path, os.X_OK):
+            return path
+    return None
+
+
+async def test_a_native_recording_replays_in_the_page_alike_until_the_libraries_part_it(ctx):
+    # The two builds read the content, the script's numbers and the recording's alike, so the state
+    # is the same in both at the first hash kept; their maths libraries differ in the last bit of
+    # sin, cos and atan2, so further on it may part, and the frame where it does is what is reported.
+    native = native_game()
+    if not native:
+        print("web: no native game in build/debug or build/release; the native recording is not replayed")
+        return
+    work = tempfile.mkdtemp(prefix="game-native-rec-")
+    try:
+        for name, script in RECORDED.items():
+            with open(os.path.join(work, name + ".script"), "w") as f:
+                f.write(script)
+            record = os.path.join(work, name + ".rec")
+            subprocess.run([native, "--headless", "--data-dir", os.path.join(work, name), "--script",
+                            os.path.join(work, name + ".script"), "--record", record],
+                           stdout=subprocess.DEVNULL, check=True)
+            with open(record) as f:
+                recorded = f.read()
+            first = min(int(line.split()[1]) for line in recorded.splitlines() if line.startswith("hash "))
+            async with ctx.browser() as b:
+                page = await b.page()
+                await page.goto(ctx.url + "?replay=" + data_url(recorded))
+                _, m = await page.wait_for_line(r"^replay (matched|parted|stopped)(.*)", 120)
+                clean(page)
+            same = re.search(r"it was the same at frame (\d+)", m.group(2))
+            assert m.group(1) == "matched" or (m.group(1) == "parted" and int(same.group(1)) >= first), \
+                "the native %s recording in the page: replay %s%s" % (name, m.group(1), m.group(2))
+            print("web: the native %s recording in the page: %s" % (
+                name, "every state hash matched" if m.group(1) == "matched" else m.group(2).lstrip(": ")))
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+
+
 async def test_a_purchase_survives_a_reload_right_after_the_games_own_save(ctx):
     async with ctx.browser() as b:
         page, g = await start(b, ctx.url + "?probe" + PLAY)
@@ -263,6 +335,7 @@ async def test_a_purchase_survives_a_reload_right_after_the_games_own_save(ctx):
 
 
 async def test_a_save_the_browsers_database_refuses_is_said_once_and_kept_once_it_can_be(ctx):
+    # A browser of its own: the quota set here is the origin's in the whole browser.
     async with browser.Browser() as b:
         page = await b.page()
         # A full quota: the database's write is aborted, and answers nothing.

@@ -447,6 +447,8 @@
       // main stopped before the first frame (a flag, a script or a recording it cannot use).
       onExit: function (code) {
         console.log('game: ended with ' + code);
+        $('loading').hidden = true;
+        runOutcome(code);
         showMessage('The game did not start', (lastFailure || 'It stopped') + ' (code ' + code + ')', true);
       },
       // The host has said it on the console already.
