@@ -663,8 +663,10 @@ def icon_button(op, glyph, anchor, position, size=TARGET, ident=None, target=GC,
     children = [icon(glyph, size, icon_color)]
     if word:
         children[0]["rect"]["position"] = [0, size * 0.08]
-        children.append(label("Label", word, [0.5, 0.5], [0, -size * 0.27], [size * 0.8, size * 0.2],
-                              font=int(size * 0.14)))
+        # A longer word sits a little smaller, so it keeps inside the ring where the ring narrows.
+        font = size * (0.14 if len(word) <= 5 else 0.12)
+        children.append(label("Label", word, [0.5, 0.5], [0, -size * 0.25], [size * 0.8, size * 0.2],
+                              font=int(font)))
     o = {"name": op, "rect": rect(anchor, position, [size, size]),
          "components": [{"type": "Image", "fields": {"color": list(color), "sprite": face}},
                         {"type": "Button", "fields": {"onClick": [{"target": target, "op": op}]} if target else {}}],
